@@ -1,0 +1,70 @@
+# Each source folder is one library. Files whose names end in Form, Dialog,
+# Widget, View or Model hold widgets and go to the GUI library of the folder;
+# everything else is core code and may use Qt Core at most.
+
+set(TRAWLIX_GUI_SUFFIX_REGEX "(Form|Dialog|Widget|View|Model)\\.(cpp|h)$")
+
+# trawlix_core_sources(<out-var>): the folder's non-GUI sources.
+function(trawlix_core_sources out)
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(FILTER sources EXCLUDE REGEX "${TRAWLIX_GUI_SUFFIX_REGEX}")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# trawlix_gui_sources(<out-var>): the folder's widget sources.
+function(trawlix_gui_sources out)
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(FILTER sources INCLUDE REGEX "${TRAWLIX_GUI_SUFFIX_REGEX}")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# trawlix_plain_library(<name> [LINKS ...]): a library that must stay free of Qt.
+function(trawlix_plain_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  trawlix_core_sources(sources)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  # Fail the configure step if a Qt library ever reaches a plain layer.
+  foreach(lib IN LISTS ARG_LINKS)
+    if(lib MATCHES "^Qt")
+      message(FATAL_ERROR "${name} is a plain C++ layer and must not link ${lib}")
+    endif()
+  endforeach()
+endfunction()
+
+# trawlix_core_library(<name> [LINKS ...]): core logic on Qt Core.
+function(trawlix_core_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  trawlix_core_sources(sources)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LINKS})
+  foreach(lib IN LISTS ARG_LINKS)
+    if(lib MATCHES "^Qt6::(Widgets|Gui)")
+      message(FATAL_ERROR "${name} is core code and must not link ${lib}")
+    endif()
+  endforeach()
+endfunction()
+
+# trawlix_add_gtests(LINKS ...): one test program per *_test.cpp of the folder,
+# so that one broken suite never keeps the others from building.
+function(trawlix_add_gtests)
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(test_source IN LISTS tests)
+    get_filename_component(stem ${test_source} NAME_WE)
+    set(target "${folder}_${stem}")
+    add_executable(${target} ${test_source})
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${folder};${ARG_LABELS}"
+                 ENVIRONMENT "TRAWLIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};TRAWLIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  endforeach()
+endfunction()

@@ -1,0 +1,46 @@
+#include "platform/FolderHandle.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace trawlix::platform {
+
+namespace {
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+
+int RetryOpenAt(int dir, const char* name) {
+  int fd;
+  do {
+    fd = ::openat(dir, name, kFolderFlags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+}  // namespace
+
+FolderHandle::~FolderHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+FolderHandle FolderHandle::Open(const std::string& path) {
+  return FolderHandle(RetryOpenAt(AT_FDCWD, path.empty() ? "." : path.c_str()));
+}
+
+FolderHandle FolderHandle::OpenChild(std::string_view name) const {
+  if (fd_ < 0) return FolderHandle();
+  return FolderHandle(RetryOpenAt(fd_, std::string(name).c_str()));
+}
+
+}  // namespace trawlix::platform

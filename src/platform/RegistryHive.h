@@ -1,0 +1,66 @@
+// The per-user registry: keys with sub-keys and typed values (strings and
+// 32-bit integers), persisted as a REGEDIT5 text file. Every change is applied
+// to the file under an exclusive lock as read-modify-write and written through
+// a temporary file and a rename, so two running instances never corrupt it and
+// never lose each other's changes. A damaged or foreign file is read as far as
+// it is valid.
+//
+// Key paths use "\" between levels, as the settings code spells them
+// ("\Software\Velmora\Trawlix"); a leading "\" is optional.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trawlix::platform {
+
+enum class RegistryRoot { CurrentUser, ClassesRoot };
+
+// The hive file used by the program: $XDG_CONFIG_HOME/Velmora/registry.reg
+// (~/.config when XDG_CONFIG_HOME is unset or not absolute).
+std::string DefaultRegistryHivePath();
+
+// A handle in the manner of the Windows registry API: choose a root, open a
+// key, read and write its values, close it. Writes become visible in the file
+// when the key is closed (or the object destroyed), in one locked rewrite.
+class TRegistry {
+ public:
+  explicit TRegistry(std::string hivePath = DefaultRegistryHivePath());
+  ~TRegistry();  // closes the key, flushing pending writes
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  RegistryRoot RootKey = RegistryRoot::CurrentUser;
+
+  // Opens a key below the root; creates it (and its parents) when canCreate.
+  bool OpenKey(const std::string& key, bool canCreate);
+  bool OpenKeyReadOnly(const std::string& key);
+  void CloseKey();
+  bool HasCurrentKey() const;
+
+  bool KeyExists(const std::string& key) const;  // below the root
+  bool ValueExists(const std::string& name) const;
+
+  // Values of the current key. The default value has the empty name.
+  std::optional<std::string> ReadString(const std::string& name) const;
+  std::optional<std::int32_t> ReadInteger(const std::string& name) const;
+  bool WriteString(const std::string& name, const std::string& value);
+  bool WriteInteger(const std::string& name, std::int32_t value);
+  bool DeleteValue(const std::string& name);
+
+  // Names in stored order.
+  std::vector<std::string> GetValueNames() const;
+  std::vector<std::string> GetKeyNames() const;
+
+  // Deletes a key below the root with all its sub-keys and values.
+  bool DeleteKey(const std::string& key);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace trawlix::platform
