@@ -41,10 +41,10 @@ struct TWin32FindData {
 };
 
 struct TSearchRec {
-  std::string Name;         // raw bytes of the entry's name
-  std::uint32_t Attr = 0;   // full attribute word
-  std::uint32_t Size = 0;   // low 32 bits of the size
-  std::int32_t Time = 0;    // last-write time, local, packed DOS date-time
+  std::string Name;        // raw bytes of the entry's name
+  std::uint32_t Attr = 0;  // full attribute word
+  std::uint32_t Size = 0;  // low 32 bits of the size
+  std::int32_t Time = 0;   // last-write time, local, packed DOS date-time
   TWin32FindData FindData;
 
   std::int64_t FullSize() const {

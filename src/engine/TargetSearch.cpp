@@ -1,0 +1,248 @@
+// Turning the criteria into the folders to walk, the subfolder exclusion
+// test, and the per-entry tests of a running search.
+#include "engine/TargetSearch.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <string_view>
+
+#include "engine/FileNameMatching.h"
+#include "platform/FolderHandle.h"
+
+namespace trawlix {
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// Blanks and control characters, as the list texts are trimmed of them.
+bool IsTrimmed(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string Trim(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && IsTrimmed(text[first]))
+    ++first;
+  while (last > first && IsTrimmed(text[last - 1]))
+    --last;
+  return std::string(text.substr(first, last - first));
+}
+
+std::string CurrentDirectory() {
+  std::string buffer(256, '\0');
+  while (true) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+      buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+      return buffer;
+    }
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Bits of an entry that is surely not a regular file (folder, device, FIFO,
+// socket): its content is never read.
+constexpr std::uint32_t kNotRegularFileBits = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM;
+
+}  // namespace
+
+std::vector<std::string> SplitList(const std::string& text, bool ignoreCase) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = Trim(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    if (item.empty()) continue;
+    bool seen = false;
+    for (const std::string& taken : items) {
+      if (ignoreCase ? EqualsIgnoringAsciiCase(taken, item) : taken == item) {
+        seen = true;
+        break;
+      }
+    }
+    if (!seen) items.push_back(std::move(item));
+  }
+  return items;
+}
+
+bool TakeRecursionMarker(std::string& entry, bool defaultRecursive) {
+  if (entry.empty()) return defaultRecursive;
+  if (entry[0] == '<') {
+    entry.erase(0, 1);
+    return false;
+  }
+  if (entry[0] == '>') {
+    entry.erase(0, 1);
+    return true;
+  }
+  return defaultRecursive;
+}
+
+std::string AppendPathSeparator(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+std::string ExpandFileName(const std::string& path) {
+  if (path.empty()) return path;
+  std::string full = path;
+  if (path[0] != '/') {
+    const std::string cwd = CurrentDirectory();
+    if (cwd.empty()) return path;
+    full = cwd + "/" + path;
+  }
+  // Resolve "." and ".." without looking at the file system, as the Windows
+  // path normalisation does; ".." at the root stays at the root.
+  std::vector<std::string_view> parts;
+  std::string_view rest(full);
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string result;
+  for (std::string_view part : parts) {
+    result += '/';
+    result += part;
+  }
+  if (result.empty() || full.back() == '/') result += '/';
+  return result;
+}
+
+int TTargetFolderList::IndexOfFolder(const std::string& path) const {
+  // Linux file names are case-sensitive: "/data/A/" and "/data/a/" are two
+  // folders, and merging them would leave one of them unsearched.
+  for (std::size_t i = 0; i < folders_.size(); ++i) {
+    if (folders_[i]->Folder == path) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TTargetFolder& TTargetFolderList::AddFolder(const std::string& path) {
+  const std::string folder = AppendPathSeparator(ExpandFileName(path));
+  const int index = IndexOfFolder(folder);
+  if (index >= 0) return *folders_[index];
+  auto target = std::make_unique<TTargetFolder>();
+  target->Folder = folder;
+  folders_.insert(folders_.begin(), std::move(target));
+  return *folders_.front();
+}
+
+bool TTargetFolderList::IsExcludedPath(const std::string& path) const {
+  for (auto it = ExcludedPaths.rbegin(); it != ExcludedPaths.rend(); ++it) {
+    // An empty entry would be a prefix of every path and hide the whole tree.
+    if (it->empty() || path.size() < it->size()) continue;
+    if (EqualsIgnoringAsciiCase(std::string_view(path).substr(0, it->size()), *it)) return true;
+  }
+  return false;
+}
+
+bool TTargetFolderList::IsExcludedFile(const std::string& folder, const std::string& name) const {
+  for (auto it = ExcludedFiles.rbegin(); it != ExcludedFiles.rend(); ++it) {
+    // An empty entry would exclude every file of every folder.
+    if (it->empty()) continue;
+    if (ExclusionMatches(folder, name, *it)) return true;
+  }
+  return false;
+}
+
+TTargetSearch::TTargetSearch(const TSearchCriteria& criteria) {
+  BuildTargets(criteria.Files);
+  attribute_.Assign(criteria.Attribute);
+  attributeEx_.Assign(criteria.AttributeEx);
+  timeStamp_.Assign(criteria.TimeStamp);
+  size_.Assign(criteria.Size);
+  content_.Assign(criteria.Content);
+  // Folders never match a search that looks inside files.
+  if (content_.PhraseLength() > 0) {
+    TFileAttributes attributes = attribute_.Attributes();
+    attributes.Exclude(TFileAttribute::ffDirectory);
+    attribute_.SetAttributes(attributes);
+  }
+}
+
+void TTargetSearch::BuildTargets(const TFileCriteria& files) {
+  targetFolders_.ExcludedFiles = files.Excluded;
+  targetFolders_.ExcludedPaths = files.ExcludedPath;
+
+  for (std::string line : files.Included) {
+    const bool recursive = TakeRecursionMarker(line, files.Subfolders);
+    TTargetFolder& target = targetFolders_.AddFolder(std::string(FolderPart(line)));
+    const std::string_view mask = NamePart(line);
+    target.FileMasks.push_back(mask.empty() ? std::string("*.*") : std::string(mask));
+    target.Recursive = recursive;
+    target.MinLevel = files.MinLevel;
+    target.MaxLevel = files.MaxLevel;
+  }
+
+  std::vector<std::string> masks = SplitList(files.FileName);
+  if (masks.empty()) masks.push_back("*.*");
+  for (std::string item : SplitList(files.Location, /*ignoreCase=*/false)) {
+    const bool recursive = TakeRecursionMarker(item, files.Subfolders);
+    TTargetFolder& target = targetFolders_.AddFolder(item);
+    target.FileMasks.insert(target.FileMasks.end(), masks.begin(), masks.end());
+    target.Recursive = recursive;
+    target.MinLevel = files.MinLevel;
+    target.MaxLevel = files.MaxLevel;
+  }
+}
+
+bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, TMatchInfo& info,
+                            const platform::FolderHandle* openFolder) const {
+  info = TMatchInfo{};
+  const std::int64_t size = entry.FullSize();
+  info.SizeMatched = size_.Matches(size);
+  info.Size = static_cast<std::uint32_t>(static_cast<std::uint64_t>(size) & 0xFFFFFFFFu);
+
+  info.AttrMatched = attribute_.Matches(entry.Attr);
+  info.Attr = entry.Attr;
+
+  info.AttrExMatched = attributeEx_.Matches(entry.FindData.dwFileAttributes);
+  info.AttrEx = entry.FindData.dwFileAttributes;
+
+  info.TimeStampMatched =
+      timeStamp_.Matches(entry.FindData.ftCreationTime, entry.FindData.ftLastWriteTime,
+                         entry.FindData.ftLastAccessTime, info.TimeStamp);
+
+  info.NotExcluded = !targetFolders_.IsExcludedFile(folder, entry.Name);
+
+  const bool othersHeld = info.SizeMatched && info.AttrMatched && info.AttrExMatched &&
+                          info.TimeStampMatched && info.NotExcluded;
+  // The entry is not reported when another test failed, so its content is
+  // not worth reading.
+  if (!othersHeld) return false;
+  if (content_.PhraseLength() == 0) {
+    info.ContentMatched = true;
+  } else if (entry.Attr & kNotRegularFileBits) {
+    info.ContentMatched = false;
+  } else {
+    try {
+      info.ContentMatched = openFolder != nullptr && openFolder->IsOpen()
+                                ? content_.Matches(*openFolder, entry.Name, info.ContentPosition)
+                                : content_.Matches(folder + entry.Name, info.ContentPosition);
+    } catch (const std::exception&) {
+      info.ContentMatched = false;
+    }
+  }
+  return info.ContentMatched;
+}
+
+}  // namespace trawlix

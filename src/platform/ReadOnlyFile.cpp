@@ -1,0 +1,105 @@
+// Opening and reading regular files for the content scan.
+#include "platform/ReadOnlyFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/FolderHandle.h"
+
+namespace trawlix::platform {
+
+namespace {
+// Non-blocking so that opening a FIFO never waits for a writer; it is then
+// refused by the type check before anything is read.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+int RetryOpenAt(int dir, const char* name) {
+  int fd;
+  do {
+    fd = ::openat(dir, name, kOpenFlags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+}  // namespace
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), size_(other.size_) {}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = other.error_;
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+ReadOnlyFile ReadOnlyFile::FromDescriptor(int fd) {
+  ReadOnlyFile file;
+  if (fd < 0) {
+    file.error_ = errno;
+    return file;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    file.error_ = errno;
+    ::close(fd);
+    return file;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    file.error_ = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return file;
+  }
+  file.fd_ = fd;
+  file.size_ = static_cast<std::int64_t>(status.st_size);
+  // Worth a system call only where the kernel's default read-ahead is short.
+  if (file.size_ >= (std::int64_t{1} << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return file;
+}
+
+ReadOnlyFile ReadOnlyFile::Open(const std::string& path) {
+  return FromDescriptor(RetryOpenAt(AT_FDCWD, path.c_str()));
+}
+
+ReadOnlyFile ReadOnlyFile::OpenAt(const FolderHandle& folder, std::string_view name) {
+  if (!folder.IsOpen()) {
+    ReadOnlyFile file;
+    file.error_ = EBADF;
+    return file;
+  }
+  return FromDescriptor(RetryOpenAt(folder.Native(), std::string(name).c_str()));
+}
+
+std::ptrdiff_t ReadOnlyFile::Read(void* buffer, std::size_t count) {
+  if (fd_ < 0) {
+    error_ = EBADF;
+    return -1;
+  }
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  // Pseudo files hand out their content in pieces, so a short read is not
+  // the end; only a read of 0 bytes is.
+  while (done < count) {
+    const ssize_t got = ::read(fd_, out + done, count - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::ptrdiff_t>(done);
+}
+
+}  // namespace trawlix::platform

@@ -1,0 +1,48 @@
+// A regular file opened for reading by the content scan. Only regular files
+// open: FIFOs, sockets, devices and folders are refused, so a scan never
+// blocks and never consumes another program's data stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace trawlix::platform {
+
+class FolderHandle;
+
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  ~ReadOnlyFile();
+  ReadOnlyFile(ReadOnlyFile&& other) noexcept;
+  ReadOnlyFile& operator=(ReadOnlyFile&& other) noexcept;
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Opens a file by path (relative paths against the current directory).
+  static ReadOnlyFile Open(const std::string& path);
+  // Opens the entry `name` of an open folder; symbolic links are followed.
+  static ReadOnlyFile OpenAt(const FolderHandle& folder, std::string_view name);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // errno of a failed open; EINVAL when the entry is not a regular file.
+  int Error() const { return error_; }
+  // The size fstat reported at open. Pseudo files (/proc, some of /sys)
+  // report 0 although they have content, so treat 0 as "unknown".
+  std::int64_t Size() const { return size_; }
+
+  // Fills `buffer` with up to `count` bytes, retrying interrupted and short
+  // reads; fewer than `count` means end of file. Answers -1 on a read error
+  // (Error() then tells which).
+  std::ptrdiff_t Read(void* buffer, std::size_t count);
+
+ private:
+  static ReadOnlyFile FromDescriptor(int fd);
+  int fd_ = -1;
+  int error_ = 0;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace trawlix::platform

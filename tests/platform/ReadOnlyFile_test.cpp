@@ -1,0 +1,128 @@
+// Opening files for the content scan: only regular files open, nothing
+// blocks, pseudo files are read to their end, and paths longer than PATH_MAX
+// open relative to a folder.
+#include "platform/ReadOnlyFile.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/FolderHandle.h"
+
+namespace trawlix::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReadOnlyFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "trawlix-read-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  std::string Write(const std::string& name, const std::string& content) {
+    std::ofstream(root_ + "/" + name, std::ios::binary) << content;
+    return root_ + "/" + name;
+  }
+  std::string root_;
+};
+
+TEST_F(ReadOnlyFileTest, ReadsARegularFileToItsEnd) {
+  const std::string path = Write("a.txt", "0123456789");
+  ReadOnlyFile file = ReadOnlyFile::Open(path);
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.Size(), 10);
+  char buffer[16] = {};
+  EXPECT_EQ(file.Read(buffer, 4), 4);
+  EXPECT_EQ(std::string(buffer, 4), "0123");
+  EXPECT_EQ(file.Read(buffer, 16), 6);  // short: the end
+  EXPECT_EQ(file.Read(buffer, 16), 0);
+}
+
+TEST_F(ReadOnlyFileTest, RefusesWhatIsNotARegularFile) {
+  fs::create_directory(root_ + "/dir");
+  ASSERT_EQ(::mkfifo((root_ + "/fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    int error;
+  } cases[] = {
+      {"folder", root_ + "/dir", EISDIR},
+      // Without a writer a blocking open would wait for ever.
+      {"FIFO", root_ + "/fifo", EINVAL},
+      {"device", "/dev/null", EINVAL},
+      {"missing", root_ + "/none", ENOENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadOnlyFile file = ReadOnlyFile::Open(c.path);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Error(), c.error);
+    char byte;
+    EXPECT_EQ(file.Read(&byte, 1), -1);
+  }
+}
+
+TEST_F(ReadOnlyFileTest, PseudoFileWithZeroSizeHasContent) {
+  ReadOnlyFile file = ReadOnlyFile::Open("/proc/self/status");
+  if (!file.IsOpen()) GTEST_SKIP() << "no /proc";
+  EXPECT_EQ(file.Size(), 0);
+  std::string content(1 << 16, '\0');
+  const std::ptrdiff_t got = file.Read(content.data(), content.size());
+  ASSERT_GT(got, 0);
+  content.resize(static_cast<std::size_t>(got));
+  EXPECT_EQ(content.rfind("Name:", 0), 0u);
+  EXPECT_NE(content.find("voluntary_ctxt_switches"), std::string::npos);
+}
+
+TEST_F(ReadOnlyFileTest, FollowsLinksAndOpensRelativeToAFolder) {
+  Write("target.txt", "abc");
+  fs::create_symlink("target.txt", root_ + "/link");
+  const FolderHandle folder = FolderHandle::Open(root_);
+  ReadOnlyFile viaLink = ReadOnlyFile::OpenAt(folder, "link");
+  ASSERT_TRUE(viaLink.IsOpen());
+  EXPECT_EQ(viaLink.Size(), 3);
+  EXPECT_FALSE(ReadOnlyFile::OpenAt(FolderHandle(), "target.txt").IsOpen());
+}
+
+TEST_F(ReadOnlyFileTest, PathsLongerThanPathMaxOpenRelativeToTheirFolder) {
+  const std::string level(200, 'd');
+  FolderHandle folder = FolderHandle::Open(root_);
+  std::size_t depth = 0;
+  while ((level.size() + 1) * depth < PATH_MAX + 200) {
+    ASSERT_EQ(::mkdirat(folder.Native(), level.c_str(), 0700), 0);
+    folder = folder.OpenChild(level);
+    ASSERT_TRUE(folder.IsOpen());
+    ++depth;
+  }
+  const int fd = ::openat(folder.Native(), "deep.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "deep", 4), 4);
+  ::close(fd);
+  ReadOnlyFile file = ReadOnlyFile::OpenAt(folder, "deep.txt");
+  ASSERT_TRUE(file.IsOpen());
+  char buffer[8];
+  EXPECT_EQ(file.Read(buffer, sizeof buffer), 4);
+}
+
+TEST_F(ReadOnlyFileTest, UnreadableFileDoesNotOpen) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = Write("secret", "x");
+  ::chmod(path.c_str(), 0);
+  ReadOnlyFile file = ReadOnlyFile::Open(path);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.Error(), EACCES);
+}
+
+}  // namespace
+}  // namespace trawlix::platform
