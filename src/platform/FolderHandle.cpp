@@ -1,6 +1,7 @@
 #include "platform/FolderHandle.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,14 @@ FolderHandle FolderHandle::Open(const std::string& path) {
 FolderHandle FolderHandle::OpenChild(std::string_view name) const {
   if (fd_ < 0) return FolderHandle();
   return FolderHandle(RetryOpenAt(fd_, std::string(name).c_str()));
+}
+
+bool FolderHandle::Identify(std::uint64_t& device, std::uint64_t& inode) const {
+  struct stat facts {};
+  if (fd_ < 0 || ::fstat(fd_, &facts) != 0) return false;
+  device = facts.st_dev;
+  inode = facts.st_ino;
+  return true;
 }
 
 }  // namespace trawlix::platform

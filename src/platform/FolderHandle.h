@@ -2,6 +2,7 @@
 // that no operation depends on a full path fitting in PATH_MAX.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ class FolderHandle {
   FolderHandle OpenChild(std::string_view name) const;
 
   bool IsOpen() const { return fd_ >= 0; }
+  // The device and inode of the open folder (st_dev, st_ino); false when the
+  // handle is closed or fstat fails. Two handles on the same folder, reached
+  // through a symbolic link or not, answer the same pair.
+  bool Identify(std::uint64_t& device, std::uint64_t& inode) const;
   // The native descriptor, for the platform's own *at() calls.
   int Native() const { return fd_; }
 

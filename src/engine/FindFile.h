@@ -1,0 +1,138 @@
+// TFindFile, the search component: owns the criteria, runs a search over the
+// target folders on the caller's thread or on a worker, and reports progress
+// and matches through five events. The folder walk itself is in FolderWalk.cpp;
+// the per-entry tests belong to TTargetSearch.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/Dispatcher.h"
+#include "engine/SearchCriteria.h"
+#include "engine/SearchRec.h"
+#include "platform/ThreadPriority.h"
+
+namespace trawlix {
+
+namespace platform {
+class FolderHandle;
+}
+
+class TFindFile;
+class TTargetSearch;
+class TTargetFolder;
+
+// What an OnFolderChange handler asks the walk to leave out of the folder
+// just entered.
+enum TFolderIgnore : int {
+  fiNone = 0,               // files tested, subfolders walked
+  fiJustThis = 1,           // files skipped, subfolders walked
+  fiJustSubfolders = 2,     // files tested, subfolders skipped
+  fiThisAndSubfolders = 3,  // both skipped
+};
+
+using TThreadPriority = platform::TThreadPriority;
+using platform::tpHigher;
+using platform::tpHighest;
+using platform::tpIdle;
+using platform::tpLower;
+using platform::tpLowest;
+using platform::tpNormal;
+using platform::tpTimeCritical;
+
+using TNotifyEvent = std::function<void(TFindFile& Sender)>;
+// Folder ends with "/"; all three arguments are read-only and live only for
+// the duration of the call.
+using TFileMatchEvent =
+    std::function<void(TFindFile& Sender, const std::string& Folder, const TSearchRec& FileInfo,
+                       const TMatchInfo& MatchInfo)>;
+using TFolderChangeEvent =
+    std::function<void(TFindFile& Sender, const std::string& Folder, TFolderIgnore& IgnoreFolder)>;
+
+class TFindFile {
+ public:
+  // `owner` runs functions on the owner's thread: the end of a threaded
+  // search (OnSearchFinish) arrives through it, and StopSearch serves it while
+  // it waits. It must outlive the component. Without one, a threaded search
+  // finishes on its worker thread instead.
+  explicit TFindFile(Dispatcher* owner = nullptr);
+  // Stops a running search and waits for its worker; raises no events.
+  virtual ~TFindFile();
+  TFindFile(const TFindFile&) = delete;
+  TFindFile& operator=(const TFindFile&) = delete;
+
+  // What to look for. A running search works on its own snapshot, so this
+  // may be refilled at any time.
+  TSearchCriteria Criteria;
+  bool Threaded = false;
+  TThreadPriority ThreadPriority = tpNormal;
+
+  // OnFolderChange and OnFileMatch run on the worker thread in a threaded
+  // search, serialised with OnSearchAbort by the event lock.
+  TFileMatchEvent OnFileMatch;
+  TFolderChangeEvent OnFolderChange;
+  TNotifyEvent OnSearchBegin;
+  TNotifyEvent OnSearchFinish;
+  TNotifyEvent OnSearchAbort;
+  // An error that ended the walk of a threaded search, handed over on the
+  // owner's thread just before OnSearchFinish. Without a handler it is
+  // written to the standard error stream.
+  std::function<void(TFindFile& Sender, const std::exception_ptr& Error)> OnWorkerError;
+
+  // Runs a search; returns after OnSearchFinish unless Threaded, in which
+  // case it returns at once. Does nothing while a search runs.
+  void StartSearch();
+  // Asks the running search to stop; raises OnSearchAbort on the calling
+  // thread. Does nothing when no search runs or a stop was already asked.
+  void StopSearch();
+
+  bool IsSearching() const { return searching_.load(); }
+  bool StopRequested() const { return stopRequested_.load(); }
+
+ protected:
+  virtual void FireSearchBegin();
+  virtual void FireSearchFinish();
+  virtual void FireSearchAbort();
+  virtual TFolderIgnore FireFolderChange(const std::string& folder);
+  virtual void FireFileMatch(const std::string& folder, const TSearchRec& entry,
+                             const TMatchInfo& info);
+  // `openFolder`, when given, is the open folder the entry was read from, so
+  // that the content test opens the file relative to it.
+  virtual bool AcceptFile(const std::string& folder, const TSearchRec& entry, TMatchInfo& info,
+                          const platform::FolderHandle* openFolder = nullptr);
+
+  void PrepareSearch();
+  void FinishSearch();
+  void WalkAllTargets();
+
+ private:
+  class TSearchThread;
+  struct WalkState;
+
+  void WalkTarget(WalkState& state, const TTargetFolder& target);
+  void WalkFolder(WalkState& state, const platform::FolderHandle& folder);
+  void RunWorker(TThreadPriority priority);
+  void CompleteThreadedSearch(const std::exception_ptr& error);
+
+  Dispatcher* owner_;
+  std::recursive_mutex EventLock;
+  std::atomic<bool> searching_{false};
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> destroying_{false};
+  std::atomic<bool> stopping_{false};  // a StopSearch waits for the event lock
+  std::uint16_t CurrentLevel = 0;
+  std::unique_ptr<TTargetSearch> TargetSearch;
+  const TTargetFolder* CurrentTarget = nullptr;
+  std::unique_ptr<TSearchThread> SearchThread;
+  // Posted completions hold a weak reference to this, so that one arriving
+  // after the component is gone does nothing.
+  std::shared_ptr<TFindFile*> alive_;
+};
+
+}  // namespace trawlix

@@ -1,0 +1,172 @@
+// The folder walk of TFindFile: depth first, one directory read per folder
+// shared by every mask and by the subfolder pass, entry details fetched only
+// for names a mask accepted. Folders are opened relative to their parent, so
+// depth is limited by open descriptors (one per level), not by PATH_MAX.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/FindFile.h"
+#include "engine/TargetSearch.h"
+#include "platform/DirectoryReader.h"
+#include "platform/FileStatus.h"
+#include "platform/FileTimes.h"
+#include "platform/FolderHandle.h"
+#include "platform/MountTable.h"
+#include "platform/NameMask.h"
+
+namespace trawlix {
+
+namespace {
+
+struct FolderIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
+void FillSearchRec(std::string_view name, const platform::EntryStatus& status, TSearchRec& rec) {
+  rec.Name.assign(name);
+  rec.Attr = status.attributes;
+  rec.Size = static_cast<std::uint32_t>(status.size);
+  rec.Time = platform::FileTimeToLocalDosDateTime(status.lastWriteTime);
+  rec.FindData.dwFileAttributes = status.attributes;
+  rec.FindData.ftCreationTime = status.creationTime;
+  rec.FindData.ftLastAccessTime = status.lastAccessTime;
+  rec.FindData.ftLastWriteTime = status.lastWriteTime;
+  rec.FindData.nFileSizeHigh = static_cast<std::uint32_t>(status.size >> 32);
+  rec.FindData.nFileSizeLow = static_cast<std::uint32_t>(status.size);
+  rec.FindData.cFileName.assign(name);
+}
+
+bool MayBeFolder(platform::EntryType type) {
+  return type == platform::EntryType::Directory || type == platform::EntryType::SymbolicLink ||
+         type == platform::EntryType::Unknown;
+}
+
+}  // namespace
+
+struct TFindFile::WalkState {
+  const platform::MountTable* mounts = nullptr;
+  // The pseudo file system a target lies in may be walked, but no other.
+  std::uint64_t allowedPseudoDevice = 0;
+  bool hasAllowedPseudoDevice = false;
+  std::vector<platform::NameMask> masks;  // the target's masks, compiled once
+  // The folder being walked, ending with "/", grown and cut back in place.
+  std::string path;
+  // The folders on the current walk path: one entered again is a cycle.
+  std::vector<FolderIdentity> ancestors;
+  // Reused for every reported entry, to keep its strings' buffers.
+  TSearchRec entry;
+  TMatchInfo info;
+};
+
+void TFindFile::WalkAllTargets() {
+  const platform::MountTable mounts = platform::MountTable::ReadCurrent();
+  const TTargetFolderList& targets = TargetSearch->TargetFolders();
+  int n = targets.Count();
+  while (!StopRequested() && n > 0) {
+    CurrentLevel = 0;
+    --n;
+    CurrentTarget = &targets.Items(n);
+    WalkState state;
+    state.mounts = &mounts;
+    WalkTarget(state, *CurrentTarget);
+  }
+}
+
+void TFindFile::WalkTarget(WalkState& state, const TTargetFolder& target) {
+  for (const std::string& mask : target.FileMasks)
+    state.masks.emplace_back(mask);
+  state.path = target.Folder;
+  const platform::FolderHandle folder = platform::FolderHandle::Open(target.Folder);
+  FolderIdentity identity;
+  if (folder.Identify(identity.device, identity.inode)) {
+    state.ancestors.push_back(identity);
+    if (state.mounts->IsPseudoDevice(identity.device)) {
+      state.allowedPseudoDevice = identity.device;
+      state.hasAllowedPseudoDevice = true;
+    }
+  }
+  // A target that cannot be opened is still entered (and announced); it
+  // just yields nothing.
+  WalkFolder(state, folder);
+}
+
+void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folder) {
+  if (StopRequested()) return;
+  ++CurrentLevel;
+  struct LevelGuard {
+    std::uint16_t& level;
+    ~LevelGuard() { --level; }
+  } levelGuard{CurrentLevel};
+
+  const TFolderIgnore ignore = FireFolderChange(state.path);
+  const TTargetFolder& target = *CurrentTarget;
+  const bool testFiles =
+      (ignore == fiNone || ignore == fiJustSubfolders) && CurrentLevel >= target.MinLevel;
+  const bool walkSubfolders = target.Recursive && (ignore == fiNone || ignore == fiJustThis) &&
+                              (target.MaxLevel == 0 || CurrentLevel < target.MaxLevel);
+  if (!testFiles && !walkSubfolders) return;
+
+  platform::DirectoryEntries entries;
+  if (!platform::ReadDirectory(folder, entries)) return;
+
+  if (testFiles) {
+    platform::EntryStatus status;
+    // Masks from the last to the first, each over the entries in directory
+    // order: a name two masks accept is reported twice.
+    for (std::size_t m = state.masks.size(); m-- > 0 && !StopRequested();) {
+      const platform::NameMask& mask = state.masks[m];
+      for (std::size_t i = 0; i < entries.Size(); ++i) {
+        const std::string_view name = entries.Name(i);
+        if (!mask.Matches(name)) continue;
+        // An entry that vanished since the folder was read is no candidate.
+        if (platform::ReadEntryStatus(folder, name, status)) {
+          FillSearchRec(name, status, state.entry);
+          state.info = TMatchInfo{};
+          if (AcceptFile(state.path, state.entry, state.info, &folder))
+            FireFileMatch(state.path, state.entry, state.info);
+        }
+        if (StopRequested()) break;
+      }
+    }
+  }
+
+  if (!walkSubfolders || StopRequested()) return;
+  // Only possible folders are kept while the walk is below this level.
+  entries.KeepOnly([&](std::size_t i) { return MayBeFolder(entries.Type(i)); });
+  const std::size_t pathLength = state.path.size();
+  for (std::size_t i = 0; i < entries.Size() && !StopRequested(); ++i) {
+    const std::string_view name = entries.Name(i);
+    if (entries.Type(i) != platform::EntryType::Directory && !platform::IsFolderEntry(folder, name))
+      continue;
+    state.path.append(name);
+    struct PathGuard {
+      std::string& path;
+      std::size_t length;
+      ~PathGuard() { path.resize(length); }
+    } pathGuard{state.path, pathLength};
+    if (TargetSearch->TargetFolders().IsExcludedPath(state.path)) continue;
+
+    // Fails for a folder that vanished, is unreadable, or when the process
+    // is out of descriptors: the folder is then skipped like any other.
+    const platform::FolderHandle child = folder.OpenChild(name);
+    FolderIdentity identity;
+    if (!child.Identify(identity.device, identity.inode)) continue;
+    if (std::find(state.ancestors.begin(), state.ancestors.end(), identity) !=
+        state.ancestors.end())
+      continue;
+    if (state.mounts->IsPseudoDevice(identity.device) &&
+        !(state.hasAllowedPseudoDevice && identity.device == state.allowedPseudoDevice))
+      continue;
+
+    state.path.push_back('/');
+    state.ancestors.push_back(identity);
+    WalkFolder(state, child);
+    state.ancestors.pop_back();
+  }
+}
+
+}  // namespace trawlix
