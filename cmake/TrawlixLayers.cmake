@@ -64,7 +64,7 @@ endfunction()
 # trawlix_add_gtests(LINKS ...): one test program per *_test.cpp of the folder,
 # so that one broken suite never keeps the others from building.
 function(trawlix_add_gtests)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   foreach(test_source IN LISTS tests)
@@ -75,7 +75,10 @@ function(trawlix_add_gtests)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${folder};${ARG_LABELS}"
-                 ENVIRONMENT "TRAWLIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};TRAWLIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+      PROPERTIES LABELS ${folder})
+    # Compiled in rather than passed through the environment, so a test program
+    # run by hand finds the source and build trees as well as under ctest.
+    target_compile_definitions(${target} PRIVATE
+      TRAWLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRAWLIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   endforeach()
 endfunction()

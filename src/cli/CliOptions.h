@@ -1,0 +1,72 @@
+// trawlix-cli's command line: the option table, the plain record it fills and
+// the step that turns that record into the engine's criteria. Parsing is pure
+// (no file system, no output) so that every option can be tested alone.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/SearchRec.h"
+
+namespace trawlix {
+
+class TSearchCriteria;
+
+enum class PhraseEncoding { Text, Unicode, Hex };
+
+// One per-attribute condition of --attr, in the order of TAttributeCriteriaEx.
+enum class AttributeDemand { Ignore, MustBeSet, MustBeClear };
+
+// The --attr names, lower case, in the order of TAttributeCriteriaEx's
+// properties Archive .. Temporary.
+inline constexpr std::array<const char*, 11> kAttributeNames = {
+    "archive",   "readonly", "hidden",       "system",     "directory", "compressed",
+    "encrypted", "offline",  "reparsepoint", "sparsefile", "temporary"};
+
+struct CliOptions {
+  std::string fileName;                   // --name: masks, ";"-separated
+  std::string location = ".";             // --path and positional folders, ";"-joined
+  std::vector<std::string> excluded;      // --exclude, split at ";"
+  std::vector<std::string> excludedPath;  // --exclude-path, one per use
+  bool subfolders = true;
+  std::uint16_t minLevel = 0;
+  std::uint16_t maxLevel = 0;
+  bool folders = false;
+  std::array<AttributeDemand, 11> attributes{};  // all Ignore
+  std::int64_t minSize = 0;
+  std::int64_t maxSize = 0;
+  TDateTime createdAfter = 0;
+  TDateTime createdBefore = 0;
+  TDateTime modifiedAfter = 0;
+  TDateTime modifiedBefore = 0;
+  TDateTime accessedAfter = 0;
+  TDateTime accessedBefore = 0;
+  std::string content;  // as typed; hex digits are upper-cased
+  PhraseEncoding encoding = PhraseEncoding::Text;
+  bool matchCase = false;
+  bool wholeWord = false;
+  bool wildcard = false;
+  bool threaded = false;
+  bool stats = false;
+};
+
+struct CliParseResult {
+  enum class Outcome { Search, Help, UsageError };
+  Outcome outcome = Outcome::Search;
+  CliOptions options;
+  std::string error;  // one line, without the program name, for UsageError
+};
+
+// Reads the arguments that follow the program name.
+CliParseResult ParseCliArguments(const std::vector<std::string>& arguments);
+
+// The text --help prints.
+std::string CliUsageText();
+
+// Fills every member of the criteria from the options (see CliCriteria.cpp);
+// members the options do not mention get their defaults.
+void FillCriteria(const CliOptions& options, TSearchCriteria& criteria);
+
+}  // namespace trawlix
