@@ -1,0 +1,48 @@
+// The program's folders (beside the executable, or per user when the program's
+// folder cannot be written) and the choice of the portable settings store.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace trawlix {
+
+// Every folder ends with "/".
+struct TAppFolders {
+  QString Base;       // the executable's folder
+  QString Config;     // Options.ini, PrintOptions.ini, the missing-translation log
+  QString Help;       // help pages
+  QString Languages;  // language files
+  QString Plugins;    // plug-in descriptors
+  QString Rules;      // rules files, one sub-folder per language
+  QString Portable;   // the portable store; its existence selects portable mode
+};
+
+// What resolving the folders needs from the machine, so tests can give their own.
+struct AppFolderEnvironment {
+  // True when files can be created in the folder.
+  std::function<bool(const QString& folder)> IsWritableFolder;
+  QString ConfigHome;  // $XDG_CONFIG_HOME, or ~/.config
+  QString DataHome;    // $XDG_DATA_HOME, or ~/.local/share
+};
+
+// The environment of this process: access(2) for writability, the XDG folders
+// (a relative or empty XDG variable counts as unset).
+AppFolderEnvironment CurrentAppFolderEnvironment();
+
+// Beside a writable executable folder everything lives there: Config/, Help/,
+// Languages/, Plugins/, Rules/ and Config/Portable/. When that folder cannot be
+// written (a system-wide install), Config becomes <config home>/Trawlix/ and
+// Rules <data home>/Trawlix/; Portable stays beside the program, because a
+// portable store only means something there.
+TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEnvironment& env);
+TAppFolders ResolveAppFolders(const QString& executableFolder);
+
+// True when the Portable folder exists as a directory. The caller decides this
+// once, when the main window is created, and keeps the answer for the run.
+bool PortableMode(const TAppFolders& folders);
+
+// Appends "/" unless the path already ends with one.
+QString WithTrailingSlash(const QString& path);
+
+}  // namespace trawlix
