@@ -6,7 +6,12 @@
 // it is valid.
 //
 // Key paths use "\" between levels, as the settings code spells them
-// ("\Software\Velmora\Trawlix"); a leading "\" is optional.
+// ("\Software\Velmora\Trawlix"); a leading "\" is optional. Every path is
+// taken from the root (never from the current key); empty levels are ignored.
+//
+// A hive that cannot be read (a folder in its place, no permission) is never
+// replaced. One that reads only in part (damaged, foreign, UTF-16 from regedit)
+// is copied to "<path>.bad" before the first write replaces it.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +30,10 @@ std::string DefaultRegistryHivePath();
 
 // A handle in the manner of the Windows registry API: choose a root, open a
 // key, read and write its values, close it. Writes become visible in the file
-// when the key is closed (or the object destroyed), in one locked rewrite.
+// when the key is closed (or the object destroyed), in one locked rewrite that
+// re-reads the file and replays this handle's changes in order; a failed
+// rewrite keeps them for the next close. Opening a key and KeyExists re-read
+// the file. With no key open, values are those of the root itself.
 class TRegistry {
  public:
   explicit TRegistry(std::string hivePath = DefaultRegistryHivePath());
@@ -55,7 +63,9 @@ class TRegistry {
   std::vector<std::string> GetValueNames() const;
   std::vector<std::string> GetKeyNames() const;
 
-  // Deletes a key below the root with all its sub-keys and values.
+  // Deletes a key below the root with all its sub-keys and values; written at
+  // once when no key is open, else with the current key's close. False for a
+  // missing key and for the root itself.
   bool DeleteKey(const std::string& key);
 
  private:

@@ -1,0 +1,60 @@
+// Whole-file writes that either replace a file completely or leave it as it
+// was, and an advisory lock that serialises read-modify-write cycles between
+// processes. Reading, parsing and formats are left to the callers.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace trawlix::platform {
+
+// Replaces the file at `path` with `contents`: the bytes go to a temporary
+// file in the same folder, are flushed to the disk and renamed over the
+// target, so a crash or a full disk never leaves half a file. An existing
+// target keeps its permission bits (and, where allowed, its owner); a new
+// file gets `newFileMode` less the umask. A symbolic link is followed and its
+// target replaced. On failure the old file is untouched, the temporary file
+// is removed, and the errno value is stored in `*error` when given.
+bool WriteFileAtomically(const std::string& path, std::string_view contents,
+                         mode_t newFileMode = 0666, int* error = nullptr);
+
+// Reads a whole regular file. Empty optional (errno in `*error`) when it
+// cannot be opened or read, or when it is larger than `maxBytes` (EFBIG).
+// A missing file gives ENOENT, which callers usually treat as "empty".
+std::optional<std::string> ReadWholeFile(const std::string& path,
+                                         std::size_t maxBytes = std::size_t(1) << 30,
+                                         int* error = nullptr);
+
+// Creates the folders leading to `path` (not the last element) as needed,
+// with `mode` for every folder it creates. True when they exist afterwards.
+bool CreateParentFolders(const std::string& path, mode_t mode = 0700);
+
+// An exclusive advisory lock (flock) on the side file "<path>.lock". The lock
+// lives on a file of its own because the guarded file is replaced by rename,
+// which would leave a lock on the file itself behind on the old inode.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Waits for the lock at most `waitMilliseconds` (a hang guard against a
+  // stuck holder); an unheld FileLock when the lock file cannot be created or
+  // the wait ran out.
+  static FileLock Acquire(const std::string& guardedPath, int waitMilliseconds = 10000);
+
+  bool IsHeld() const { return fd_ >= 0; }
+  void Release();
+
+ private:
+  explicit FileLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace trawlix::platform

@@ -1,0 +1,273 @@
+// The registry hive: the REGEDIT5 text format (reader and writer), the
+// in-memory tree, and TRegistry's journal of changes replayed under a lock.
+//
+// Real regedit files are UTF-16; ours are UTF-8 (a UTF-16LE file with its byte
+// order mark is still read). Key and value names compare without regard to
+// ASCII case and keep the case they were stored with.
+#include "platform/RegistryHive.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "platform/AtomicFile.h"
+#include "platform/RegistryText.h"
+
+namespace trawlix::platform {
+
+namespace {
+
+// A settings hive is a few kilobytes; the cap only keeps a runaway file from
+// exhausting memory. A larger file is treated as unreadable and never rewritten.
+constexpr std::size_t kMaxHiveBytes = std::size_t(1) << 30;
+
+const char* RootName(RegistryRoot root) {
+  return root == RegistryRoot::ClassesRoot ? "HKEY_CLASSES_ROOT" : "HKEY_CURRENT_USER";
+}
+
+// The full path ("HKEY_CURRENT_USER\Software\...") of a key given below the
+// root; empty components are dropped. Nothing when a name cannot be stored
+// in the text format (a line break or NUL would split the key's header line).
+std::optional<std::string> FullKeyPath(RegistryRoot root, const std::string& key) {
+  std::string path = RootName(root);
+  std::size_t start = 0;
+  while (start <= key.size()) {
+    std::size_t end = key.find('\\', start);
+    if (end == std::string::npos) end = key.size();
+    if (end > start) {
+      const std::string_view part(key.data() + start, end - start);
+      if (part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+        return std::nullopt;
+      }
+      path += '\\';
+      path += part;
+    }
+    start = end + 1;
+  }
+  return path;
+}
+
+enum class OpKind { CreateKey, SetValue, DeleteValue, DeleteKey };
+
+struct PendingOp {
+  OpKind kind;
+  std::string key;
+  RegistryValue value;  // SetValue: the value; DeleteValue: its name only
+};
+
+void Apply(RegistryTree& tree, const PendingOp& op) {
+  switch (op.kind) {
+    case OpKind::CreateKey:
+      tree.CreateKey(op.key);
+      break;
+    case OpKind::SetValue:
+      tree.SetValue(op.key, op.value);
+      break;
+    case OpKind::DeleteValue:
+      tree.DeleteValue(op.key, op.value.name);
+      break;
+    case OpKind::DeleteKey:
+      tree.DeleteKey(op.key);
+      break;
+  }
+}
+
+// Keeps the bytes of a hive that did not read cleanly before it is rewritten:
+// "<path>.bad", or the first free "<path>.bad.N" when an older copy differs.
+bool BackUpDamagedHive(const std::string& path, const std::string& bytes) {
+  std::string target = path + ".bad";
+  for (int n = 1; n < 100; ++n) {
+    const auto existing = ReadWholeFile(target, kMaxHiveBytes);
+    if (!existing || *existing == bytes) break;
+    target = path + ".bad." + std::to_string(n);
+  }
+  return WriteFileAtomically(target, bytes, 0600);
+}
+
+}  // namespace
+
+std::string DefaultRegistryHivePath() {
+  std::string base;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+      const passwd* entry = ::getpwuid(::getuid());
+      home = entry ? entry->pw_dir : nullptr;
+    }
+    base = std::string(home ? home : "") + "/.config";
+  }
+  return base + "/Velmora/registry.reg";
+}
+
+struct TRegistry::State {
+  std::string hivePath;
+  RegistryTree view;  // the file as last read, with the pending changes applied
+  std::vector<PendingOp> journal;
+  std::optional<std::string> currentKey;
+  bool readOnly = false;
+
+  // Re-reads the file and replays what this handle has not written yet.
+  void Refresh() {
+    const auto bytes = ReadWholeFile(hivePath, kMaxHiveBytes);
+    view = bytes ? ParseRegistryText(*bytes).tree : RegistryTree();
+    for (const PendingOp& op : journal)
+      Apply(view, op);
+  }
+
+  bool Flush() {
+    if (journal.empty()) return true;
+    if (!CreateParentFolders(hivePath, 0700)) return false;
+    FileLock lock = FileLock::Acquire(hivePath);
+    if (!lock.IsHeld()) return false;
+    int error = 0;
+    const auto bytes = ReadWholeFile(hivePath, kMaxHiveBytes, &error);
+    if (!bytes && error != ENOENT) return false;  // what cannot be read is not replaced
+    ParsedRegistry parsed = bytes ? ParseRegistryText(*bytes) : ParsedRegistry();
+    if (bytes && parsed.needsBackup && !BackUpDamagedHive(hivePath, *bytes)) return false;
+    for (const PendingOp& op : journal)
+      Apply(parsed.tree, op);
+    if (!WriteFileAtomically(hivePath, FormatRegistryText(parsed.tree), 0600)) return false;
+    journal.clear();
+    view = std::move(parsed.tree);
+    return true;
+  }
+
+  std::string BasePath(RegistryRoot root) const {
+    return currentKey ? *currentKey : std::string(RootName(root));
+  }
+
+  bool Record(PendingOp op) {
+    Apply(view, op);
+    journal.push_back(std::move(op));
+    return true;
+  }
+};
+
+TRegistry::TRegistry(std::string hivePath) : s_(std::make_unique<State>()) {
+  s_->hivePath = std::move(hivePath);
+}
+
+TRegistry::~TRegistry() {
+  CloseKey();
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  CloseKey();
+  const auto path = FullKeyPath(RootKey, key);
+  if (!path) return false;
+  s_->Refresh();
+  if (!s_->view.KeyExists(*path)) {
+    if (!canCreate) return false;
+    s_->Record({OpKind::CreateKey, *path, {}});
+  }
+  s_->currentKey = *path;
+  s_->readOnly = false;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  CloseKey();
+  const auto path = FullKeyPath(RootKey, key);
+  if (!path) return false;
+  s_->Refresh();
+  if (!s_->view.KeyExists(*path)) return false;
+  s_->currentKey = *path;
+  s_->readOnly = true;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  // A failed write keeps the journal, so the next close tries again.
+  s_->Flush();
+  s_->currentKey.reset();
+  s_->readOnly = false;
+}
+
+bool TRegistry::HasCurrentKey() const {
+  return s_->currentKey.has_value();
+}
+
+bool TRegistry::KeyExists(const std::string& key) const {
+  const auto path = FullKeyPath(RootKey, key);
+  if (!path) return false;
+  s_->Refresh();
+  return s_->view.KeyExists(*path);
+}
+
+bool TRegistry::ValueExists(const std::string& name) const {
+  return s_->view.FindValue(s_->BasePath(RootKey), name) != nullptr;
+}
+
+std::optional<std::string> TRegistry::ReadString(const std::string& name) const {
+  const RegistryValue* value = s_->view.FindValue(s_->BasePath(RootKey), name);
+  if (!value || value->kind != RegistryValueKind::String) return std::nullopt;
+  return value->text;
+}
+
+std::optional<std::int32_t> TRegistry::ReadInteger(const std::string& name) const {
+  const RegistryValue* value = s_->view.FindValue(s_->BasePath(RootKey), name);
+  if (!value || value->kind != RegistryValueKind::Dword) return std::nullopt;
+  return value->number;
+}
+
+bool TRegistry::WriteString(const std::string& name, const std::string& value) {
+  const std::string base = s_->BasePath(RootKey);
+  if (s_->readOnly || !s_->view.KeyExists(base)) return false;
+  RegistryValue stored;
+  stored.name = name;
+  stored.kind = RegistryValueKind::String;
+  stored.text = value;
+  return s_->Record({OpKind::SetValue, base, std::move(stored)});
+}
+
+bool TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
+  const std::string base = s_->BasePath(RootKey);
+  if (s_->readOnly || !s_->view.KeyExists(base)) return false;
+  RegistryValue stored;
+  stored.name = name;
+  stored.kind = RegistryValueKind::Dword;
+  stored.number = value;
+  return s_->Record({OpKind::SetValue, base, std::move(stored)});
+}
+
+bool TRegistry::DeleteValue(const std::string& name) {
+  const std::string base = s_->BasePath(RootKey);
+  if (s_->readOnly || !s_->view.FindValue(base, name)) return false;
+  RegistryValue named;
+  named.name = name;
+  return s_->Record({OpKind::DeleteValue, base, std::move(named)});
+}
+
+std::vector<std::string> TRegistry::GetValueNames() const {
+  std::vector<std::string> names;
+  if (const RegistryKey* key = s_->view.FindKey(s_->BasePath(RootKey))) {
+    for (const RegistryValue& value : key->values)
+      names.push_back(value.name);
+  }
+  return names;
+}
+
+std::vector<std::string> TRegistry::GetKeyNames() const {
+  return s_->view.ChildNames(s_->BasePath(RootKey));
+}
+
+bool TRegistry::DeleteKey(const std::string& key) {
+  const auto path = FullKeyPath(RootKey, key);
+  // The root itself is never deleted: an empty name is a slip, not a request.
+  if (!path || *path == RootName(RootKey)) return false;
+  s_->Refresh();
+  if (!s_->view.KeyExists(*path)) return false;
+  s_->Record({OpKind::DeleteKey, *path, {}});
+  if (!s_->currentKey) return s_->Flush();
+  return true;
+}
+
+}  // namespace trawlix::platform
