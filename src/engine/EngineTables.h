@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace trawlix {
 
@@ -50,6 +51,15 @@ inline constexpr bool IsWordDelimiter(std::uint8_t byte) {
 // Lower-cases ASCII letters only, as LowerCaseMap does.
 constexpr char ToLowerAscii(char c) {
   return static_cast<char>(LowerCaseMap[static_cast<std::uint8_t>(c)]);
+}
+
+// Path and mask comparisons of the engine ignore the case of ASCII letters only.
+constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace trawlix

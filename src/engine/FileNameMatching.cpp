@@ -8,14 +8,6 @@ namespace trawlix {
 
 namespace {
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // The last "." and what follows; empty without a ".".
 std::string_view ExtensionOf(std::string_view text) {
   const std::size_t dot = text.rfind('.');

@@ -2,10 +2,8 @@
 // test, and the per-entry tests of a running search.
 #include "engine/TargetSearch.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/FileNameMatching.h"
@@ -14,14 +12,6 @@
 namespace trawlix {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 // Blanks and control characters, as the list texts are trimmed of them.
 bool IsTrimmed(char c) {
@@ -39,15 +29,9 @@ std::string Trim(std::string_view text) {
 }
 
 std::string CurrentDirectory() {
-  std::string buffer(256, '\0');
-  while (true) {
-    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
-      buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-      return buffer;
-    }
-    if (errno != ERANGE) return {};
-    buffer.resize(buffer.size() * 2);
-  }
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::string() : current.string();
 }
 
 // Bits of an entry that is surely not a regular file (folder, device, FIFO,
