@@ -9,10 +9,9 @@
 #include <QString>
 #include <optional>
 
-namespace trawlix {
+#include "platform/DateTimeValue.h"
 
-// Days since 30 December 1899; the fraction is the time of day (local time).
-using TDateTime = double;
+namespace trawlix {
 
 inline constexpr char kDefaultDateFormat[] = "dd/mm/yyyy";
 inline constexpr char kDefaultTimeFormat[] = "hh:mm:ss";

@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace trawlix {
+#include "platform/DateTimeValue.h"
 
-// Days since 30 December 1899, the fraction being the time of day (local time).
-using TDateTime = double;
+namespace trawlix {
 
 // The three states of an attribute box: the attribute must be absent, must be
 // present, or does not matter.

@@ -7,15 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/DateTimeValue.h"
+
 namespace trawlix {
 
 // 100-nanosecond ticks since 1 January 1601 UTC, as a FILETIME holds them.
 using TFileTime = std::uint64_t;
 
-// TDateTime: days since 30 December 1899, fraction = time of day, local time.
-using TDateTime = double;
-
-// Windows attribute bits as the platform maps them (see platform/FileAttributes.h).
+// Windows attribute bits; platform/FileStatus.h maps file kinds onto them.
 enum : std::uint32_t {
   FILE_ATTRIBUTE_READONLY = 0x01,
   FILE_ATTRIBUTE_HIDDEN = 0x02,
