@@ -1,0 +1,40 @@
+// The one-line summary shown when a search ends, and the 32-bit millisecond
+// tick count its duration is measured with.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace trawlix {
+
+// Milliseconds of a monotonic clock, truncated to 32 bits: it wraps after
+// about 49.7 days, and durations are taken as unsigned differences.
+std::uint32_t GetTickCount();
+
+// Seconds between two tick counts, correct across one wrap of the counter.
+double ElapsedSeconds(std::uint32_t startTick, std::uint32_t endTick);
+
+// What the summary is made of.
+struct SearchSummaryInput {
+  std::uint32_t SearchStartTick = 0;
+  std::uint32_t SearchEndTick = 0;
+  int FoldersSearched = 0;
+  int FilesFound = 0;    // rows in the list
+  bool Stopped = false;  // the engine reported a stop
+  QChar DecimalSeparator = QLatin1Char('.');
+};
+
+// "Searched for 1.50 second(s) into 3 folder(s); 2 file(s) found", translated,
+// with "Search stopped - " in front after a stop.
+QString SearchSummary(const SearchSummaryInput& input);
+
+// Fills a translated summary format: one "%f" (seconds) and two "%d" (folders,
+// files), in that order unless the format names them by index ("%1:d").
+// Delphi's specifier form is read: % [index:] [-] [width] [.precision] type.
+// Nothing when the format does not fit the three values, so that a damaged
+// language file falls back to the English text rather than showing garbage.
+std::optional<QString> FillSummaryFormat(const QString& format, double seconds, int folders,
+                                         int files, QChar decimalSeparator);
+
+}  // namespace trawlix

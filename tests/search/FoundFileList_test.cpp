@@ -1,0 +1,311 @@
+// Sorting the found-files list: the fast key sort against the column
+// comparison applied row by row, the named orders of each column, column
+// clicks, and the row container and match queue.
+#include "search/FoundFileList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <thread>
+
+namespace trawlix {
+namespace {
+
+constexpr std::int64_t kKB = 1024;
+
+std::int32_t Packed(int year, int month, int day, int hour, int minute, int second) {
+  const std::uint32_t date =
+      (std::uint32_t(year - 1980) << 9) | (std::uint32_t(month) << 5) | std::uint32_t(day);
+  const std::uint32_t time =
+      (std::uint32_t(hour) << 11) | (std::uint32_t(minute) << 5) | std::uint32_t(second / 2);
+  return static_cast<std::int32_t>((date << 16) | time);
+}
+
+TSearchRec Entry(const std::string& name, std::int64_t size, std::int32_t time,
+                 bool folder = false) {
+  TSearchRec entry;
+  entry.Name = name;
+  entry.Attr = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  entry.FindData.nFileSizeHigh = static_cast<std::uint32_t>(std::uint64_t(size) >> 32);
+  entry.FindData.nFileSizeLow = static_cast<std::uint32_t>(size);
+  entry.Time = time;
+  return entry;
+}
+
+RowFormat Format(bool extensionColumn) {
+  RowFormat format;
+  format.ExtensionColumnShown = extensionColumn;
+  return format;
+}
+
+TFormatSettings DateFormats(const char* dateFormat) {
+  TFormatSettings settings;
+  settings.ShortDateFormat = dateFormat;
+  settings.DateSeparator = SeparatorOfFormat(dateFormat, '/');
+  return settings;
+}
+
+std::vector<std::string> Names(const std::vector<FoundFileRow>& rows) {
+  std::vector<std::string> names;
+  for (const FoundFileRow& row : rows)
+    names.push_back(row.Name);
+  return names;
+}
+
+// Rows built to hit the awkward cases: ASCII case and punctuation, non-ASCII
+// and invalid UTF-8 names, folders, equal keys, long extensions, sizes on both
+// sides of the grouping steps and of 2^31 KB, equal and invalid times.
+std::vector<FoundFileRow> RandomRows(std::mt19937& random, std::size_t count) {
+  const std::vector<std::string> stems = {"a",
+                                          "B",
+                                          "_x",
+                                          "readme",
+                                          "README",
+                                          "Zeta",
+                                          "\xC3\xA9t\xC3\xA9",
+                                          "caf\xE9",
+                                          "\xF0\x9F\x98\x80",
+                                          "\xEE\x80\x80",
+                                          "",
+                                          "name.",
+                                          "x.y",
+                                          "abcdefghijklmnop",
+                                          "ABCDEFGHIJKLMNOPq",
+                                          "abcdefghijklmnopqr"};
+  const std::vector<std::string> extensions = {
+      "", "txt", "TXT", "Gz", "tar.GZ", "\xC3\x89XT", "\xFF", std::string(260, 'q')};
+  const std::vector<std::string> folders = {"/b/", "/A/", "/a/", "/\xC3\xA9/", "/\xFF/", "/_/"};
+  std::vector<FoundFolderRef> folderRefs;
+  for (const std::string& folder : folders)
+    folderRefs.push_back(MakeFoundFolder(folder));
+  // "/a/" twice as distinct records: equal texts must rank equal.
+  folderRefs.push_back(MakeFoundFolder("/a/"));
+  const std::vector<std::int64_t> sizes = {0,
+                                           1,
+                                           kKB,
+                                           999 * kKB,
+                                           1000 * kKB,
+                                           999999 * kKB,
+                                           1000000 * kKB,
+                                           2147483648LL * kKB,
+                                           7,
+                                           4096 * kKB + 1};
+  const std::vector<std::int32_t> times = {
+      Packed(2020, 1, 5, 0, 0, 0),      Packed(2021, 3, 1, 9, 5, 2),   Packed(2020, 1, 5, 13, 0, 0),
+      Packed(1999, 12, 31, 23, 59, 58), Packed(2019, 11, 30, 8, 0, 0), 0};
+  std::vector<FoundFileRow> rows;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name = stems[random() % stems.size()];
+    const std::string& extension = extensions[random() % extensions.size()];
+    if (!extension.empty()) name += "." + extension;
+    const bool folder = random() % 5 == 0;
+    rows.push_back(MakeFoundFileRow(
+        folderRefs[random() % folderRefs.size()],
+        Entry(name, sizes[random() % sizes.size()], times[random() % times.size()], folder)));
+  }
+  return rows;
+}
+
+// The reference: a stable sort of the rows with the column comparison itself.
+std::vector<FoundFileRow> ReferenceSort(std::vector<FoundFileRow> rows, const SortState& state,
+                                        const RowFormat& format, const TFormatSettings& read) {
+  std::stable_sort(rows.begin(), rows.end(), [&](const FoundFileRow& a, const FoundFileRow& b) {
+    return LV_FoundFilesCompare(a, b, state, format, read) < 0;
+  });
+  return rows;
+}
+
+struct SortCase {
+  const char* name;
+  const char* readFormat;  // the date format in force when sorting
+};
+
+TEST(SortRowsTest, GivesTheOrderOfTheColumnComparison) {
+  const SortCase cases[] = {
+      {"dates read back", "dd/mm/yyyy"},
+      // Another format in force: most shown dates no longer read.
+      {"dates as text", "yyyy/mm/dd"},
+      // Month first: dates with a day above 12 do not read, the others do.
+      {"dates partly read", "mm/dd/yyyy"},
+  };
+  std::mt19937 random(20240611);
+  const auto rows = RandomRows(random, 600);
+  for (const SortCase& c : cases) {
+    for (bool extensionColumn : {true, false}) {
+      const RowFormat format = Format(extensionColumn);
+      const TFormatSettings read = DateFormats(c.readFormat);
+      for (int column = -1; column <= ColumnCount(format); ++column) {
+        for (bool descending : {false, true}) {
+          SCOPED_TRACE(::testing::Message()
+                       << c.name << ", ext column " << extensionColumn << ", column " << column
+                       << ", descending " << descending);
+          const SortState state{column, descending};
+          auto sorted = rows;
+          SortRows(sorted, state, format, read);
+          const auto expected = ReferenceSort(rows, state, format, read);
+          ASSERT_EQ(Names(sorted), Names(expected));
+          for (std::size_t i = 0; i < sorted.size(); ++i)
+            ASSERT_EQ(sorted[i].Folder, expected[i].Folder) << i;
+        }
+      }
+    }
+  }
+}
+
+class NamedOrderTest : public ::testing::Test {
+ protected:
+  void Add(const std::string& folder, const std::string& name, std::int64_t size, std::int32_t time,
+           bool isFolder = false) {
+    list_.Append(folder, Entry(name, size, time, isFolder));
+  }
+  std::vector<std::string> Order() const { return Names(list_.Rows()); }
+
+  FoundFileList list_{Format(true)};
+  const TFormatSettings read_ = DateFormats("dd/mm/yyyy");
+};
+
+TEST_F(NamedOrderTest, NamesIgnoreAsciiCaseAndFoldToUpperCase) {
+  Add("/", "b", 1, 0);
+  Add("/", "_x", 1, 0);
+  Add("/", "A", 1, 0);
+  Add("/", "\xC3\xA9", 1, 0);  // é sorts by its code after every ASCII name
+  Add("/", "a", 1, 0);
+  Add("/", "abcdefghijklmnopq", 1, 0);  // long names that differ only late
+  Add("/", "ABCDEFGHIJKLMNOP", 1, 0);
+  Add("/", "abcdefghijklmnop", 1, 0);
+  ASSERT_TRUE(list_.ClickColumn(0, false, read_));
+  // Upper-case folding puts "_" (0x5F) after the letters; names equal but for
+  // ASCII case keep their order.
+  EXPECT_EQ(Order(), (std::vector<std::string>{"A", "a", "ABCDEFGHIJKLMNOP", "abcdefghijklmnop",
+                                               "abcdefghijklmnopq", "b", "_x", "\xC3\xA9"}));
+}
+
+TEST_F(NamedOrderTest, SizeClicksSortFoldersFirstThenReverse) {
+  Add("/", "big", 2000 * kKB, 0);
+  Add("/", "dir", 0, 0, true);
+  Add("/", "small", 10, 0);
+  Add("/", "huge", 3000000000LL * kKB, 0);  // beyond 2^31 KB: must not read as 0
+  Add("/", "empty", 0, 0);
+  ASSERT_TRUE(list_.ClickColumn(3, false, read_));
+  EXPECT_EQ(list_.Sort().SortColumn, 3);
+  EXPECT_FALSE(list_.Sort().SortDescending);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"dir", "empty", "small", "big", "huge"}));
+  ASSERT_TRUE(list_.ClickColumn(3, false, read_));
+  EXPECT_TRUE(list_.Sort().SortDescending);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"huge", "big", "small", "empty", "dir"}));
+  // Another column starts ascending again.
+  ASSERT_TRUE(list_.ClickColumn(0, false, read_));
+  EXPECT_FALSE(list_.Sort().SortDescending);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"big", "dir", "empty", "huge", "small"}));
+}
+
+TEST_F(NamedOrderTest, ClickWhileSearchingChangesNothing) {
+  Add("/", "b", 1, 0);
+  Add("/", "a", 1, 0);
+  EXPECT_FALSE(list_.ClickColumn(0, true, read_));
+  EXPECT_EQ(list_.Sort().SortColumn, -1);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(LV_FoundFilesCompare(list_.Row(0), list_.Row(1), SortState{0, false}, list_.Format(),
+                                 read_, true),
+            0);
+}
+
+TEST_F(NamedOrderTest, DatesChronologicallyOrAsTextAfterAFormatChange) {
+  Add("/", "jan2020", 1, Packed(2020, 1, 5, 10, 0, 0));  // "05/01/2020 10:00:00"
+  Add("/", "mar2021", 1, Packed(2021, 3, 1, 10, 0, 0));  // "01/03/2021 10:00:00"
+  Add("/", "midnight", 1, Packed(2020, 1, 5, 0, 0, 0));  // "05/01/2020"
+  ASSERT_TRUE(list_.ClickColumn(4, false, read_));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"midnight", "jan2020", "mar2021"}));
+  // The shown texts no longer read as dates in "yyyy/mm/dd": they compare as text.
+  FoundFileList again(list_.Format());
+  again.AppendRows(std::vector<FoundFileRow>(list_.Rows()));
+  ASSERT_TRUE(again.ClickColumn(4, false, DateFormats("yyyy/mm/dd")));
+  EXPECT_EQ(Names(again.Rows()), (std::vector<std::string>{"mar2021", "midnight", "jan2020"}));
+}
+
+TEST_F(NamedOrderTest, EqualKeysKeepTheirOrderInBothDirections) {
+  for (const char* name : {"one", "two", "three", "four"})
+    Add("/same/", name, 5, 0);
+  Add("/other/", "first", 5, 0);
+  for (int column : {2, 3, 4}) {
+    SCOPED_TRACE(column);
+    FoundFileList list(list_.Format());
+    list.AppendRows(std::vector<FoundFileRow>(list_.Rows()));
+    ASSERT_TRUE(list.ClickColumn(column, false, read_));
+    if (column == 2)
+      EXPECT_EQ(Names(list.Rows()),
+                (std::vector<std::string>{"first", "one", "two", "three", "four"}));
+    else
+      EXPECT_EQ(Names(list.Rows()), Order());
+    ASSERT_TRUE(list.ClickColumn(column, false, read_));
+    if (column == 2)
+      EXPECT_EQ(Names(list.Rows()),
+                (std::vector<std::string>{"one", "two", "three", "four", "first"}));
+    else
+      EXPECT_EQ(Names(list.Rows()), Order());
+  }
+}
+
+TEST_F(NamedOrderTest, ExtensionAndLocationColumns) {
+  Add("/b/", "x.TXT", 1, 0);
+  Add("/A/", "y.doc", 1, 0);
+  Add("/a/", "z", 1, 0);
+  ASSERT_TRUE(list_.ClickColumn(1, false, read_));  // Ext: "", "doc", "txt"
+  EXPECT_EQ(Order(), (std::vector<std::string>{"z", "y.doc", "x.TXT"}));
+  ASSERT_TRUE(list_.ClickColumn(2, false, read_));  // Location: "/A/" = "/a/" < "/b/"
+  EXPECT_EQ(Order(), (std::vector<std::string>{"z", "y.doc", "x.TXT"}));
+  // Without the Ext column, column 1 is the Location.
+  FoundFileList plain(Format(false));
+  plain.AppendRows(std::vector<FoundFileRow>(list_.Rows()));
+  ASSERT_TRUE(plain.ClickColumn(1, false, read_));
+  ASSERT_TRUE(plain.ClickColumn(1, false, read_));
+  EXPECT_EQ(Names(plain.Rows()), (std::vector<std::string>{"x.TXT", "z", "y.doc"}));
+}
+
+TEST(FoundFileListTest, FoldersAreSharedAndRowsEditable) {
+  FoundFileList list(Format(false));
+  list.Append("/d/", Entry("a", 1, 0));
+  list.Append("/d/", Entry("b", 1, 0));
+  list.Append("/e/", Entry("c", 1, 0));
+  list.Append("/d/", Entry("d", 1, 0));
+  EXPECT_EQ(list.Row(0).Folder, list.Row(1).Folder);
+  EXPECT_EQ(list.Row(0).Folder, list.Row(3).Folder);
+  EXPECT_NE(list.Row(0).Folder, list.Row(2).Folder);
+
+  list.RenameRow(1, "renamed");
+  EXPECT_EQ(RowRawFullPath(list.Row(1)), "/d/renamed");
+  list.RemoveRows({3, 0, 3, 99});
+  EXPECT_EQ(Names(list.Rows()), (std::vector<std::string>{"renamed", "c"}));
+
+  ASSERT_TRUE(list.ClickColumn(0, false));
+  list.Clear(Format(true));
+  EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.Sort().SortColumn, -1);
+  EXPECT_TRUE(list.Format().ExtensionColumnShown);
+}
+
+TEST(MatchRowQueueTest, BatchesKeepTheMatchOrderAcrossThreads) {
+  MatchRowQueue queue;
+  FoundFileList list(Format(false));
+  constexpr int kRows = 20000;
+  std::thread worker([&] {
+    for (int i = 0; i < kRows; ++i)
+      queue.Push("/folder" + std::to_string(i / 100) + "/", Entry(std::to_string(i), i, 0));
+  });
+  while (list.Count() < kRows) {
+    list.AppendRows(queue.TakeRows());
+    std::this_thread::yield();
+  }
+  worker.join();
+  list.AppendRows(queue.TakeRows());
+  ASSERT_EQ(list.Count(), std::size_t(kRows));
+  for (int i = 0; i < kRows; ++i) {
+    ASSERT_EQ(list.Row(i).Name, std::to_string(i));
+    ASSERT_EQ(list.Row(i).Folder->Raw, "/folder" + std::to_string(i / 100) + "/");
+  }
+  EXPECT_EQ(queue.PendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace trawlix
