@@ -7,21 +7,15 @@
 #include <random>
 
 #include "search/FoundFileList.h"
+#include "search/RowFixtures.h"
 
 namespace {
 
 using namespace trawlix;
+using trawlix::testing::PackedDosTime;
 
 constexpr std::size_t kRows = 1000000;
 constexpr std::size_t kFilesPerFolder = 50;
-
-std::int32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-  const std::uint32_t date =
-      (std::uint32_t(year - 1980) << 9) | (std::uint32_t(month) << 5) | std::uint32_t(day);
-  const std::uint32_t time =
-      (std::uint32_t(hour) << 11) | (std::uint32_t(minute) << 5) | std::uint32_t(second / 2);
-  return static_cast<std::int32_t>((date << 16) | time);
-}
 
 // Synthetic matches: folders of 50 files, names of 8 to 30 characters with
 // common extensions, sizes up to 4 GB, times spread over ten years.
@@ -53,8 +47,8 @@ const std::vector<Match>& Matches() {
       match.Entry.FindData.nFileSizeHigh = static_cast<std::uint32_t>(size >> 32);
       match.Entry.FindData.nFileSizeLow = static_cast<std::uint32_t>(size);
       match.Entry.Time =
-          Packed(2014 + int(random() % 10), 1 + int(random() % 12), 1 + int(random() % 28),
-                 int(random() % 24), int(random() % 60), int(random() % 60));
+          PackedDosTime(2014 + int(random() % 10), 1 + int(random() % 12), 1 + int(random() % 28),
+                        int(random() % 24), int(random() % 60), int(random() % 60));
       result.push_back(std::move(match));
     }
     return result;

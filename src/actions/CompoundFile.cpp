@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <string>
 
+#include "actions/LittleEndianBytes.h"
+
 namespace trawlix {
 namespace {
+
+using little_endian::Put16;
+using little_endian::Put32;
 
 constexpr std::uint32_t kSectorSize = 512;
 constexpr std::uint32_t kEntriesPerFatSector = kSectorSize / 4;
@@ -18,16 +23,6 @@ constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
-
-void Put16(std::string& out, std::uint16_t value) {
-  out += char(value & 0xFF);
-  out += char(value >> 8);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out += char((value >> shift) & 0xFF);
-}
 
 std::uint32_t DivideRoundingUp(std::uint64_t value, std::uint64_t divisor) {
   return std::uint32_t((value + divisor - 1) / divisor);

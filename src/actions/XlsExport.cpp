@@ -10,9 +10,14 @@
 
 #include "actions/CompoundFile.h"
 #include "actions/ExportFile.h"
+#include "actions/LittleEndianBytes.h"
 
 namespace trawlix {
 namespace {
+
+using little_endian::Put16;
+using little_endian::Put32;
+using little_endian::Put8;
 
 constexpr std::uint16_t kBof = 0x0809;
 constexpr std::uint16_t kEof = 0x000A;
@@ -32,20 +37,6 @@ constexpr std::uint16_t kWindow2 = 0x023E;
 constexpr std::size_t kMaximumRecordData = 8224;
 constexpr std::uint16_t kCellXf = 15;  // the first cell format after the 15 style formats
 constexpr std::size_t kMaximumExtSstBuckets = (kMaximumRecordData - 2) / 8;
-
-void Put8(std::string& out, std::uint8_t value) {
-  out += char(value);
-}
-
-void Put16(std::string& out, std::uint16_t value) {
-  out += char(value & 0xFF);
-  out += char(value >> 8);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8)
-    out += char((value >> shift) & 0xFF);
-}
 
 bool NeedsTwoBytes(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });

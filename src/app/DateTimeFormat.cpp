@@ -4,18 +4,14 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/FileTimes.h"
+
 namespace trawlix {
 
 namespace {
 
-constexpr qint64 kMillisecondsPerDay = 86'400'000;
 constexpr double kMinDateTime = -693'593.0;     // 1 January 0001
 constexpr double kEndOfDateTime = 2'958'466.0;  // 1 January 10000
-
-const QDate& Epoch() {
-  static const QDate epoch(1899, 12, 30);
-  return epoch;
-}
 
 std::mutex& SettingsMutex() {
   static std::mutex mutex;
@@ -416,40 +412,43 @@ void ApplyDateTimeFormats(const QString& dateFormat, const QString& timeFormat) 
   s.TimeSeparator = SeparatorOfFormat(timeFormat, QLatin1Char(':'));
 }
 
+// The calendar arithmetic is the platform's, which the engine's date tests
+// use too, so a date shown in the list and a date bound always agree; here it
+// is limited to the years 1 to 9999 that the texts can show.
 std::optional<DateTimeFields> DecodeDateTime(TDateTime value) {
   if (!std::isfinite(value) || value < kMinDateTime - 1 || value >= kEndOfDateTime)
     return std::nullopt;
-  const double wholeDays = std::trunc(value);
-  qint64 milliseconds = std::llround(std::fabs(value - wholeDays) * kMillisecondsPerDay);
-  QDate date = Epoch().addDays(qint64(wholeDays));
-  if (milliseconds >= kMillisecondsPerDay) {
-    milliseconds -= kMillisecondsPerDay;
-    date = date.addDays(1);
-  }
-  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
+  const platform::DateTimeFields calendar = platform::DecodeDateTime(value);
+  if (calendar.Year < 1 || calendar.Year > 9999) return std::nullopt;
   DateTimeFields f;
-  f.Year = date.year();
-  f.Month = date.month();
-  f.Day = date.day();
-  f.DayOfWeek = date.dayOfWeek() % 7 + 1;
-  f.Hour = int(milliseconds / 3'600'000);
-  f.Minute = int(milliseconds / 60'000 % 60);
-  f.Second = int(milliseconds / 1000 % 60);
-  f.Millisecond = int(milliseconds % 1000);
+  f.Year = calendar.Year;
+  f.Month = calendar.Month;
+  f.Day = calendar.Day;
+  f.DayOfWeek = QDate(f.Year, f.Month, f.Day).dayOfWeek() % 7 + 1;
+  f.Hour = calendar.Hour;
+  f.Minute = calendar.Minute;
+  f.Second = calendar.Second;
+  f.Millisecond = calendar.Millisecond;
   return f;
 }
 
 std::optional<TDateTime> EncodeDate(int year, int month, int day) {
-  if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) return std::nullopt;
-  return TDateTime(Epoch().daysTo(QDate(year, month, day)));
+  platform::DateTimeFields date;
+  date.Year = year;
+  date.Month = month;
+  date.Day = day;
+  if (!platform::IsValidDateTime(date)) return std::nullopt;
+  return platform::EncodeDate(year, month, day);
 }
 
 std::optional<TDateTime> EncodeTime(int hour, int minute, int second, int millisecond) {
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-      millisecond < 0 || millisecond > 999)
-    return std::nullopt;
-  const qint64 ms = ((qint64(hour) * 60 + minute) * 60 + second) * 1000 + millisecond;
-  return TDateTime(ms) / kMillisecondsPerDay;
+  platform::DateTimeFields time;  // on a valid date, so that only the time is checked
+  time.Hour = hour;
+  time.Minute = minute;
+  time.Second = second;
+  time.Millisecond = millisecond;
+  if (!platform::IsValidDateTime(time)) return std::nullopt;
+  return platform::EncodeTime(hour, minute, second, millisecond);
 }
 
 std::optional<TDateTime> DateTimeFromQDateTime(const QDateTime& value) {

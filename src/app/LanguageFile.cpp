@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <utility>
 
 #include "app/MessageTable.h"
 
@@ -151,6 +152,31 @@ void ForEachLine(QStringView text, OnLine onLine) {
     if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ++end;
     start = end + 1;
   }
+}
+
+// The pass entries of line `index` of each kind.
+LanguageEntry MessageLineEntry(qsizetype index, MessageEntry message) {
+  LanguageEntry entry;
+  entry.kind = LanguageEntry::Kind::Message;
+  entry.lineIndex = static_cast<int>(index);
+  entry.message = std::move(message);
+  return entry;
+}
+
+LanguageEntry CharSetLineEntry(qsizetype index, int charSet) {
+  LanguageEntry entry;
+  entry.kind = LanguageEntry::Kind::CharSet;
+  entry.lineIndex = static_cast<int>(index);
+  entry.charSet = charSet;
+  return entry;
+}
+
+LanguageEntry PropertyLineEntry(qsizetype index, PropertyEntry property) {
+  LanguageEntry entry;
+  entry.kind = LanguageEntry::Kind::Property;
+  entry.lineIndex = static_cast<int>(index);
+  entry.property = std::move(property);
+  return entry;
 }
 
 }  // namespace
@@ -341,29 +367,15 @@ std::vector<LanguageEntry> LanguageFile::MainWindowPass() const {
     const QStringView line = TrimmedView(Line(index));
     const LanguageLineKind kind = ClassifyLanguageLine(line);
     if (kind == LanguageLineKind::Message) {
-      LanguageEntry entry;
-      entry.kind = LanguageEntry::Kind::Message;
-      entry.lineIndex = static_cast<int>(index);
-      entry.message = ParseMessageEntry(line);
-      entries.push_back(std::move(entry));
+      entries.push_back(MessageLineEntry(index, ParseMessageEntry(line)));
       continue;
     }
     if (kind != LanguageLineKind::Property) continue;
-    if (const auto charSet = ParseCharSetEntry(line)) {
-      LanguageEntry entry;
-      entry.kind = LanguageEntry::Kind::CharSet;
-      entry.lineIndex = static_cast<int>(index);
-      entry.charSet = *charSet;
-      entries.push_back(std::move(entry));
-    }
+    if (const auto charSet = ParseCharSetEntry(line))
+      entries.push_back(CharSetLineEntry(index, *charSet));
     if (!line.contains(mainWindow)) continue;
-    if (auto property = SplitMainWindowEntry(line)) {
-      LanguageEntry entry;
-      entry.kind = LanguageEntry::Kind::Property;
-      entry.lineIndex = static_cast<int>(index);
-      entry.property = std::move(*property);
-      entries.push_back(std::move(entry));
-    }
+    if (auto property = SplitMainWindowEntry(line))
+      entries.push_back(PropertyLineEntry(index, std::move(*property)));
   }
   return entries;
 }
@@ -372,20 +384,10 @@ std::vector<LanguageEntry> LanguageFile::WindowPass(QStringView windowName) cons
   std::vector<LanguageEntry> entries;
   for (qsizetype index = 0; index < LineCount(); ++index) {
     const QStringView line = Line(index);
-    if (const auto charSet = ParseCharSetEntry(TrimmedView(line))) {
-      LanguageEntry entry;
-      entry.kind = LanguageEntry::Kind::CharSet;
-      entry.lineIndex = static_cast<int>(index);
-      entry.charSet = *charSet;
-      entries.push_back(std::move(entry));
-    }
-    if (auto property = SplitWindowEntry(line, windowName)) {
-      LanguageEntry entry;
-      entry.kind = LanguageEntry::Kind::Property;
-      entry.lineIndex = static_cast<int>(index);
-      entry.property = std::move(*property);
-      entries.push_back(std::move(entry));
-    }
+    if (const auto charSet = ParseCharSetEntry(TrimmedView(line)))
+      entries.push_back(CharSetLineEntry(index, *charSet));
+    if (auto property = SplitWindowEntry(line, windowName))
+      entries.push_back(PropertyLineEntry(index, std::move(*property)));
   }
   return entries;
 }

@@ -7,8 +7,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/FileTimes.h"
+#include "platform/PinnedTimeZone.h"
 
 namespace trawlix {
 namespace {
@@ -144,9 +149,218 @@ TEST(DateTimeConversions, RoundingUpToMidnightMovesToTheNextDay) {
   EXPECT_EQ(f->Millisecond, 0);
 }
 
+// QDate's proleptic Gregorian calendar as an independent oracle: a TDateTime
+// counts days from 30 December 1899, the fraction (absolute below day 0) is
+// the time of day rounded to the millisecond, and only years 1 to 9999 count.
+constexpr qint64 kDayMilliseconds = 86'400'000;
+
+QDate DayZero() {
+  return QDate(1899, 12, 30);
+}
+
+std::optional<DateTimeFields> DecodeByQDate(double value) {
+  if (!std::isfinite(value) || value < -693'594.0 || value >= 2'958'466.0) return std::nullopt;
+  const double whole = std::trunc(value);
+  qint64 ms = std::llround(std::fabs(value - whole) * kDayMilliseconds);
+  QDate date = DayZero().addDays(qint64(whole));
+  if (ms >= kDayMilliseconds) {
+    ms -= kDayMilliseconds;
+    date = date.addDays(1);
+  }
+  if (!date.isValid() || date.year() < 1 || date.year() > 9999) return std::nullopt;
+  DateTimeFields f;
+  f.Year = date.year();
+  f.Month = date.month();
+  f.Day = date.day();
+  f.DayOfWeek = date.dayOfWeek() % 7 + 1;
+  f.Hour = int(ms / 3'600'000);
+  f.Minute = int(ms / 60'000 % 60);
+  f.Second = int(ms / 1000 % 60);
+  f.Millisecond = int(ms % 1000);
+  return f;
+}
+
+std::optional<double> EncodeDateByQDate(int year, int month, int day) {
+  if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) return std::nullopt;
+  return double(DayZero().daysTo(QDate(year, month, day)));
+}
+
+std::string FieldsText(const std::optional<DateTimeFields>& f) {
+  if (!f) return "none";
+  return QStringLiteral("%1-%2-%3 %4:%5:%6.%7 dow %8")
+      .arg(f->Year)
+      .arg(f->Month)
+      .arg(f->Day)
+      .arg(f->Hour)
+      .arg(f->Minute)
+      .arg(f->Second)
+      .arg(f->Millisecond)
+      .arg(f->DayOfWeek)
+      .toStdString();
+}
+
+DateTimeFields FieldsOfEngine(const platform::DateTimeFields& engine, int dayOfWeek) {
+  DateTimeFields f;
+  f.Year = engine.Year;
+  f.Month = engine.Month;
+  f.Day = engine.Day;
+  f.Hour = engine.Hour;
+  f.Minute = engine.Minute;
+  f.Second = engine.Second;
+  f.Millisecond = engine.Millisecond;
+  f.DayOfWeek = dayOfWeek;
+  return f;
+}
+
+std::string ExactText(double value) {
+  return QString::number(value, 'g', 17).toStdString();
+}
+
+// Collects disagreements and shows the first few, so that a fault in a loop
+// of many thousand values reads as one failure.
+class Disagreements {
+ public:
+  void Add(std::string text) {
+    ++count_;
+    if (first_.size() < 10) first_.push_back(std::move(text));
+  }
+  ~Disagreements() {
+    std::string all;
+    for (const std::string& line : first_)
+      all += line + "\n";
+    EXPECT_EQ(count_, 0u) << "disagreements; the first ones:\n" << all;
+  }
+
+ private:
+  std::size_t count_ = 0;
+  std::vector<std::string> first_;
+};
+
+TEST(DateTimeConversions, DecodingAgreesWithQDateAcrossTheWholeRange) {
+  std::vector<double> days;
+  for (double day = -693'600; day <= 2'958'470; day += 997)
+    days.push_back(day);
+  // Ends of the range, day 0 and its neighbours, 29 February and 1 March of
+  // 1600, 1900 and 2000, and the Gregorian reform of 1582.
+  for (double day :
+       {-693'595.0, -693'594.0, -693'593.0,  -693'592.0,  -2.0,        -1.0,       0.0,
+        1.0,        2.0,        2'958'464.0, 2'958'465.0, 2'958'466.0, -109'512.0, -109'511.0,
+        60.0,       61.0,       36'585.0,    36'586.0,    -115'858.0,  -115'869.0})
+    days.push_back(day);
+  const double halfMillisecond = 0.5 / kDayMilliseconds;
+  std::vector<double> fractions = {
+      0.0,          1e-12, halfMillisecond,       halfMillisecond * 3,       0.25,
+      0.5,          0.75,  1.0 - halfMillisecond, 1.0 - halfMillisecond * 3, 0.9999999999,
+      0.99999999999};
+  std::mt19937_64 random(20240105);
+  std::uniform_real_distribution<double> anyFraction(0.0, 1.0);
+  for (int i = 0; i < 20; ++i)
+    fractions.push_back(anyFraction(random));
+
+  Disagreements disagreements;
+  std::size_t decoded = 0;
+  for (double day : days) {
+    for (double fraction : fractions) {
+      for (double value : {day + fraction, day - fraction}) {
+        const auto mine = DecodeDateTime(value);
+        const auto oracle = DecodeByQDate(value);
+        decoded += mine.has_value();
+        if (FieldsText(mine) != FieldsText(oracle)) {
+          disagreements.Add(ExactText(value) + ": " + FieldsText(mine) + " instead of " +
+                            FieldsText(oracle));
+        }
+        // The engine's calendar must show the same fields wherever ours has any.
+        if (mine) {
+          const std::optional<DateTimeFields> engine =
+              FieldsOfEngine(platform::DecodeDateTime(value), mine->DayOfWeek);
+          if (FieldsText(engine) != FieldsText(mine))
+            disagreements.Add(ExactText(value) + ": engine " + FieldsText(engine));
+        }
+      }
+    }
+  }
+  EXPECT_GT(decoded, days.size() * fractions.size());  // most values lie inside the range
+}
+
+TEST(DateTimeConversions, EncodingAgreesWithQDateAndTheEngine) {
+  std::vector<int> years = {std::numeric_limits<int>::min(), -1, 0, 10'000, 10'001};
+  for (int from : {1, 96, 396, 1580, 1599, 1896, 1968, 1996, 2096, 9990})
+    for (int year = from; year < from + 10; ++year)
+      years.push_back(year);
+  Disagreements disagreements;
+  for (int year : years) {
+    for (int month = -1; month <= 13; ++month) {
+      for (int day = -1; day <= 32; ++day) {
+        const auto mine = EncodeDate(year, month, day);
+        const auto oracle = EncodeDateByQDate(year, month, day);
+        if (mine != oracle) {
+          disagreements.Add(QStringLiteral("%1-%2-%3").arg(year).arg(month).arg(day).toStdString());
+        } else if (mine && *mine != platform::EncodeDate(year, month, day)) {
+          disagreements.Add("engine " + ExactText(*mine));
+        }
+      }
+    }
+  }
+  for (int hour = -1; hour <= 24; ++hour) {
+    for (int minute = -1; minute <= 60; ++minute) {
+      for (int second : {-1, 0, 1, 30, 59, 60}) {
+        for (int ms : {-1, 0, 1, 499, 500, 999, 1000}) {
+          const bool valid = hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 &&
+                             second < 60 && ms >= 0 && ms < 1000;
+          const auto mine = EncodeTime(hour, minute, second, ms);
+          const std::optional<double> oracle =
+              valid ? std::optional<double>(
+                          double(((qint64(hour) * 60 + minute) * 60 + second) * 1000 + ms) /
+                          double(kDayMilliseconds))
+                    : std::nullopt;
+          if (mine != oracle) {
+            disagreements.Add(QStringLiteral("%1:%2:%3.%4")
+                                  .arg(hour)
+                                  .arg(minute)
+                                  .arg(second)
+                                  .arg(ms)
+                                  .toStdString());
+          } else if (mine && *mine != platform::EncodeTime(hour, minute, second, ms)) {
+            disagreements.Add("engine time " + ExactText(*mine));
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DateTimeConversions, RandomDateTimesRoundTripThroughBothCalendars) {
+  std::mt19937 random(7);
+  Disagreements disagreements;
+  for (int i = 0; i < 20'000; ++i) {
+    platform::DateTimeFields f;
+    f.Year = 1 + int(random() % 9999);
+    f.Month = 1 + int(random() % 12);
+    f.Day = 1 + int(random() % 28);
+    f.Hour = int(random() % 24);
+    f.Minute = int(random() % 60);
+    f.Second = int(random() % 60);
+    f.Millisecond = int(random() % 1000);
+    const TDateTime value = At(f.Year, f.Month, f.Day, f.Hour, f.Minute, f.Second, f.Millisecond);
+    const auto back = DecodeDateTime(value);
+    const std::string wanted = QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
+                                   .arg(f.Year)
+                                   .arg(f.Month)
+                                   .arg(f.Day)
+                                   .arg(f.Hour)
+                                   .arg(f.Minute)
+                                   .arg(f.Second)
+                                   .arg(f.Millisecond)
+                                   .toStdString();
+    if (!back || FieldsText(back).rfind(wanted + " dow", 0) != 0)
+      disagreements.Add(wanted + " came back as " + FieldsText(back));
+    if (platform::EncodeDateTime(f) != value)
+      disagreements.Add(wanted + " encodes differently in the engine");
+  }
+}
+
 TEST(DateTimeConversions, QDateTimeRoundTripsThroughLocalTime) {
-  ::setenv("TZ", "Europe/Rome", 1);
-  ::tzset();
+  const testing::PinnedTimeZone rome("Europe/Rome");
   const QDateTime summer(QDate(2024, 7, 1), QTime(13, 14, 15, 160));
   const auto value = DateTimeFromQDateTime(summer);
   ASSERT_TRUE(value);
@@ -159,8 +373,6 @@ TEST(DateTimeConversions, QDateTimeRoundTripsThroughLocalTime) {
   EXPECT_FALSE(DateTimeFromQDateTime(QDateTime()));
   EXPECT_EQ(DateTimeFromDate(QDate(2024, 1, 5)), 45296);
   EXPECT_EQ(DateTimeFromDate(QDate()), 0);
-  ::unsetenv("TZ");
-  ::tzset();
 }
 
 TEST(FormatDateTime, FormatLetters) {

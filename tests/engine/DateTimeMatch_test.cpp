@@ -7,6 +7,7 @@
 
 #include "engine/SearchCriteria.h"
 #include "platform/FileTimes.h"
+#include "platform/PinnedTimeZone.h"
 
 namespace trawlix {
 namespace {
@@ -17,28 +18,12 @@ using platform::EncodeTime;
 // Central European time with its summer time, without depending on tzdata.
 class DateTimeMatch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TZ");
-    hadTz_ = old != nullptr;
-    if (hadTz_) oldTz_ = old;
-    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    ::tzset();
-  }
-  void TearDown() override {
-    if (hadTz_) {
-      ::setenv("TZ", oldTz_.c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
   static TFileTime Local(int y, int mo, int d, int h, int mi, int s = 0) {
     return platform::LocalDateTimeToFileTime(EncodeDate(y, mo, d) + EncodeTime(h, mi, s));
   }
 
  private:
-  bool hadTz_ = false;
-  std::string oldTz_;
+  testing::PinnedTimeZone zone_{"CET-1CEST,M3.5.0,M10.5.0/3"};
 };
 
 TEST_F(DateTimeMatch, InDateRangeKinds) {

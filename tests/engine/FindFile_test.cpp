@@ -22,11 +22,11 @@
 namespace trawlix {
 namespace {
 
+using testing::kModes;
 using testing::Mode;
+using testing::RecordedSearch;
 using testing::RunSearch;
 using testing::SearchRecorder;
-
-const Mode kModes[] = {Mode::Plain, Mode::Threaded};
 
 class FindFileTest : public ::testing::Test {
  protected:
@@ -68,18 +68,15 @@ TEST_F(FindFileTest, RaisesEventsInWalkOrder) {
   };
   for (Mode mode : kModes) {
     SCOPED_TRACE(NameOf(mode));
-    QueueDispatcher dispatcher;
-    TFindFile findFile(&dispatcher);
-    findFile.Criteria.Assign(findFile_.Criteria);
-    SearchRecorder recorder(findFile);
-    RunSearch(findFile, dispatcher, mode);
-    EXPECT_EQ(recorder.Lines(), expected);
-    EXPECT_FALSE(findFile.IsSearching());
-    EXPECT_FALSE(findFile.StopRequested());
+    RecordedSearch search(findFile_.Criteria);
+    search.Run(mode);
+    EXPECT_EQ(search.recorder.Lines(), expected);
+    EXPECT_FALSE(search.findFile.IsSearching());
+    EXPECT_FALSE(search.findFile.StopRequested());
     // The end of a search always reaches the owner's thread.
-    EXPECT_EQ(recorder.finishThread, std::this_thread::get_id());
+    EXPECT_EQ(search.recorder.finishThread, std::this_thread::get_id());
     if (mode == Mode::Threaded) {
-      EXPECT_NE(recorder.walkThread, std::this_thread::get_id());
+      EXPECT_NE(search.recorder.walkThread, std::this_thread::get_id());
     }
   }
 }
@@ -107,19 +104,16 @@ TEST_F(FindFileTest, StopFromAMatchHandlerEndsAtOnce) {
   findFile_.Criteria.Files.Location = tree_.Root();
   for (Mode mode : kModes) {
     SCOPED_TRACE(NameOf(mode));
-    QueueDispatcher dispatcher;
-    TFindFile findFile(&dispatcher);
-    findFile.Criteria.Assign(findFile_.Criteria);
-    SearchRecorder recorder(findFile);
+    RecordedSearch search(findFile_.Criteria);
     bool stoppedAtFinish = false;
-    recorder.onMatch = [](TFindFile& sender, auto&, auto&, auto&) { sender.StopSearch(); };
-    const auto recordFinish = findFile.OnSearchFinish;
-    findFile.OnSearchFinish = [&](TFindFile& sender) {
+    search.recorder.onMatch = [](TFindFile& sender, auto&, auto&, auto&) { sender.StopSearch(); };
+    const auto recordFinish = search.findFile.OnSearchFinish;
+    search.findFile.OnSearchFinish = [&](TFindFile& sender) {
       stoppedAtFinish = sender.StopRequested();
       recordFinish(sender);
     };
-    RunSearch(findFile, dispatcher, mode);
-    const auto lines = recorder.Lines();
+    search.Run(mode);
+    const auto lines = search.recorder.Lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "begin");
     EXPECT_EQ(lines[1], "folder " + tree_.Root());
@@ -195,17 +189,14 @@ TEST_F(FindFileTest, FolderIgnoreAnswers) {
   for (const auto& c : cases) {
     for (Mode mode : kModes) {
       SCOPED_TRACE(std::string(c.name) + ", " + NameOf(mode));
-      QueueDispatcher dispatcher;
-      TFindFile findFile(&dispatcher);
-      findFile.Criteria.Assign(findFile_.Criteria);
-      SearchRecorder recorder(findFile);
-      recorder.onFolder = [&](TFindFile&, const std::string& folder, TFolderIgnore& ignore) {
+      RecordedSearch search(findFile_.Criteria);
+      search.recorder.onFolder = [&](TFindFile&, const std::string& folder, TFolderIgnore& ignore) {
         if (!c.onTargetOnly || folder == r) ignore = c.answer;
       };
-      RunSearch(findFile, dispatcher, mode);
-      const auto found = recorder.Matches();
+      search.Run(mode);
+      const auto found = search.recorder.Matches();
       EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), c.matches);
-      EXPECT_EQ(recorder.Folders().size(), c.folders);
+      EXPECT_EQ(search.recorder.Folders().size(), c.folders);
     }
   }
 }

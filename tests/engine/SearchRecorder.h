@@ -22,6 +22,9 @@ inline const char* NameOf(Mode mode) {
   return mode == Mode::Plain ? "plain" : "threaded";
 }
 
+// Every case runs both ways: the answers must not depend on the thread.
+inline constexpr Mode kModes[] = {Mode::Plain, Mode::Threaded};
+
 class SearchRecorder {
  public:
   // Lines: "begin", "folder <path>", "match <folder><name>", "abort", "finish".
@@ -99,5 +102,19 @@ inline void RunSearch(TFindFile& findFile, QueueDispatcher& dispatcher, Mode mod
     ASSERT_TRUE(ended) << "threaded search did not end";
   }
 }
+
+// A search component of its own with its dispatcher and recorder, for a case
+// that must not share state with the one before.
+struct RecordedSearch {
+  RecordedSearch() : recorder(findFile) {}
+  explicit RecordedSearch(const TSearchCriteria& criteria) : RecordedSearch() {
+    findFile.Criteria.Assign(criteria);
+  }
+  void Run(Mode mode) { RunSearch(findFile, dispatcher, mode); }
+
+  QueueDispatcher dispatcher;
+  TFindFile findFile{&dispatcher};
+  SearchRecorder recorder;
+};
 
 }  // namespace trawlix::testing

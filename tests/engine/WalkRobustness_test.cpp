@@ -25,23 +25,15 @@
 namespace trawlix {
 namespace {
 
+using testing::kModes;
 using testing::Mode;
-using testing::RunSearch;
-using testing::SearchRecorder;
 
-const Mode kModes[] = {Mode::Plain, Mode::Threaded};
-
-// One search over `location` with `masks`, in the given mode.
-struct Search {
-  explicit Search(const std::string& location, const std::string& masks = "") : recorder(findFile) {
+// One search over `location` with `masks`.
+struct Search : testing::RecordedSearch {
+  explicit Search(const std::string& location, const std::string& masks = "") {
     findFile.Criteria.Files.Location = location;
     findFile.Criteria.Files.FileName = masks;
   }
-  void Run(Mode mode) { RunSearch(findFile, dispatcher, mode); }
-
-  QueueDispatcher dispatcher;
-  TFindFile findFile{&dispatcher};
-  SearchRecorder recorder;
 };
 
 std::multiset<std::string> AsMultiset(const std::vector<std::string>& items) {

@@ -5,30 +5,14 @@
 
 #include <cstdlib>
 
+#include "platform/PinnedTimeZone.h"
+
 namespace trawlix::platform {
 namespace {
 
 class FileTimes : public ::testing::Test {
  protected:
-  void SetUp() override { Pin("UTC0"); }
-  void TearDown() override {
-    if (hadTz_) {
-      ::setenv("TZ", oldTz_.c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-  void Pin(const char* tz) {
-    if (!saved_) {
-      const char* old = std::getenv("TZ");
-      hadTz_ = old != nullptr;
-      if (hadTz_) oldTz_ = old;
-      saved_ = true;
-    }
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
+  void Pin(const char* tz) { zone_.Pin(tz); }
   static std::uint64_t Utc(std::int64_t seconds, long nanoseconds = 0) {
     struct timespec t {};
     t.tv_sec = seconds;
@@ -37,9 +21,7 @@ class FileTimes : public ::testing::Test {
   }
 
  private:
-  bool saved_ = false;
-  bool hadTz_ = false;
-  std::string oldTz_;
+  testing::PinnedTimeZone zone_{"UTC0"};
 };
 
 TEST_F(FileTimes, TimespecAndFileTime) {

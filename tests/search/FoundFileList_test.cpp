@@ -9,35 +9,15 @@
 #include <random>
 #include <thread>
 
+#include "search/RowFixtures.h"
+
 namespace trawlix {
 namespace {
 
-constexpr std::int64_t kKB = 1024;
-
-std::int32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-  const std::uint32_t date =
-      (std::uint32_t(year - 1980) << 9) | (std::uint32_t(month) << 5) | std::uint32_t(day);
-  const std::uint32_t time =
-      (std::uint32_t(hour) << 11) | (std::uint32_t(minute) << 5) | std::uint32_t(second / 2);
-  return static_cast<std::int32_t>((date << 16) | time);
-}
-
-TSearchRec Entry(const std::string& name, std::int64_t size, std::int32_t time,
-                 bool folder = false) {
-  TSearchRec entry;
-  entry.Name = name;
-  entry.Attr = folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-  entry.FindData.nFileSizeHigh = static_cast<std::uint32_t>(std::uint64_t(size) >> 32);
-  entry.FindData.nFileSizeLow = static_cast<std::uint32_t>(size);
-  entry.Time = time;
-  return entry;
-}
-
-RowFormat Format(bool extensionColumn) {
-  RowFormat format;
-  format.ExtensionColumnShown = extensionColumn;
-  return format;
-}
+using testing::FormatWithExtensionColumn;
+using testing::kKB;
+using testing::MatchEntry;
+using testing::PackedDosTime;
 
 TFormatSettings DateFormats(const char* dateFormat) {
   TFormatSettings settings;
@@ -92,8 +72,9 @@ std::vector<FoundFileRow> RandomRows(std::mt19937& random, std::size_t count) {
                                            7,
                                            4096 * kKB + 1};
   const std::vector<std::int32_t> times = {
-      Packed(2020, 1, 5, 0, 0, 0),      Packed(2021, 3, 1, 9, 5, 2),   Packed(2020, 1, 5, 13, 0, 0),
-      Packed(1999, 12, 31, 23, 59, 58), Packed(2019, 11, 30, 8, 0, 0), 0};
+      PackedDosTime(2020, 1, 5, 0, 0, 0),   PackedDosTime(2021, 3, 1, 9, 5, 2),
+      PackedDosTime(2020, 1, 5, 13, 0, 0),  PackedDosTime(1999, 12, 31, 23, 59, 58),
+      PackedDosTime(2019, 11, 30, 8, 0, 0), 0};
   std::vector<FoundFileRow> rows;
   for (std::size_t i = 0; i < count; ++i) {
     std::string name = stems[random() % stems.size()];
@@ -102,7 +83,7 @@ std::vector<FoundFileRow> RandomRows(std::mt19937& random, std::size_t count) {
     const bool folder = random() % 5 == 0;
     rows.push_back(MakeFoundFileRow(
         folderRefs[random() % folderRefs.size()],
-        Entry(name, sizes[random() % sizes.size()], times[random() % times.size()], folder)));
+        MatchEntry(name, sizes[random() % sizes.size()], times[random() % times.size()], folder)));
   }
   return rows;
 }
@@ -133,7 +114,7 @@ TEST(SortRowsTest, GivesTheOrderOfTheColumnComparison) {
   const auto rows = RandomRows(random, 600);
   for (const SortCase& c : cases) {
     for (bool extensionColumn : {true, false}) {
-      const RowFormat format = Format(extensionColumn);
+      const RowFormat format = FormatWithExtensionColumn(extensionColumn);
       const TFormatSettings read = DateFormats(c.readFormat);
       for (int column = -1; column <= ColumnCount(format); ++column) {
         for (bool descending : {false, true}) {
@@ -157,11 +138,11 @@ class NamedOrderTest : public ::testing::Test {
  protected:
   void Add(const std::string& folder, const std::string& name, std::int64_t size, std::int32_t time,
            bool isFolder = false) {
-    list_.Append(folder, Entry(name, size, time, isFolder));
+    list_.Append(folder, MatchEntry(name, size, time, isFolder));
   }
   std::vector<std::string> Order() const { return Names(list_.Rows()); }
 
-  FoundFileList list_{Format(true)};
+  FoundFileList list_{FormatWithExtensionColumn(true)};
   const TFormatSettings read_ = DateFormats("dd/mm/yyyy");
 };
 
@@ -212,9 +193,9 @@ TEST_F(NamedOrderTest, ClickWhileSearchingChangesNothing) {
 }
 
 TEST_F(NamedOrderTest, DatesChronologicallyOrAsTextAfterAFormatChange) {
-  Add("/", "jan2020", 1, Packed(2020, 1, 5, 10, 0, 0));  // "05/01/2020 10:00:00"
-  Add("/", "mar2021", 1, Packed(2021, 3, 1, 10, 0, 0));  // "01/03/2021 10:00:00"
-  Add("/", "midnight", 1, Packed(2020, 1, 5, 0, 0, 0));  // "05/01/2020"
+  Add("/", "jan2020", 1, PackedDosTime(2020, 1, 5, 10, 0, 0));  // "05/01/2020 10:00:00"
+  Add("/", "mar2021", 1, PackedDosTime(2021, 3, 1, 10, 0, 0));  // "01/03/2021 10:00:00"
+  Add("/", "midnight", 1, PackedDosTime(2020, 1, 5, 0, 0, 0));  // "05/01/2020"
   ASSERT_TRUE(list_.ClickColumn(4, false, read_));
   EXPECT_EQ(Order(), (std::vector<std::string>{"midnight", "jan2020", "mar2021"}));
   // The shown texts no longer read as dates in "yyyy/mm/dd": they compare as text.
@@ -256,7 +237,7 @@ TEST_F(NamedOrderTest, ExtensionAndLocationColumns) {
   ASSERT_TRUE(list_.ClickColumn(2, false, read_));  // Location: "/A/" = "/a/" < "/b/"
   EXPECT_EQ(Order(), (std::vector<std::string>{"z", "y.doc", "x.TXT"}));
   // Without the Ext column, column 1 is the Location.
-  FoundFileList plain(Format(false));
+  FoundFileList plain(FormatWithExtensionColumn(false));
   plain.AppendRows(std::vector<FoundFileRow>(list_.Rows()));
   ASSERT_TRUE(plain.ClickColumn(1, false, read_));
   ASSERT_TRUE(plain.ClickColumn(1, false, read_));
@@ -264,11 +245,11 @@ TEST_F(NamedOrderTest, ExtensionAndLocationColumns) {
 }
 
 TEST(FoundFileListTest, FoldersAreSharedAndRowsEditable) {
-  FoundFileList list(Format(false));
-  list.Append("/d/", Entry("a", 1, 0));
-  list.Append("/d/", Entry("b", 1, 0));
-  list.Append("/e/", Entry("c", 1, 0));
-  list.Append("/d/", Entry("d", 1, 0));
+  FoundFileList list(FormatWithExtensionColumn(false));
+  list.Append("/d/", MatchEntry("a", 1, 0));
+  list.Append("/d/", MatchEntry("b", 1, 0));
+  list.Append("/e/", MatchEntry("c", 1, 0));
+  list.Append("/d/", MatchEntry("d", 1, 0));
   EXPECT_EQ(list.Row(0).Folder, list.Row(1).Folder);
   EXPECT_EQ(list.Row(0).Folder, list.Row(3).Folder);
   EXPECT_NE(list.Row(0).Folder, list.Row(2).Folder);
@@ -279,7 +260,7 @@ TEST(FoundFileListTest, FoldersAreSharedAndRowsEditable) {
   EXPECT_EQ(Names(list.Rows()), (std::vector<std::string>{"renamed", "c"}));
 
   ASSERT_TRUE(list.ClickColumn(0, false));
-  list.Clear(Format(true));
+  list.Clear(FormatWithExtensionColumn(true));
   EXPECT_TRUE(list.IsEmpty());
   EXPECT_EQ(list.Sort().SortColumn, -1);
   EXPECT_TRUE(list.Format().ExtensionColumnShown);
@@ -287,11 +268,11 @@ TEST(FoundFileListTest, FoldersAreSharedAndRowsEditable) {
 
 TEST(MatchRowQueueTest, BatchesKeepTheMatchOrderAcrossThreads) {
   MatchRowQueue queue;
-  FoundFileList list(Format(false));
+  FoundFileList list(FormatWithExtensionColumn(false));
   constexpr int kRows = 20000;
   std::thread worker([&] {
     for (int i = 0; i < kRows; ++i)
-      queue.Push("/folder" + std::to_string(i / 100) + "/", Entry(std::to_string(i), i, 0));
+      queue.Push("/folder" + std::to_string(i / 100) + "/", MatchEntry(std::to_string(i), i, 0));
   });
   while (list.Count() < kRows) {
     list.AppendRows(queue.TakeRows());

@@ -13,44 +13,20 @@
 #include "engine/FindFile.h"
 #include "platform/FileTimes.h"
 #include "platform/TempTree.h"
+#include "search/RowFixtures.h"
 
 namespace trawlix {
 namespace {
 
-constexpr std::int64_t kKB = 1024;
+using testing::FormatWithExtensionColumn;
+using testing::kKB;
+using testing::MatchEntry;
+using testing::PackedDosTime;
+
 const QString kNbsp = QString(QChar(0x00A0));
 
-std::int32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-  const std::uint32_t date =
-      (std::uint32_t(year - 1980) << 9) | (std::uint32_t(month) << 5) | std::uint32_t(day);
-  const std::uint32_t time =
-      (std::uint32_t(hour) << 11) | (std::uint32_t(minute) << 5) | std::uint32_t(second / 2);
-  return static_cast<std::int32_t>((date << 16) | time);
-}
-
-TSearchRec FileEntry(const std::string& name, std::int64_t size, std::int32_t time = 0) {
-  TSearchRec entry;
-  entry.Name = name;
-  entry.Attr = FILE_ATTRIBUTE_ARCHIVE;
-  entry.FindData.nFileSizeHigh = static_cast<std::uint32_t>(std::uint64_t(size) >> 32);
-  entry.FindData.nFileSizeLow = static_cast<std::uint32_t>(size);
-  entry.Size = entry.FindData.nFileSizeLow;
-  entry.Time = time;
-  return entry;
-}
-
 TSearchRec FolderEntry(const std::string& name) {
-  TSearchRec entry;
-  entry.Name = name;
-  entry.Attr = FILE_ATTRIBUTE_DIRECTORY;
-  entry.Time = Packed(2021, 6, 1, 12, 0, 0);
-  return entry;
-}
-
-RowFormat Format(bool extensionColumn) {
-  RowFormat format;
-  format.ExtensionColumnShown = extensionColumn;
-  return format;
+  return MatchEntry(name, 0, PackedDosTime(2021, 6, 1, 12, 0, 0), true);
 }
 
 TEST(KBTextTest, RoundsUpAndGroupsAtMostTwice) {
@@ -138,21 +114,21 @@ TEST(FoundFileRowTest, ColumnTextsOfFilesAndFolders) {
     const char* fileName;
   };
   const Case cases[] = {
-      {"last extension split off", FileEntry("Archive.TAR.GZ", 1536), true, "Archive.TAR", "gz",
+      {"last extension split off", MatchEntry("Archive.TAR.GZ", 1536), true, "Archive.TAR", "gz",
        "2 KB", "Archive.TAR.GZ"},
-      {"whole name without the Ext column", FileEntry("Archive.TAR.GZ", 1536), false,
+      {"whole name without the Ext column", MatchEntry("Archive.TAR.GZ", 1536), false,
        "Archive.TAR.GZ", "", "2 KB", "Archive.TAR.GZ"},
-      {"no extension", FileEntry("README", 0), true, "README", "", "0 KB", "README"},
-      {"dot file is all extension", FileEntry(".bashrc", 10), true, "", "bashrc", "1 KB",
+      {"no extension", MatchEntry("README", 0), true, "README", "", "0 KB", "README"},
+      {"dot file is all extension", MatchEntry(".bashrc", 10), true, "", "bashrc", "1 KB",
        ".bashrc"},
-      {"trailing dot", FileEntry("name.", 10), true, "name", "", "1 KB", "name."},
+      {"trailing dot", MatchEntry("name.", 10), true, "name", "", "1 KB", "name."},
       {"folder keeps its dots", FolderEntry("my.folder"), true, "my.folder", "", "Folder",
        "my.folder"},
       {"folder without the Ext column", FolderEntry("src"), false, "src", "", "Folder", "src"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RowFormat format = Format(c.extensionColumn);
+    const RowFormat format = FormatWithExtensionColumn(c.extensionColumn);
     const FoundFileRow row = MakeFoundFileRow(folder, c.entry);
     EXPECT_EQ(Caption(row, format), QString::fromUtf8(c.caption));
     EXPECT_EQ(Extension(row, format), QString::fromUtf8(c.extension));
@@ -166,10 +142,10 @@ TEST(FoundFileRowTest, ColumnTextsOfFilesAndFolders) {
 }
 
 TEST(FoundFileRowTest, ColumnsFollowTheExtensionColumnSetting) {
-  const FoundFileRow row = MakeFoundFileRow(MakeFoundFolder("/d/"),
-                                            FileEntry("a.TXT", 2048, Packed(2020, 1, 2, 3, 4, 6)));
-  const RowFormat with = Format(true);
-  const RowFormat without = Format(false);
+  const FoundFileRow row = MakeFoundFileRow(
+      MakeFoundFolder("/d/"), MatchEntry("a.TXT", 2048, PackedDosTime(2020, 1, 2, 3, 4, 6)));
+  const RowFormat with = FormatWithExtensionColumn(true);
+  const RowFormat without = FormatWithExtensionColumn(false);
   EXPECT_EQ(ColumnCount(with), 5);
   EXPECT_EQ(ColumnCount(without), 4);
   const QStringList shownWith = {"a", "txt", "/d/", "2 KB", "02/01/2020 03:04:06"};
@@ -182,12 +158,12 @@ TEST(FoundFileRowTest, ColumnsFollowTheExtensionColumnSetting) {
 }
 
 TEST(FoundFileRowTest, TranslatedFolderWordAndSeparator) {
-  RowFormat format = Format(true);
+  RowFormat format = FormatWithExtensionColumn(true);
   format.FolderWord = "Ordner";
   format.ThousandsSeparator = ".";
   const auto folder = MakeFoundFolder("/x/");
   const FoundFileRow folderRow = MakeFoundFileRow(folder, FolderEntry("sub"));
-  const FoundFileRow fileRow = MakeFoundFileRow(folder, FileEntry("big.iso", 1048576));
+  const FoundFileRow fileRow = MakeFoundFileRow(folder, MatchEntry("big.iso", 1048576));
   EXPECT_EQ(SizeText(folderRow, format), "Ordner");
   EXPECT_EQ(SizeText(fileRow, format), "1.024 KB");
   EXPECT_TRUE(IsFolderRow(folderRow));
@@ -203,33 +179,33 @@ TEST(FoundFileRowTest, DateTextFromThePackedTime) {
     const char* text;
   };
   const Case cases[] = {
-      {"default formats", Packed(2023, 11, 5, 14, 7, 58), "dd/mm/yyyy", "hh:mm:ss",
+      {"default formats", PackedDosTime(2023, 11, 5, 14, 7, 58), "dd/mm/yyyy", "hh:mm:ss",
        "05/11/2023 14:07:58"},
-      {"midnight shows the date alone", Packed(2023, 11, 5, 0, 0, 0), "dd/mm/yyyy", "hh:mm:ss",
-       "05/11/2023"},
-      {"two seconds after midnight", Packed(2023, 11, 5, 0, 0, 2), "dd/mm/yyyy", "hh:mm:ss",
+      {"midnight shows the date alone", PackedDosTime(2023, 11, 5, 0, 0, 0), "dd/mm/yyyy",
+       "hh:mm:ss", "05/11/2023"},
+      {"two seconds after midnight", PackedDosTime(2023, 11, 5, 0, 0, 2), "dd/mm/yyyy", "hh:mm:ss",
        "05/11/2023 00:00:02"},
-      {"other formats", Packed(1999, 12, 31, 23, 59, 58), "yyyy-mm-dd", "hh.nn",
+      {"other formats", PackedDosTime(1999, 12, 31, 23, 59, 58), "yyyy-mm-dd", "hh.nn",
        "1999-12-31 23.59"},
       {"no date in the packed value", 0, "dd/mm/yyyy", "hh:mm:ss", ""},
-      {"day 31 of February", Packed(2021, 2, 31, 1, 0, 0), "dd/mm/yyyy", "hh:mm:ss", ""},
+      {"day 31 of February", PackedDosTime(2021, 2, 31, 1, 0, 0), "dd/mm/yyyy", "hh:mm:ss", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RowFormat format = Format(false);
+    RowFormat format = FormatWithExtensionColumn(false);
     format.DateTimeFormats.ShortDateFormat = c.dateFormat;
     format.DateTimeFormats.DateSeparator = SeparatorOfFormat(c.dateFormat, '/');
     format.DateTimeFormats.LongTimeFormat = c.timeFormat;
     format.DateTimeFormats.TimeSeparator = SeparatorOfFormat(c.timeFormat, ':');
-    const FoundFileRow row = MakeFoundFileRow(MakeFoundFolder("/"), FileEntry("f", 1, c.packed));
+    const FoundFileRow row = MakeFoundFileRow(MakeFoundFolder("/"), MatchEntry("f", 1, c.packed));
     EXPECT_EQ(DateText(row, format), QString::fromLatin1(c.text));
   }
 }
 
 TEST(FoundFileRowTest, ExtensionTextIsCutAt255Characters) {
   const std::string name = "x." + std::string(300, 'E');
-  const FoundFileRow row = MakeFoundFileRow(MakeFoundFolder("/"), FileEntry(name, 1));
-  EXPECT_EQ(Extension(row, Format(true)), QString(255, u'e'));
+  const FoundFileRow row = MakeFoundFileRow(MakeFoundFolder("/"), MatchEntry(name, 1));
+  EXPECT_EQ(Extension(row, FormatWithExtensionColumn(true)), QString(255, u'e'));
   EXPECT_EQ(RowRawFileName(row), name);  // the name itself is never cut
 }
 
@@ -251,7 +227,7 @@ TEST(FoundFileRowTest, NonUtf8NameShowsDecodedAndOpensByRawBytes) {
   findFile.StartSearch();
   ASSERT_EQ(rows.size(), 1u);
   const FoundFileRow& row = rows[0];
-  const RowFormat format = Format(true);
+  const RowFormat format = FormatWithExtensionColumn(true);
 
   EXPECT_TRUE(Caption(row, format).contains(QChar(0xFFFD)));
   EXPECT_TRUE(Caption(row, format).startsWith("caf"));
