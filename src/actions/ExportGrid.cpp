@@ -87,23 +87,31 @@ std::size_t ExportGrid::VisibleRowCount() const {
 
 void FillExportGrid(ExportGrid& grid, const ExportLayout& layout, const ExportCaptions& captions,
                     std::span<const ExportRowValues> exportedRows) {
+  ExportRowSpan rows(exportedRows);
+  FillExportGrid(grid, layout, captions, rows);
+}
+
+void FillExportGrid(ExportGrid& grid, const ExportLayout& layout, const ExportCaptions& captions,
+                    ExportRowSource& exportedRows) {
   grid.UnhideAllRows();
   grid.UnhideAllColumns();
   grid.ClearCells();
-  grid.SetSize(1 + exportedRows.size(), kExportGridColumns);
+  const std::size_t count = exportedRows.Count();
+  grid.SetSize(1 + count, kExportGridColumns);
 
   grid.SetCell(0, 0, captions.Name);
   grid.SetCell(0, 1, captions.Location);
   grid.SetCell(0, 2, captions.Size);
   grid.SetCell(0, 3, captions.LastChanges);
-  std::size_t row = 1;
-  for (const ExportRowValues& values : exportedRows) {
-    grid.SetCell(row, 0, values.FileName);
-    grid.SetCell(row, 1, values.Location);
-    grid.SetCell(row, 2, values.SizeText);
-    grid.SetCell(row, 3, values.LastChangeText);
-    grid.SetCell(row, 4, values.FullPath);
-    ++row;
+  ExportRowValues values;
+  for (std::size_t index = 0; index < count; ++index) {
+    exportedRows.Read(index, values);
+    const std::size_t row = index + 1;
+    grid.SetCell(row, 0, std::move(values.FileName));
+    grid.SetCell(row, 1, std::move(values.Location));
+    grid.SetCell(row, 2, std::move(values.SizeText));
+    grid.SetCell(row, 3, std::move(values.LastChangeText));
+    grid.SetCell(row, 4, std::move(values.FullPath));
   }
 
   if (!layout.ShowsHeader()) grid.HideRow(0);

@@ -55,5 +55,7 @@ inline constexpr std::size_t kExportGridColumns = 5;
 // columns the layout leaves out.
 void FillExportGrid(ExportGrid& grid, const ExportLayout& layout, const ExportCaptions& captions,
                     std::span<const ExportRowValues> exportedRows);
+void FillExportGrid(ExportGrid& grid, const ExportLayout& layout, const ExportCaptions& captions,
+                    ExportRowSource& exportedRows);
 
 }  // namespace trawlix

@@ -10,6 +10,8 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 constexpr QChar kFieldSeparator = u'\t';
+constexpr std::size_t kRowsToEstimateFrom = 1024;
+constexpr qsizetype kTextChunkSize = 1 << 15;  // characters
 
 // Appends the ticked fields separated by TAB (a TAB only between two present
 // values) and no line end.
@@ -75,27 +77,60 @@ std::vector<ExportRowValues> ChooseExportedRows(std::span<const ExportRowValues>
 
 QString ListText(const ExportLayout& layout, const ExportCaptions& captions,
                  std::span<const ExportRowValues> exportedRows) {
+  ExportRowSpan rows(exportedRows);
+  return ListText(layout, captions, rows);
+}
+
+QString ListText(const ExportLayout& layout, const ExportCaptions& captions,
+                 ExportRowSource& exportedRows) {
   QString text;
   AppendHeaderLine(text, layout, captions);
-  for (const ExportRowValues& row : exportedRows)
-    AppendRowLine(text, layout, row);
+  const qsizetype headerSize = text.size();
+  const std::size_t count = exportedRows.Count();
+  ExportRowValues values;
+  for (std::size_t index = 0; index < count; ++index) {
+    // Once the first lines show the typical length, the whole text is reserved
+    // at once (with some room), instead of growing it step by step.
+    if (index == kRowsToEstimateFrom && count > 2 * kRowsToEstimateFrom) {
+      const double perRow = double(text.size() - headerSize) / double(index);
+      text.reserve(text.size() + qsizetype(perRow * 1.125 * double(count - index)) + 64);
+    }
+    exportedRows.Read(index, values);
+    AppendRowLine(text, layout, values);
+  }
+  if (text.capacity() - text.size() > text.size() / 16) text.squeeze();
   return text;
 }
 
 bool WriteListTextFile(const QString& path, const ExportLayout& layout,
                        const ExportCaptions& captions,
                        std::span<const ExportRowValues> exportedRows, QString* error) {
+  ExportRowSpan rows(exportedRows);
+  return WriteListTextFile(path, layout, captions, rows, error);
+}
+
+bool WriteListTextFile(const QString& path, const ExportLayout& layout,
+                       const ExportCaptions& captions, ExportRowSource& exportedRows,
+                       QString* error) {
   ExportFile file(path);
   if (!file.Open(error)) return false;
-  QString line;
-  AppendHeaderLine(line, layout, captions);
-  file.Write(line.toUtf8());
-  for (const ExportRowValues& row : exportedRows) {
-    line.clear();
-    AppendRowLine(line, layout, row);
-    file.Write(line.toUtf8());
+  // Lines are encoded a chunk at a time: one conversion per line would cost
+  // an allocation per row.
+  QString chunk;
+  chunk.reserve(kTextChunkSize + 1024);
+  AppendHeaderLine(chunk, layout, captions);
+  const std::size_t count = exportedRows.Count();
+  ExportRowValues values;
+  for (std::size_t index = 0; index < count; ++index) {
+    exportedRows.Read(index, values);
+    AppendRowLine(chunk, layout, values);
+    if (chunk.size() >= kTextChunkSize) {
+      file.Write(chunk.toUtf8());
+      chunk.truncate(0);
+    }
   }
-  file.Write(std::string_view("\r\n"));
+  chunk += kLineEnd;
+  file.Write(chunk.toUtf8());
   return file.Commit(error);
 }
 

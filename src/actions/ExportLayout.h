@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -59,6 +60,28 @@ struct ExportRowValues {
   QString FullPath;        // RowFullPath
 };
 
+// The exported rows, handed to the writers one at a time in list order, so
+// that a writer that streams never needs every row's values at once.
+class ExportRowSource {
+ public:
+  virtual ~ExportRowSource() = default;
+  virtual std::size_t Count() const = 0;
+  // Puts the values of exported row `index` (below Count()) into `values`,
+  // replacing what it held.
+  virtual void Read(std::size_t index, ExportRowValues& values) = 0;
+};
+
+// Rows whose values are already at hand.
+class ExportRowSpan final : public ExportRowSource {
+ public:
+  explicit ExportRowSpan(std::span<const ExportRowValues> rows) : rows_(rows) {}
+  std::size_t Count() const override { return rows_.size(); }
+  void Read(std::size_t index, ExportRowValues& values) override { values = rows_[index]; }
+
+ private:
+  std::span<const ExportRowValues> rows_;
+};
+
 // The rows an export covers, in list order: every row, or only the selected
 // ones when "Selected Items" is chosen. `selectedRows` are indexes into
 // `listRows`, in any order; indexes outside the list are ignored.
@@ -72,6 +95,8 @@ std::vector<ExportRowValues> ChooseExportedRows(std::span<const ExportRowValues>
 // separated by TAB and every line ended with CR LF.
 QString ListText(const ExportLayout& layout, const ExportCaptions& captions,
                  std::span<const ExportRowValues> exportedRows);
+QString ListText(const ExportLayout& layout, const ExportCaptions& captions,
+                 ExportRowSource& exportedRows);
 
 // Writes ListText followed by one more CR LF as UTF-8 without a byte-order
 // mark, line by line so that a long list is never held twice. The file is
@@ -80,5 +105,8 @@ QString ListText(const ExportLayout& layout, const ExportCaptions& captions,
 bool WriteListTextFile(const QString& path, const ExportLayout& layout,
                        const ExportCaptions& captions,
                        std::span<const ExportRowValues> exportedRows, QString* error = nullptr);
+bool WriteListTextFile(const QString& path, const ExportLayout& layout,
+                       const ExportCaptions& captions, ExportRowSource& exportedRows,
+                       QString* error = nullptr);
 
 }  // namespace trawlix

@@ -15,9 +15,29 @@ namespace trawlix {
 // list shows them in `format`.
 ExportRowValues ExportValuesOf(const FoundFileRow& row, const RowFormat& format);
 
-// The rows an export covers, in list order: all of them, or the selected ones
-// (indexes in any order, duplicates and indexes past the end ignored) when the
-// layout says "Selected Items".
+// The rows an export covers, read straight from the list one at a time: all of
+// them, or the selected ones (indexes in any order, duplicates and indexes
+// past the end ignored) when the layout says "Selected Items". Values are
+// those of ExportValuesOf; rows with the same folder, size or time share one
+// text. The list must neither change nor go away while this reads it.
+class ExportedListRows final : public ExportRowSource {
+ public:
+  ExportedListRows(const FoundFileList& list, std::span<const std::size_t> selectedRows,
+                   const ExportLayout& layout);
+
+  std::size_t Count() const override;
+  void Read(std::size_t index, ExportRowValues& values) override;
+
+ private:
+  const FoundFileList& list_;
+  bool allRows_;
+  std::vector<std::size_t> indexes_;  // list indexes when only the selected rows go out
+  RowTextCache texts_;
+};
+
+// The rows an export covers, in list order, with every value held at once.
+// Writers that take an ExportRowSource read ExportedListRows instead and need
+// far less memory.
 std::vector<ExportRowValues> ExportedRowsOf(const FoundFileList& list,
                                             std::span<const std::size_t> selectedRows,
                                             const ExportLayout& layout);

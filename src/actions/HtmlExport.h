@@ -17,4 +17,9 @@ QString EscapeHtmlText(const QString& text);
 // written. False (with the reason in `*error`) when it could not be written.
 bool WriteHtmlExport(const ExportGrid& grid, const QString& path, QString* error = nullptr);
 
+// Writes the same document as FillExportGrid followed by WriteHtmlExport, but
+// row by row from `exportedRows`, so no grid of every cell is built.
+bool WriteHtmlExport(ExportRowSource& exportedRows, const ExportLayout& layout,
+                     const ExportCaptions& captions, const QString& path, QString* error = nullptr);
+
 }  // namespace trawlix

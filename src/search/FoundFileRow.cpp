@@ -163,4 +163,64 @@ QString PackedDateTimeText(std::int32_t packedTime, const TFormatSettings& forma
   return FormatDateTime(QStringLiteral("c"), value, formats);
 }
 
+namespace {
+
+// KBText without its intermediate strings: the same two insertions, made in a
+// buffer on the stack, and one allocation for the result.
+QString FastKBText(std::int64_t size, std::uint64_t kilobytes, const QString& thousandsSeparator) {
+  constexpr qsizetype kLongestSeparator = 8;
+  const qsizetype separatorSize = thousandsSeparator.size();
+  if (separatorSize > kLongestSeparator) return KBText(size, thousandsSeparator);
+  char16_t text[24 + 3 + 2 * kLongestSeparator];
+  qsizetype length = 0;
+  do {
+    text[length++] = char16_t(u'0' + kilobytes % 10);
+    kilobytes /= 10;
+  } while (kilobytes != 0);
+  std::reverse(text, text + length);
+  for (char16_t c : u" KB")
+    if (c != 0) text[length++] = c;
+  auto insert = [&](qsizetype position) {
+    std::copy_backward(text + position, text + length, text + length + separatorSize);
+    std::copy_n(reinterpret_cast<const char16_t*>(thousandsSeparator.utf16()), separatorSize,
+                text + position);
+    length += separatorSize;
+  };
+  if (length > 6) insert(length - 6);
+  if (length > 10) insert(length - 10);
+  return QString(reinterpret_cast<const QChar*>(text), length);
+}
+
+// Spreads neighbouring sizes over the slots.
+std::size_t SlotOf(std::uint64_t key, std::size_t slotCount) {
+  return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 40) % slotCount;
+}
+
+}  // namespace
+
+RowTextCache::RowTextCache(const RowFormat& format)
+    : format_(format), sizes_(std::make_unique<SizeSlot[]>(kSizeSlots)) {}
+
+const QString& RowTextCache::SizeText(const FoundFileRow& row) {
+  if (row.IsFolder) return format_.FolderWord;
+  // KBText depends only on the size rounded up to whole KB.
+  const std::uint64_t bytes = static_cast<std::uint64_t>(row.Size);
+  const std::uint64_t kilobytes = bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
+  SizeSlot& slot = sizes_[SlotOf(kilobytes, kSizeSlots)];
+  if (!slot.filled || slot.kilobytes != kilobytes) {
+    slot.kilobytes = kilobytes;
+    slot.filled = true;
+    slot.text = FastKBText(row.Size, kilobytes, format_.ThousandsSeparator);
+  }
+  return slot.text;
+}
+
+const QString& RowTextCache::DateText(const FoundFileRow& row) {
+  const auto known = dates_.find(row.Time);
+  if (known != dates_.end()) return known->second;
+  if (dates_.size() >= kMaximumDates) dates_.clear();
+  return dates_.emplace(row.Time, PackedDateTimeText(row.Time, format_.DateTimeFormats))
+      .first->second;
+}
+
 }  // namespace trawlix

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/DateTimeFormat.h"
 #include "engine/SearchRec.h"
@@ -91,5 +92,34 @@ std::int64_t SizeValue(const QString& sizeText, const QString& folderWord,
 // Date and time text of a packed DOS date-time in `formats` (short date, blank,
 // long time; the date alone at midnight); empty when it names no date.
 QString PackedDateTimeText(std::int32_t packedTime, const TFormatSettings& formats);
+
+// The Size and Last changes texts of many rows in one format, for exports and
+// other passes over a whole list. Rows with the same packed time share one
+// QString, formatted once: a million rows usually hold far fewer distinct
+// times, and formatting a date is the costly part of a row. Recent sizes are
+// shared the same way. The memory stays bounded whatever the list holds.
+class RowTextCache {
+ public:
+  // `format` must outlive the cache.
+  explicit RowTextCache(const RowFormat& format);
+
+  // The same texts as SizeText and DateText; the reference is valid until the
+  // next call (copy it to keep it: QString copies share the text).
+  const QString& SizeText(const FoundFileRow& row);
+  const QString& DateText(const FoundFileRow& row);
+
+ private:
+  struct SizeSlot {
+    std::uint64_t kilobytes = 0;
+    bool filled = false;
+    QString text;
+  };
+  static constexpr std::size_t kSizeSlots = 4096;
+  static constexpr std::size_t kMaximumDates = 1 << 16;
+
+  const RowFormat& format_;
+  std::unique_ptr<SizeSlot[]> sizes_;
+  std::unordered_map<std::int32_t, QString> dates_;
+};
 
 }  // namespace trawlix

@@ -1,16 +1,19 @@
-// Shared pieces of the export tests: sample rows with awkward names, a
-// temporary folder, and running the outside readers (python3, LibreOffice)
-// that check what the writers produce.
+// Shared pieces of the export tests: sample rows with awkward names, sample
+// layouts, the cells a grid shows, and running the outside readers (python3,
+// LibreOffice) that check what the writers produce.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
 
+#include "actions/ExportGrid.h"
 #include "actions/ExportLayout.h"
 
 namespace trawlix::testing {
@@ -35,6 +38,66 @@ inline std::vector<ExportRowValues> AwkwardRows() {
       Row(QStringLiteral("/tmp/"), QStringLiteral("line\rbreak;comma,"), QStringLiteral("12 KB"),
           QStringLiteral("07/08/2021 13:14:16")),
   };
+}
+
+// A layout of chosen columns; full paths off.
+inline ExportLayout Columns(bool name, bool location, bool size, bool changes,
+                            bool headers = true) {
+  ExportLayout layout;
+  layout.IncludesName = name;
+  layout.IncludesLocation = location;
+  layout.IncludesSize = size;
+  layout.IncludesLastChanges = changes;
+  layout.IncludesColumnHeaders = headers;
+  return layout;
+}
+
+// A full-paths layout; the column boxes keep their start-up state.
+inline ExportLayout FullPaths() {
+  ExportLayout layout;
+  layout.FullPathsList = true;
+  return layout;
+}
+
+struct NamedLayout {
+  const char* name;
+  ExportLayout layout;
+};
+
+// Layouts that each writer must render cell for cell: every column, a few
+// columns with and without headers, a single column, and full paths.
+inline std::vector<NamedLayout> SampleLayouts() {
+  return {
+      {"all columns with headers", Columns(true, true, true, true, true)},
+      {"name and last changes without headers", Columns(true, false, false, true, false)},
+      {"location and size with headers", Columns(false, true, true, false, true)},
+      {"size alone with headers", Columns(false, false, true, false, true)},
+      {"full paths", FullPaths()},
+  };
+}
+
+// The visible cells of a grid, row after row, as the writers must show them.
+inline std::vector<QStringList> VisibleCells(const ExportGrid& grid) {
+  std::vector<QStringList> cells;
+  for (std::size_t row : grid.VisibleRows()) {
+    QStringList line;
+    for (std::size_t column : grid.VisibleColumns())
+      line << grid.Cell(row, column);
+    cells.push_back(line);
+  }
+  return cells;
+}
+
+// A JSON array of rows of texts, as the reader scripts print a table.
+inline std::vector<QStringList> TextRows(const QJsonValue& rows) {
+  std::vector<QStringList> result;
+  for (const QJsonValue& row : rows.toArray()) {
+    QStringList cells;
+    for (const QJsonValue& cell : row.toArray())
+      cells << cell.toString();
+    result.push_back(cells);
+  }
+  return result;
 }
 
 inline ExportCaptions EnglishCaptions() {

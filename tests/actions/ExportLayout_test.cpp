@@ -16,28 +16,15 @@
 namespace trawlix {
 namespace {
 
+using testing::Columns;
 using testing::EnglishCaptions;
+using testing::FullPaths;
 using testing::Row;
+using testing::VisibleCells;
 
 std::vector<ExportRowValues> ThreeRows() {
   return {Row("/a/", "one.txt", "1 KB", "01/01/2024 10:00:00"),
           Row("/a/b/", "two.doc", "2,048 KB", "02/02/2024"), Row("/c/", "three", "Folder", "")};
-}
-
-ExportLayout Columns(bool name, bool location, bool size, bool changes, bool headers = true) {
-  ExportLayout layout;
-  layout.IncludesName = name;
-  layout.IncludesLocation = location;
-  layout.IncludesSize = size;
-  layout.IncludesLastChanges = changes;
-  layout.IncludesColumnHeaders = headers;
-  return layout;
-}
-
-ExportLayout FullPaths() {
-  ExportLayout layout;
-  layout.FullPathsList = true;
-  return layout;
 }
 
 TEST(ListText, IsExactForEveryLayout) {
@@ -159,18 +146,6 @@ TEST_F(ListTextFile, FailureIsReportedAndLeavesTheOldFile) {
   QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(testing::ReadBytes(path), "precious");
-}
-
-// The visible cells of a grid, row after row, as the writers must show them.
-std::vector<QStringList> VisibleCells(const ExportGrid& grid) {
-  std::vector<QStringList> cells;
-  for (std::size_t row : grid.VisibleRows()) {
-    QStringList line;
-    for (std::size_t column : grid.VisibleColumns())
-      line << grid.Cell(row, column);
-    cells.push_back(line);
-  }
-  return cells;
 }
 
 TEST(FillExportGrid, ShowsExactlyTheChosenCells) {

@@ -18,6 +18,7 @@ namespace {
 
 using testing::AwkwardRows;
 using testing::EnglishCaptions;
+using testing::VisibleCells;
 
 // Prints {"charset": ..., "rows": [[cell, ...], ...]} for the document given.
 constexpr char kTableReader[] = R"PY(
@@ -69,14 +70,7 @@ class HtmlExportTest : public ::testing::Test {
   }
 
   static std::vector<QStringList> RowsOf(const QJsonObject& document) {
-    std::vector<QStringList> rows;
-    for (const QJsonValue& row : document["rows"].toArray()) {
-      QStringList cells;
-      for (const QJsonValue& cell : row.toArray())
-        cells << cell.toString();
-      rows.push_back(cells);
-    }
-    return rows;
+    return testing::TextRows(document["rows"]);
   }
 
   QTemporaryDir folder_;
@@ -84,44 +78,15 @@ class HtmlExportTest : public ::testing::Test {
   QString script_;
 };
 
-ExportLayout Layout(bool fullPaths, bool name, bool location, bool size, bool changes,
-                    bool headers) {
-  ExportLayout layout;
-  layout.FullPathsList = fullPaths;
-  layout.IncludesName = name;
-  layout.IncludesLocation = location;
-  layout.IncludesSize = size;
-  layout.IncludesLastChanges = changes;
-  layout.IncludesColumnHeaders = headers;
-  return layout;
-}
-
 TEST_F(HtmlExportTest, HoldsExactlyTheVisibleCellsAsText) {
   const std::vector<ExportRowValues> rows = AwkwardRows();
-  struct Case {
-    const char* name;
-    ExportLayout layout;
-  };
-  const Case cases[] = {
-      {"all columns with headers", Layout(false, true, true, true, true, true)},
-      {"name and last changes without headers", Layout(false, true, false, false, true, false)},
-      {"location and size with headers", Layout(false, false, true, true, false, true)},
-      {"full paths", Layout(true, true, true, true, true, true)},
-  };
-  for (const Case& c : cases) {
+  for (const testing::NamedLayout& c : testing::SampleLayouts()) {
     SCOPED_TRACE(c.name);
     ExportGrid grid;
     FillExportGrid(grid, c.layout, EnglishCaptions(), rows);
-    std::vector<QStringList> expected;
-    for (std::size_t row : grid.VisibleRows()) {
-      QStringList cells;
-      for (std::size_t column : grid.VisibleColumns())
-        cells << grid.Cell(row, column);
-      expected.push_back(cells);
-    }
     const QJsonObject document = WriteAndParse(grid);
     EXPECT_EQ(document["charset"].toString().toLower(), "utf-8");
-    EXPECT_EQ(RowsOf(document), expected);
+    EXPECT_EQ(RowsOf(document), VisibleCells(grid));
   }
 }
 

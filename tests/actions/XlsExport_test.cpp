@@ -26,7 +26,9 @@ namespace trawlix {
 namespace {
 
 using testing::AwkwardRows;
+using testing::Columns;
 using testing::EnglishCaptions;
+using testing::VisibleCells;
 
 using Sheet = std::vector<QStringList>;
 struct Workbook {
@@ -81,12 +83,8 @@ Sheet Trimmed(Sheet sheet) {
 std::vector<Sheet> ExpectedSheets(const ExportGrid& grid, bool trimmed = true) {
   std::vector<Sheet> sheets(WorksheetCount(grid.VisibleRowCount()));
   std::size_t ordinal = 0;
-  for (std::size_t row : grid.VisibleRows()) {
-    QStringList cells;
-    for (std::size_t column : grid.VisibleColumns())
-      cells << grid.Cell(row, column);
-    sheets[ordinal++ / kRowsPerWorksheet].push_back(cells);
-  }
+  for (QStringList& cells : VisibleCells(grid))
+    sheets[ordinal++ / kRowsPerWorksheet].push_back(std::move(cells));
   if (trimmed) {
     for (Sheet& sheet : sheets)
       sheet = Trimmed(sheet);
@@ -114,16 +112,8 @@ class XlsExportTest : public ::testing::Test {
     Workbook book;
     for (const QJsonValue& name : document["names"].toArray())
       book.names << name.toString();
-    for (const QJsonValue& sheetValue : document["sheets"].toArray()) {
-      Sheet sheet;
-      for (const QJsonValue& row : sheetValue.toArray()) {
-        QStringList cells;
-        for (const QJsonValue& cell : row.toArray())
-          cells << cell.toString();
-        sheet.push_back(cells);
-      }
-      book.sheets.push_back(Trimmed(sheet));
-    }
+    for (const QJsonValue& sheet : document["sheets"].toArray())
+      book.sheets.push_back(Trimmed(testing::TextRows(sheet)));
     return book;
   }
 
@@ -139,31 +129,9 @@ class XlsExportTest : public ::testing::Test {
   QString streamReader_;
 };
 
-ExportLayout Layout(bool fullPaths, bool name, bool location, bool size, bool changes,
-                    bool headers) {
-  ExportLayout layout;
-  layout.FullPathsList = fullPaths;
-  layout.IncludesName = name;
-  layout.IncludesLocation = location;
-  layout.IncludesSize = size;
-  layout.IncludesLastChanges = changes;
-  layout.IncludesColumnHeaders = headers;
-  return layout;
-}
-
 TEST_F(XlsExportTest, HoldsExactlyTheVisibleCellsAsText) {
   const std::vector<ExportRowValues> rows = AwkwardRows();
-  struct Case {
-    const char* name;
-    ExportLayout layout;
-  };
-  const Case cases[] = {
-      {"all columns with headers", Layout(false, true, true, true, true, true)},
-      {"name and last changes without headers", Layout(false, true, false, false, true, false)},
-      {"size alone with headers", Layout(false, false, false, true, false, true)},
-      {"full paths", Layout(true, true, true, true, true, true)},
-  };
-  for (const Case& c : cases) {
+  for (const testing::NamedLayout& c : testing::SampleLayouts()) {
     SCOPED_TRACE(c.name);
     ExportGrid grid;
     FillExportGrid(grid, c.layout, EnglishCaptions(), rows);
@@ -353,8 +321,7 @@ TEST_F(LibreOfficeTest, OpensTheWorkbookWithTheSameCells) {
   if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is needed to open the workbook";
 
   ExportGrid awkward;
-  FillExportGrid(awkward, Layout(false, true, true, true, true, true), EnglishCaptions(),
-                 AwkwardRows());
+  FillExportGrid(awkward, Columns(true, true, true, true, true), EnglishCaptions(), AwkwardRows());
   ASSERT_TRUE(WriteXlsExport(awkward, PathOf("awkward.xls")));
   const ExportGrid many = ManyRows(66000);
   ASSERT_TRUE(WriteXlsExport(many, PathOf("many.xls")));
