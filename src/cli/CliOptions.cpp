@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -141,6 +142,47 @@ bool SetAttribute(ParseState& state, std::string_view value, std::string* why) {
   return true;
 }
 
+Handler SetFileName(std::string CliOptions::*member) {
+  return [member](ParseState& state, std::string_view value, std::string* why) {
+    if (value.empty()) *why = "the file name is empty";
+    state.options.*member = std::string(value);
+    return !value.empty();
+  };
+}
+
+bool SetFormat(ParseState& state, std::string_view value, std::string* why) {
+  static constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {
+      {"paths", OutputFormat::Paths},
+      {"list", OutputFormat::List},
+      {"html", OutputFormat::Html},
+      {"xls", OutputFormat::Xls}};
+  for (const auto& [name, format] : kFormats) {
+    if (value == name) {
+      state.options.format = format;
+      return true;
+    }
+  }
+  *why = Quoted(value) + " is not one of paths, list, html, xls";
+  return false;
+}
+
+// The options a rules file leaves to the command line: where and how the
+// results go, and how the walk runs. Everything else is the file's to say.
+bool GoesWithRules(std::string_view option) {
+  static constexpr std::string_view kAllowed[] = {"--rules", "--format", "--output",
+                                                  "--log",   "--stats",  "--threaded"};
+  return std::find(std::begin(kAllowed), std::end(kAllowed), option) != std::end(kAllowed);
+}
+
+// The log describes one kind of time stamp, as the window's date page
+// chooses one; bounds on two kinds could not be told apart there.
+int TimeStampKindsUsed(const CliOptions& o) {
+  const bool used[] = {o.createdAfter != 0 || o.createdBefore != 0,
+                       o.modifiedAfter != 0 || o.modifiedBefore != 0,
+                       o.accessedAfter != 0 || o.accessedBefore != 0};
+  return static_cast<int>(std::count(std::begin(used), std::end(used), true));
+}
+
 const std::vector<OptionEntry>& OptionTable() {
   static const std::vector<OptionEntry> table = {
       {"--name", true, false,
@@ -208,6 +250,10 @@ const std::vector<OptionEntry>& OptionTable() {
       {"--wildcard", false, false, SetFlag(&CliOptions::wildcard)},
       {"--threaded", false, false, SetFlag(&CliOptions::threaded)},
       {"--stats", false, false, SetFlag(&CliOptions::stats)},
+      {"--rules", true, false, SetFileName(&CliOptions::rulesFile)},
+      {"--format", true, false, SetFormat},
+      {"--output", true, false, SetFileName(&CliOptions::outputFile)},
+      {"--log", true, false, SetFileName(&CliOptions::logFile)},
   };
   return table;
 }
@@ -283,6 +329,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
   std::set<std::string_view> seen;
   std::vector<std::string> positional;
   bool maxSizeGiven = false;
+  std::vector<std::string_view> given;
 
   const auto fail = [&result](std::string message) {
     result.outcome = CliParseResult::Outcome::UsageError;
@@ -328,7 +375,26 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
     }
     std::string why;
     if (!entry->handle(state, value, &why)) return fail(std::string(entry->name) + ": " + why);
+    given.push_back(entry->name);
     if (entry->name == "--max-size") maxSizeGiven = true;
+  }
+
+  CliOptions& options = result.options;
+  if (!options.rulesFile.empty()) {
+    const auto conflicting = std::find_if_not(given.begin(), given.end(), GoesWithRules);
+    if (conflicting != given.end()) {
+      return fail(std::string(*conflicting) +
+                  " cannot be combined with --rules, which holds the whole search");
+    }
+    if (!positional.empty()) {
+      return fail("folder arguments cannot be combined with --rules, which names its own folders");
+    }
+  }
+  if (options.format == OutputFormat::Xls && options.outputFile.empty()) {
+    return fail("--format xls needs --output FILE: a workbook is not written to standard output");
+  }
+  if (!options.logFile.empty() && TimeStampKindsUsed(options) > 1) {
+    return fail("--log describes time bounds of one kind only (created, modified or accessed)");
   }
 
   // The engine reads a maximum of 0 as "no maximum", so a search for empty
@@ -338,7 +404,6 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
   }
   if (const auto problem = ProblemWithCombination(state)) return fail(*problem);
 
-  CliOptions& options = result.options;
   if (state.hex) {
     std::string why;
     const auto digits = NormalizeHexDigits(options.content, &why);
@@ -402,6 +467,22 @@ Content
   --match-case           compare letters with their case
   --whole-word           no letter or digit may touch the phrase
   --wildcard             "?" in the phrase stands for any byte
+
+Rules files
+  --rules FILE           run the search a .rules file describes (as saved
+                         by the window); only --format, --output, --log,
+                         --stats and --threaded may go with it
+
+Output
+  --format paths         full paths as found, one per line (the default)
+  --format list          every row's name, location, size and last change,
+                         TAB-separated, after a header line (CR LF ends)
+  --format html          the same rows as an HTML table
+  --format xls           the same rows as an .xls workbook (needs --output)
+  --output FILE          write the results to FILE instead of standard
+                         output; FILE is replaced only once complete
+  --log FILE             write the search log (criteria, one line per
+                         match, start and end) to FILE
 
 Running
   --threaded             walk the folders on a worker thread

@@ -16,6 +16,10 @@ class TSearchCriteria;
 
 enum class PhraseEncoding { Text, Unicode, Hex };
 
+// What --format writes: full paths streamed as found, or the collected rows as
+// the tab-separated list text, an HTML table or an .xls workbook.
+enum class OutputFormat { Paths, List, Html, Xls };
+
 // One per-attribute condition of --attr, in the order of TAttributeCriteriaEx.
 enum class AttributeDemand { Ignore, MustBeSet, MustBeClear };
 
@@ -50,6 +54,11 @@ struct CliOptions {
   bool wildcard = false;
   bool threaded = false;
   bool stats = false;
+
+  std::string rulesFile;  // --rules: the whole search comes from this file
+  OutputFormat format = OutputFormat::Paths;
+  std::string outputFile;  // --output; empty for standard output
+  std::string logFile;     // --log; empty for no log
 };
 
 struct CliParseResult {

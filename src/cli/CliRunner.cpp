@@ -1,24 +1,36 @@
-// Wires the engine's events to the result writer and the summary line. The
-// match handler runs on the worker in a threaded search; the event lock
-// serialises it, so the writer needs no lock of its own.
+// Wires the engine's events to the result writer (or the collected rows), the
+// search log and the summary line. The match handler runs on the worker in a
+// threaded search; the event lock serialises it, so neither the writer nor the
+// rows need a lock of their own.
 #include "cli/CliRunner.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <optional>
 
+#include "cli/CliSearchLog.h"
+#include "cli/CollectedRowsOutput.h"
+#include "cli/PendingOutputFile.h"
 #include "cli/ResultWriter.h"
 #include "engine/Dispatcher.h"
 #include "engine/FindFile.h"
 #include "engine/TargetSearch.h"
+#include "search/FoundFileList.h"
+#include "search/SearchLog.h"
+#include "search/SearchRequest.h"
 
 namespace trawlix {
 namespace {
+
+namespace fs = std::filesystem;
 
 void WriteText(int fd, const std::string& text) {
   const char* data = text.data();
@@ -52,16 +64,118 @@ void WarnAboutMissingFolders(const std::string& location, int errFd) {
   }
 }
 
+bool NameSameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  }
+  std::error_code ignored;
+  return fs::absolute(a, ignored).lexically_normal() == fs::absolute(b, ignored).lexically_normal();
+}
+
+// A file the run is to write must not be one it reads or writes otherwise,
+// and its folder must exist: found out before the search rather than after.
+std::optional<std::string> ProblemWithFiles(const CliOptions& options) {
+  const std::pair<const std::string*, const char*> written[] = {{&options.outputFile, "--output"},
+                                                                {&options.logFile, "--log"}};
+  for (const auto& [file, option] : written) {
+    if (file->empty()) continue;
+    if (!options.rulesFile.empty() && NameSameFile(*file, options.rulesFile)) {
+      return std::string(option) + " names the rules file '" + options.rulesFile +
+             "', which would be overwritten";
+    }
+    struct stat status {};
+    if (::stat(file->c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      return std::string(option) + ": '" + *file + "' is a folder";
+    }
+    const fs::path folder = fs::path(*file).parent_path();
+    if (!folder.empty() && (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
+      return std::string(option) + ": there is no folder '" + folder.string() + "'";
+    }
+  }
+  if (!options.outputFile.empty() && !options.logFile.empty() &&
+      NameSameFile(options.outputFile, options.logFile)) {
+    return "--output and --log name the same file";
+  }
+  return std::nullopt;
+}
+
+std::string RulesNoteText(RequestNote note) {
+  switch (note) {
+    case RequestNote::MinSizeNotANumber:
+      return "the minimum size is not a number; searching without a minimum";
+    case RequestNote::MaxSizeNotANumber:
+      return "the maximum size is not a number; searching with a maximum of 0 KB";
+  }
+  return {};
+}
+
+// Sets the engine up from a rules file the way opening it in the window and
+// starting the search would; fills `logForm` (when given) with the controls
+// that file sets. False after printing why the file cannot be used.
+bool ApplyRulesFile(const std::string& rulesFile, TFindFile& finder, SearchFormState* logForm,
+                    int errFd) {
+  const QString path = QFile::decodeName(rulesFile.c_str());
+  const RulesFileRequest rules = SearchRequestFromRulesFile(path, CurrentSearchRequestContext());
+  if (!rules.Request) {
+    WriteText(errFd, "trawlix-cli: " + rules.Error.toStdString() + "\n");
+    return false;
+  }
+  for (const RequestNote note : rules.Request->Notes) {
+    WriteText(errFd, "trawlix-cli: " + rulesFile + ": " + RulesNoteText(note) + "\n");
+  }
+  ApplySearchRequest(*rules.Request, finder);
+  if (logForm) {
+    *logForm =
+        ReadSearchFormStateFromRules(path, NewSearchFormState()).value_or(NewSearchFormState());
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunSearch(const CliOptions& options, int outFd, int errFd) {
+  if (const auto problem = ProblemWithFiles(options)) {
+    WriteText(errFd, "trawlix-cli: " + *problem + "\n");
+    return kExitError;
+  }
+  const bool logging = !options.logFile.empty();
+  const bool streams = options.format == OutputFormat::Paths;
+
   QueueDispatcher dispatcher;
   TFindFile finder(&dispatcher);
-  FillCriteria(options, finder.Criteria);
-  WarnAboutMissingFolders(options.location, errFd);
-  finder.Threaded = options.threaded;
+  SearchFormState logForm;
+  if (!options.rulesFile.empty()) {
+    if (!ApplyRulesFile(options.rulesFile, finder, logging ? &logForm : nullptr, errFd)) {
+      return kExitError;
+    }
+  } else {
+    FillCriteria(options, finder.Criteria);
+    if (logging) logForm = SearchFormStateForLog(options);
+  }
+  if (options.threaded) finder.Threaded = true;
+  WarnAboutMissingFolders(finder.Criteria.Files.Location, errFd);
 
-  ResultWriter writer(outFd);
+  PendingOutputFile outputFile;
+  int resultFd = outFd;
+  if (streams && !options.outputFile.empty()) {
+    std::string why;
+    if (!outputFile.Open(options.outputFile, &why)) {
+      WriteText(errFd, "trawlix-cli: " + why + "\n");
+      return kExitError;
+    }
+    resultFd = outputFile.Fd();
+  }
+  ResultWriter writer(resultFd);
+  FoundFileList rows(CliRowFormat());
+  SearchLog log;
+  if (logging) {
+    log.LogBegin(QStringLiteral(TRAWLIX_VERSION), OSDescription());
+    log.LogCriteria(logForm, finder.Criteria);
+    log.LogSettings(SettingsForLog(finder.Threaded, finder.ThreadPriority), NowDateTime());
+  }
+
   long long folders = 0;
   long long matches = 0;
   bool finished = false;
@@ -71,8 +185,13 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   finder.OnSearchBegin = [&](TFindFile&) { began = std::chrono::steady_clock::now(); };
   finder.OnFolderChange = [&](TFindFile&, const std::string&, TFolderIgnore&) { ++folders; };
   finder.OnFileMatch = [&](TFindFile& sender, const std::string& folder, const TSearchRec& entry,
-                           const TMatchInfo&) {
+                           const TMatchInfo& info) {
     ++matches;
+    if (logging) log.LogMatch(folder, entry, info);
+    if (!streams) {
+      rows.Append(folder, entry);
+      return;
+    }
     // A reader that went away (| head) or a full disk: nothing more can be
     // delivered, so the rest of the walk would be wasted.
     if (!writer.WriteLine(folder, entry.Name)) sender.StopSearch();
@@ -84,25 +203,55 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
 
   try {
     finder.StartSearch();
-    if (options.threaded) dispatcher.RunUntil([&] { return finished; });
+    if (finder.Threaded) dispatcher.RunUntil([&] { return finished; });
   } catch (const std::exception& error) {
     writer.Flush();
     WriteText(errFd, std::string("trawlix-cli: the search failed: ") + error.what() + "\n");
     return kExitError;
   }
 
-  writer.Flush();
-  if (writer.Error() == EPIPE) return matches > 0 ? kExitMatched : kExitNothingMatched;
-  if (writer.Failed()) {
-    WriteText(errFd, std::string("trawlix-cli: cannot write the results: ") +
-                         std::strerror(writer.Error()) + "\n");
-    return kExitError;
+  // The results first, then the log, which also records a failed delivery.
+  int status = matches > 0 ? kExitMatched : kExitNothingMatched;
+  bool quietEnd = false;
+  std::string failure;
+  if (streams) {
+    writer.Flush();
+    if (writer.Error() == EPIPE) {
+      quietEnd = true;
+    } else if (writer.Failed()) {
+      failure = std::string("cannot write the results: ") + std::strerror(writer.Error());
+    } else if (!options.outputFile.empty()) {
+      outputFile.Commit(&failure);
+    }
+  } else {
+    const OutputResult written =
+        WriteCollectedRows(rows, options.format, options.outputFile, outFd);
+    if (written.Errno == EPIPE) {
+      quietEnd = true;
+    } else if (!written.Written) {
+      failure = written.Error;
+    }
   }
+  if (!failure.empty()) {
+    WriteText(errFd, "trawlix-cli: " + failure + "\n");
+    status = kExitError;
+  }
+
+  if (logging) {
+    log.LogEnd(finder.StopRequested(), NowDateTime());
+    int error = 0;
+    if (!log.Save(options.logFile, &error)) {
+      WriteText(errFd, "trawlix-cli: cannot write the log '" + options.logFile +
+                           "': " + std::strerror(error) + "\n");
+      status = kExitError;
+    }
+  }
+  if (quietEnd || status == kExitError) return status;
   if (options.stats) {
     const std::chrono::duration<double> seconds = ended - began;
     WriteText(errFd, SummaryLine(seconds.count(), folders, matches));
   }
-  return matches > 0 ? kExitMatched : kExitNothingMatched;
+  return status;
 }
 
 int RunCli(const std::vector<std::string>& arguments, int outFd, int errFd) {

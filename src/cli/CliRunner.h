@@ -1,5 +1,6 @@
 // Runs one trawlix-cli search with the engine and turns its outcome into
-// printed paths, the optional summary line and the exit status.
+// the results output, the search log, the optional summary line and the exit
+// status.
 #pragma once
 
 #include <string>
@@ -15,10 +16,13 @@ enum CliExitStatus : int {
   kExitError = 2,  // a usage error, or results that could not be written
 };
 
-// Searches and prints each match's folder + name as raw bytes, one per line,
-// to `outFd`; the summary and any error go to `errFd`. When the reader of
-// `outFd` goes away (EPIPE) the search stops and the program ends quietly;
-// SIGPIPE must be ignored by the caller for that to be seen.
+// Searches (by the options, or by the rules file they name) and delivers the
+// matches in the chosen format to `outFd` or the output file: full paths as
+// raw bytes, streamed as found, or the collected rows as list text, HTML or
+// .xls once the search ends; writes the search log when asked. The summary
+// and any error go to `errFd`. When the reader of `outFd` goes away (EPIPE)
+// the search stops and the program ends quietly; SIGPIPE must be ignored by
+// the caller for that to be seen.
 int RunSearch(const CliOptions& options, int outFd, int errFd);
 
 // The whole program behind main(): parse, then help, usage error or search.

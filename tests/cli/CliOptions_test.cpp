@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/CliRunner.h"
+#include "cli/CliSearchLog.h"
 #include "cli/CliValues.h"
 #include "engine/SearchCriteria.h"
 
@@ -246,6 +247,36 @@ TEST(CliOptions, ReadsEveryOption) {
       {"a lone dash is a folder name",
        {"-"},
        [](const CliOptions& o) { EXPECT_EQ(o.location, "-"); }},
+      {"paths to standard output by default",
+       {},
+       [](const CliOptions& o) {
+         EXPECT_EQ(o.format, OutputFormat::Paths);
+         EXPECT_EQ(o.outputFile, "");
+         EXPECT_EQ(o.logFile, "");
+         EXPECT_EQ(o.rulesFile, "");
+       }},
+      {"a rules file with every option that goes with it",
+       {"--rules", "x.rules", "--format", "list", "--output", "out.txt", "--log", "s.log",
+        "--stats", "--threaded"},
+       [](const CliOptions& o) {
+         EXPECT_EQ(o.rulesFile, "x.rules");
+         EXPECT_EQ(o.format, OutputFormat::List);
+         EXPECT_EQ(o.outputFile, "out.txt");
+         EXPECT_EQ(o.logFile, "s.log");
+         EXPECT_TRUE(o.stats && o.threaded);
+       }},
+      {"html and xls",
+       {"--format=html", "--output", "-"},
+       [](const CliOptions& o) {
+         EXPECT_EQ(o.format, OutputFormat::Html);
+         EXPECT_EQ(o.outputFile, "-");
+       }},
+      {"xls into a file",
+       {"--format", "xls", "--output", "a.xls"},
+       [](const CliOptions& o) { EXPECT_EQ(o.format, OutputFormat::Xls); }},
+      {"a log with bounds of one kind",
+       {"--log", "s.log", "--modified-after", "2024-01-01", "--modified-before", "2024-02-01"},
+       [](const CliOptions& o) { EXPECT_EQ(o.logFile, "s.log"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,6 +380,25 @@ TEST(CliOptions, RefusesBadCommandLinesWithOneLine) {
       {"empty folder argument", {""}, "empty folder"},
       {"path naming no folder", {"--path", " ; "}, "names no folder"},
       {"empty excluded path", {"--exclude-path", ""}, "every subfolder"},
+      {"rules with a name mask",
+       {"--rules", "r.rules", "--name", "*.txt"},
+       "--name cannot be combined with --rules"},
+      {"rules after an attribute",
+       {"--attr", "hidden=yes", "--rules", "r.rules"},
+       "--attr cannot be combined with --rules"},
+      {"rules with a content switch",
+       {"--rules", "r.rules", "--content", "x", "--match-case"},
+       "--content cannot be combined"},
+      {"rules with a folder", {"--rules", "r.rules", "/tmp"}, "folder arguments"},
+      {"empty rules file name", {"--rules", ""}, "--rules: the file name is empty"},
+      {"empty output file name", {"--output="}, "--output: the file name is empty"},
+      {"unknown format", {"--format", "csv"}, "'csv' is not one of paths, list, html, xls"},
+      {"format in capitals", {"--format", "HTML"}, "'HTML'"},
+      {"xls to standard output", {"--format", "xls"}, "--format xls needs --output"},
+      {"log with bounds of two kinds",
+       {"--log", "s.log", "--modified-after", "2024-01-01", "--created-before", "2024-02-01"},
+       "one kind"},
+      {"format twice", {"--format", "list", "--format", "html"}, "more than once"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -463,6 +513,71 @@ TEST(CliCriteria, EncodesThePhrase) {
     TSearchCriteria criteria;
     FillCriteria(OptionsFrom(c.args), criteria);
     EXPECT_EQ(criteria.Content.Phrase(), c.bytes);
+  }
+}
+
+struct LogFormCase {
+  const char* name;
+  Args args;
+  std::function<void(const SearchFormState&)> check;
+};
+
+// The log's criteria lines come from the search form; the options must show
+// there as the window would hold the same search.
+TEST(CliSearchLog, OptionsShowOnTheFormAsTheWindowWouldHoldThem) {
+  const LogFormCase cases[] = {
+      {"nothing asked",
+       {},
+       [](const SearchFormState& f) {
+         EXPECT_FALSE(f.SmartSearch);
+         EXPECT_FALSE(f.ExcludeOn);
+         EXPECT_FALSE(f.FindContentOn);
+         EXPECT_TRUE(f.IgnoreCase);
+         EXPECT_FALSE(f.BeforeDateOn || f.BeforeTimeOn || f.AfterDateOn || f.AfterTimeOn);
+         for (CheckBoxState box : f.AttributeBoxes)
+           EXPECT_EQ(box, CheckBoxState::Grayed);
+       }},
+      {"exclusions joined, content with its mode",
+       {"--exclude", "*.o;*.a", "--content", "4142", "--hex", "--match-case", "--whole-word"},
+       [](const SearchFormState& f) {
+         EXPECT_TRUE(f.ExcludeOn);
+         EXPECT_EQ(f.ExcludeText, "*.o;*.a");
+         EXPECT_TRUE(f.FindContentOn);
+         EXPECT_EQ(f.PhraseText, "4142");
+         EXPECT_EQ(f.Mode, PhraseMode::Hex);
+         EXPECT_FALSE(f.IgnoreCase);
+         EXPECT_TRUE(f.WholeWord);
+       }},
+      {"attributes as box states",
+       {"--folders", "--attr", "archive=yes", "--attr", "hidden=no"},
+       [](const SearchFormState& f) {
+         EXPECT_EQ(f.AttributeBoxes[CB_Archive], CheckBoxState::Checked);
+         EXPECT_EQ(f.AttributeBoxes[CB_Hidden], CheckBoxState::Unchecked);
+         EXPECT_EQ(f.AttributeBoxes[CB_System], CheckBoxState::Grayed);
+       }},
+      {"a date and time bound split over the date and time pickers",
+       {"--accessed-before", "2024-01-01 12:00", "--accessed-after", "06:00"},
+       [](const SearchFormState& f) {
+         EXPECT_EQ(f.DateKind, kDateKindAccess);
+         EXPECT_TRUE(f.BeforeDateOn && f.BeforeTimeOn);
+         EXPECT_EQ(f.BeforeDate, kNewYear2024);
+         EXPECT_DOUBLE_EQ(f.BeforeTime, 0.5);
+         EXPECT_FALSE(f.AfterDateOn);
+         EXPECT_TRUE(f.AfterTimeOn);
+         EXPECT_DOUBLE_EQ(f.AfterTime, 0.25);
+       }},
+      {"a date alone ticks only the date box",
+       {"--created-after", "2024-01-01"},
+       [](const SearchFormState& f) {
+         EXPECT_EQ(f.DateKind, kDateKindCreation);
+         EXPECT_TRUE(f.AfterDateOn);
+         EXPECT_FALSE(f.AfterTimeOn);
+         EXPECT_FALSE(f.BeforeDateOn || f.BeforeTimeOn);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.check(SearchFormStateForLog(OptionsFrom(c.args)));
   }
 }
 

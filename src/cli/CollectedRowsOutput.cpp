@@ -1,0 +1,96 @@
+// The list text is built here; the HTML and .xls documents come from the
+// export writers, which only write files, so standard output gets a copy of a
+// file written in a private temporary folder.
+#include "cli/CollectedRowsOutput.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+
+#include "actions/ExportGrid.h"
+#include "actions/ExportLayout.h"
+#include "actions/ExportRows.h"
+#include "actions/HtmlExport.h"
+#include "actions/XlsExport.h"
+#include "app/Translate.h"
+
+namespace trawlix {
+namespace {
+
+OutputResult WriteBytes(int fd, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  std::size_t left = static_cast<std::size_t>(bytes.size());
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int error = written < 0 ? errno : EIO;
+      return {false, error, std::string("cannot write the results: ") + std::strerror(error)};
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return {true, 0, {}};
+}
+
+OutputResult Failure(const QString& why) {
+  return {false, 0, why.toStdString()};
+}
+
+ExportCaptions ListCaptions() {
+  const QStringList columns = {
+      Translate(QStringLiteral("Name")), Translate(QStringLiteral("Location")),
+      Translate(QStringLiteral("Size")), Translate(QStringLiteral("Last changes"))};
+  return CaptionsFromListColumns(columns, /*extensionColumnShown=*/false);
+}
+
+// Writes the grid with the writer of `format` to `path`.
+bool WriteGrid(const ExportGrid& grid, OutputFormat format, const QString& path, QString* error) {
+  return format == OutputFormat::Xls ? WriteXlsExport(grid, path, error)
+                                     : WriteHtmlExport(grid, path, error);
+}
+
+}  // namespace
+
+RowFormat CliRowFormat() {
+  return CurrentRowFormat(/*extensionColumnShown=*/false);
+}
+
+OutputResult WriteCollectedRows(const FoundFileList& rows, OutputFormat format,
+                                const std::string& outputFile, int outFd) {
+  const ExportLayout layout;  // all rows, all four columns, with headers
+  const ExportCaptions captions = ListCaptions();
+  // Read from the list row by row, so that a long list is not held twice.
+  ExportedListRows exported(rows, {}, layout);
+  const QString path = QFile::decodeName(outputFile.c_str());
+  QString error;
+
+  if (format == OutputFormat::List) {
+    if (!outputFile.empty()) {
+      if (!WriteListTextFile(path, layout, captions, exported, &error)) return Failure(error);
+      return {true, 0, {}};
+    }
+    // The text file ends with one more line end than the list text.
+    return WriteBytes(outFd,
+                      (ListText(layout, captions, exported) + QStringLiteral("\r\n")).toUtf8());
+  }
+
+  ExportGrid grid;
+  FillExportGrid(grid, layout, captions, exported);
+  if (!outputFile.empty()) {
+    if (!WriteGrid(grid, format, path, &error)) return Failure(error);
+    return {true, 0, {}};
+  }
+  const QTemporaryDir folder;
+  if (!folder.isValid()) return Failure(QStringLiteral("cannot create a temporary folder"));
+  const QString copyPath = folder.filePath(QStringLiteral("results"));
+  if (!WriteGrid(grid, format, copyPath, &error)) return Failure(error);
+  QFile copy(copyPath);
+  if (!copy.open(QIODevice::ReadOnly)) return Failure(copy.errorString());
+  return WriteBytes(outFd, copy.readAll());
+}
+
+}  // namespace trawlix

@@ -1,0 +1,131 @@
+// Replacing a file through O_TMPFILE and a hard link, or a named temporary
+// file where that is not supported.
+#include "cli/PendingOutputFile.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+
+namespace trawlix {
+namespace {
+
+std::string Reason(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path finally names: an existing link is followed, so that
+// writing through a link replaces the file it points at, not the link.
+std::string ResolvedTarget(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
+  return path;  // a dangling link: replaced itself
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+PendingOutputFile::~PendingOutputFile() {
+  if (!committed_) Discard();
+}
+
+bool PendingOutputFile::Open(const std::string& path, std::string* error) {
+  target_ = ResolvedTarget(path);
+  folder_ = FolderOf(target_);
+  struct stat status {};
+  if (::stat(target_.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    *error = "cannot write '" + path + "': it is a folder";
+    return false;
+  }
+  fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd_ >= 0) return true;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    *error = Reason("cannot write '" + path + "'", errno);
+    return false;
+  }
+  namedTemp_ = folder_ + "/." + NameOf(target_) + ".XXXXXX";
+  fd_ = ::mkostemp(namedTemp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    *error = Reason("cannot write '" + path + "'", errno);
+    namedTemp_.clear();
+    return false;
+  }
+  // mkostemp makes the file private; a new output file gets the usual mode.
+  ::fchmod(fd_, 0666 & ~CurrentUmask());
+  return true;
+}
+
+bool PendingOutputFile::Commit(std::string* error) {
+  const auto fail = [&](const std::string& what) {
+    *error = Reason(what, errno);
+    Discard();
+    return false;
+  };
+  struct stat existing {};
+  if (::stat(target_.c_str(), &existing) == 0) ::fchmod(fd_, existing.st_mode & 07777);
+  if (::fsync(fd_) != 0) return fail("cannot write '" + target_ + "'");
+
+  std::string linked = namedTemp_;
+  if (linked.empty()) {
+    // Give the unnamed file a name beside the target, then rename that name
+    // over the target: rename is what replaces a file in one step.
+    const std::string fdPath = "/proc/self/fd/" + std::to_string(fd_);
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100 && linked.empty(); ++attempt) {
+      const std::string candidate =
+          folder_ + "/." + NameOf(target_) + "." + std::to_string(random() % 1000000000);
+      if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        linked = candidate;
+      } else if (errno != EEXIST) {
+        return fail("cannot write '" + target_ + "'");
+      }
+    }
+    if (linked.empty()) return fail("cannot write '" + target_ + "'");
+  }
+  if (::rename(linked.c_str(), target_.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(linked.c_str());
+    namedTemp_.clear();
+    errno = renameError;
+    return fail("cannot replace '" + target_ + "'");
+  }
+  namedTemp_.clear();
+  ::close(fd_);
+  fd_ = -1;
+  committed_ = true;
+  return true;
+}
+
+void PendingOutputFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!namedTemp_.empty()) ::unlink(namedTemp_.c_str());
+  namedTemp_.clear();
+}
+
+}  // namespace trawlix
