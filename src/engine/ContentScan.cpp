@@ -262,8 +262,11 @@ PhraseScanOptions OptionsOf(const TContentCriteria& criteria) {
   return options;
 }
 
+}  // namespace
+
 bool ScanOpenedFile(platform::ReadOnlyFile& file, const TContentCriteria& criteria,
                     std::int32_t& position) {
+  if (criteria.PhraseLength() == 0) return true;
   if (!file.IsOpen()) return false;
   try {
     return ScanFileForPhrase(file, criteria.FoldedPhrase(), OptionsOf(criteria), position);
@@ -271,8 +274,6 @@ bool ScanOpenedFile(platform::ReadOnlyFile& file, const TContentCriteria& criter
     return false;  // e.g. no memory for the window of an enormous phrase
   }
 }
-
-}  // namespace
 
 std::size_t ContentWindowSize(std::int64_t fileSize, std::size_t phraseLength) {
   if (fileSize > 0 && static_cast<std::uint64_t>(fileSize) <= kContentWindowSize) {

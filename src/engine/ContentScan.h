@@ -15,6 +15,7 @@ namespace trawlix {
 namespace platform {
 class ReadOnlyFile;
 }
+class TContentCriteria;
 
 inline constexpr std::size_t kContentWindowSize = 61440;
 inline constexpr std::uint8_t kWildcardByte = '?';
@@ -51,5 +52,10 @@ bool ScanStreamForPhrase(ByteSource& source, std::string_view phrase,
 // Scans an open file; files shorter than the phrase are not read.
 bool ScanFileForPhrase(platform::ReadOnlyFile& file, std::string_view phrase,
                        const PhraseScanOptions& options, std::int32_t& position);
+
+// The content test on a file that is already open: true for an empty
+// phrase, false for a file that is not open.
+bool ScanOpenedFile(platform::ReadOnlyFile& file, const TContentCriteria& criteria,
+                    std::int32_t& position);
 
 }  // namespace trawlix

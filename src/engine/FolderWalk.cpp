@@ -15,6 +15,7 @@
 #include "platform/FolderHandle.h"
 #include "platform/MountTable.h"
 #include "platform/NameMask.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace trawlix {
 
@@ -115,6 +116,29 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
 
   if (testFiles) {
     platform::EntryStatus status;
+    const bool searchesContent = TargetSearch->Content().PhraseLength() > 0;
+    // Whether the entry `i` is a candidate whose tests all hold; the file it
+    // may have opened is closed before the match is reported.
+    const auto accepts = [&](std::size_t i, std::string_view name) {
+      platform::ReadOnlyFile opened;
+      bool described = false;
+      // A regular file whose content will be read is opened first and
+      // described from its descriptor: one look-up by name instead of two.
+      // Where that fails (unreadable, replaced meanwhile) the entry is
+      // looked up by name as any other.
+      if (searchesContent && entries.Type(i) == platform::EntryType::Regular)
+        opened = platform::ReadOnlyFile::OpenDescribedAt(folder, name, status, described);
+      // An entry that vanished since the folder was read is no candidate.
+      if (!described && !platform::ReadEntryStatus(folder, name, status)) return false;
+      FillSearchRec(name, status, state.entry);
+      state.info = TMatchInfo{};
+      struct OpenedEntryGuard {
+        const TTargetSearch& search;
+        ~OpenedEntryGuard() { search.SetOpenedEntry(nullptr); }
+      } guard{*TargetSearch};
+      TargetSearch->SetOpenedEntry(described ? &opened : nullptr);
+      return AcceptFile(state.path, state.entry, state.info, &folder);
+    };
     // Masks from the last to the first, each over the entries in directory
     // order: a name two masks accept is reported twice.
     for (std::size_t m = state.masks.size(); m-- > 0 && !StopRequested();) {
@@ -122,13 +146,7 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
       for (std::size_t i = 0; i < entries.Size(); ++i) {
         const std::string_view name = entries.Name(i);
         if (!mask.Matches(name)) continue;
-        // An entry that vanished since the folder was read is no candidate.
-        if (platform::ReadEntryStatus(folder, name, status)) {
-          FillSearchRec(name, status, state.entry);
-          state.info = TMatchInfo{};
-          if (AcceptFile(state.path, state.entry, state.info, &folder))
-            FireFileMatch(state.path, state.entry, state.info);
-        }
+        if (accepts(i, name)) FireFileMatch(state.path, state.entry, state.info);
         if (StopRequested()) break;
       }
     }

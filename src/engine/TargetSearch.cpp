@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/ContentScan.h"
 #include "engine/FileNameMatching.h"
 #include "platform/FolderHandle.h"
 
@@ -219,9 +220,12 @@ bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, 
     info.ContentMatched = false;
   } else {
     try {
-      info.ContentMatched = openFolder != nullptr && openFolder->IsOpen()
-                                ? content_.Matches(*openFolder, entry.Name, info.ContentPosition)
-                                : content_.Matches(folder + entry.Name, info.ContentPosition);
+      if (openedEntry_ != nullptr)
+        info.ContentMatched = ScanOpenedFile(*openedEntry_, content_, info.ContentPosition);
+      else if (openFolder != nullptr && openFolder->IsOpen())
+        info.ContentMatched = content_.Matches(*openFolder, entry.Name, info.ContentPosition);
+      else
+        info.ContentMatched = content_.Matches(folder + entry.Name, info.ContentPosition);
     } catch (const std::exception&) {
       info.ContentMatched = false;
     }

@@ -15,7 +15,8 @@ namespace trawlix {
 
 namespace platform {
 class FolderHandle;
-}
+class ReadOnlyFile;
+}  // namespace platform
 
 struct TTargetFolder {
   std::string Folder;  // absolute, ending with "/"
@@ -84,6 +85,11 @@ class TTargetSearch {
 
   void BuildTargets(const TFileCriteria& files);
 
+  // The walk opens a regular entry before taking its details when contents
+  // are searched; while set, the content test of Matches reads this file
+  // instead of opening the entry again. Only the walking thread sets it.
+  void SetOpenedEntry(platform::ReadOnlyFile* file) const { openedEntry_ = file; }
+
  private:
   TTargetFolderList targetFolders_;
   TAttributeCriteria attribute_;
@@ -91,6 +97,7 @@ class TTargetSearch {
   TDateTimeCriteria timeStamp_;
   TSizeCriteria size_;
   TContentCriteria content_;
+  mutable platform::ReadOnlyFile* openedEntry_ = nullptr;
 };
 
 }  // namespace trawlix

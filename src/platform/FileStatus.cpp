@@ -1,5 +1,5 @@
 // Entry details with statx: one call for ordinary entries, a second one only
-// for symbolic links (to follow them).
+// for symbolic links (to follow them), or one on a descriptor already open.
 #include "platform/FileStatus.h"
 
 #include <fcntl.h>
@@ -81,18 +81,11 @@ std::uint64_t FileTimeOf(const struct statx_timestamp& stamp) {
 }
 }  // namespace
 
-bool ReadEntryStatus(const FolderHandle& folder, std::string_view name, EntryStatus& status) {
-  if (!folder.IsOpen() || name.empty()) return false;
-  const NulTerminated path(name);
-  struct statx own {};
-  if (!StatxAt(folder.Native(), path.c_str(), AT_SYMLINK_NOFOLLOW, own)) return false;
-
-  const bool isLink = S_ISLNK(own.stx_mode);
-  struct statx target {};
-  // A dangling or looping link stays described as the link itself.
-  const struct statx& facts =
-      isLink && StatxAt(folder.Native(), path.c_str(), 0, target) ? target : own;
-
+namespace {
+// Fills `status` from the facts of an entry; `isLink` tells whether the entry
+// itself is a symbolic link (the facts are then those of its target, if any).
+void DescribeEntry(const struct statx& facts, bool isLink, std::string_view name,
+                   EntryStatus& status) {
   AttributeFacts attributeFacts;
   attributeFacts.mode = facts.stx_mode;
   attributeFacts.isSymbolicLink = isLink;
@@ -114,6 +107,31 @@ bool ReadEntryStatus(const FolderHandle& folder, std::string_view name, EntrySta
   status.device = makedev(facts.stx_dev_major, facts.stx_dev_minor);
   status.inode = facts.stx_ino;
   status.mode = facts.stx_mode;
+}
+}  // namespace
+
+bool ReadEntryStatus(const FolderHandle& folder, std::string_view name, EntryStatus& status) {
+  if (!folder.IsOpen() || name.empty()) return false;
+  const NulTerminated path(name);
+  struct statx own {};
+  if (!StatxAt(folder.Native(), path.c_str(), AT_SYMLINK_NOFOLLOW, own)) return false;
+
+  const bool isLink = S_ISLNK(own.stx_mode);
+  struct statx target {};
+  // A dangling or looping link stays described as the link itself.
+  const struct statx& facts =
+      isLink && StatxAt(folder.Native(), path.c_str(), 0, target) ? target : own;
+  DescribeEntry(facts, isLink, name, status);
+  return true;
+}
+
+bool ReadOpenedEntryStatus(int fd, std::string_view name, EntryStatus& status) {
+  if (fd < 0 || name.empty()) return false;
+  struct statx facts {};
+  if (!StatxAt(fd, "", AT_EMPTY_PATH, facts)) return false;
+  // A descriptor never refers to a link itself (O_PATH aside, which the
+  // content scan does not use).
+  DescribeEntry(facts, /*isLink=*/false, name, status);
   return true;
 }
 

@@ -45,6 +45,11 @@ std::uint32_t AttributesOf(const AttributeFacts& facts);
 // vanished or cannot be examined.
 bool ReadEntryStatus(const FolderHandle& folder, std::string_view name, EntryStatus& status);
 
+// Describes the entry `name` from a descriptor opened on it without following
+// links, as ReadEntryStatus would for that entry: one statx on the open file
+// instead of a second look-up by name. Answers false when statx fails.
+bool ReadOpenedEntryStatus(int fd, std::string_view name, EntryStatus& status);
+
 // Whether the entry `name` of `folder` is a folder once links are followed;
 // the cheap question the walk asks for entries without a reliable type.
 bool IsFolderEntry(const FolderHandle& folder, std::string_view name);

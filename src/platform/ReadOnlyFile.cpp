@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/FileStatus.h"
 #include "platform/FolderHandle.h"
 
 namespace trawlix::platform {
@@ -17,10 +18,10 @@ namespace {
 // refused by the type check before anything is read.
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
-int RetryOpenAt(int dir, const char* name) {
+int RetryOpenAt(int dir, const char* name, int extraFlags = 0) {
   int fd;
   do {
-    fd = ::openat(dir, name, kOpenFlags);
+    fd = ::openat(dir, name, kOpenFlags | extraFlags);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -55,16 +56,20 @@ ReadOnlyFile ReadOnlyFile::FromDescriptor(int fd) {
     ::close(fd);
     return file;
   }
-  if (!S_ISREG(status.st_mode)) {
-    file.error_ = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    return file;
-  }
-  file.fd_ = fd;
-  file.size_ = static_cast<std::int64_t>(status.st_size);
-  // Worth a system call only where the kernel's default read-ahead is short.
-  if (file.size_ >= (std::int64_t{1} << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  file.Adopt(fd, status.st_mode, static_cast<std::int64_t>(status.st_size));
   return file;
+}
+
+void ReadOnlyFile::Adopt(int fd, mode_t mode, std::int64_t size) {
+  if (!S_ISREG(mode)) {
+    error_ = S_ISDIR(mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  size_ = size;
+  // Worth a system call only where the kernel's default read-ahead is short.
+  if (size_ >= (std::int64_t{1} << 20)) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 ReadOnlyFile ReadOnlyFile::Open(const std::string& path) {
@@ -78,6 +83,31 @@ ReadOnlyFile ReadOnlyFile::OpenAt(const FolderHandle& folder, std::string_view n
     return file;
   }
   return FromDescriptor(RetryOpenAt(folder.Native(), std::string(name).c_str()));
+}
+
+ReadOnlyFile ReadOnlyFile::OpenDescribedAt(const FolderHandle& folder, std::string_view name,
+                                           EntryStatus& status, bool& described) {
+  described = false;
+  ReadOnlyFile file;
+  if (!folder.IsOpen() || name.empty()) {
+    file.error_ = EBADF;
+    return file;
+  }
+  // Not following links means the descriptor is the entry itself, so its
+  // details are those a look-up by name without following would give.
+  const int fd = RetryOpenAt(folder.Native(), std::string(name).c_str(), O_NOFOLLOW);
+  if (fd < 0) {
+    file.error_ = errno;
+    return file;
+  }
+  if (!ReadOpenedEntryStatus(fd, name, status)) {
+    file.error_ = errno;
+    ::close(fd);
+    return file;
+  }
+  described = true;
+  file.Adopt(fd, status.mode, static_cast<std::int64_t>(status.size));
+  return file;
 }
 
 std::ptrdiff_t ReadOnlyFile::Read(void* buffer, std::size_t count) {

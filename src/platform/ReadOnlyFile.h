@@ -3,6 +3,8 @@
 // blocks and never consumes another program's data stream.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 namespace trawlix::platform {
 
 class FolderHandle;
+struct EntryStatus;
 
 class ReadOnlyFile {
  public:
@@ -26,10 +29,17 @@ class ReadOnlyFile {
   // Opens the entry `name` of an open folder; symbolic links are followed.
   static ReadOnlyFile OpenAt(const FolderHandle& folder, std::string_view name);
 
+  // Opens the entry `name` of `folder` without following a symbolic link and
+  // describes it from the open descriptor, saving a look-up by name.
+  // `described` tells whether `status` was filled (the open or the statx may
+  // fail); the file is open only when the entry is a regular file.
+  static ReadOnlyFile OpenDescribedAt(const FolderHandle& folder, std::string_view name,
+                                      EntryStatus& status, bool& described);
+
   bool IsOpen() const { return fd_ >= 0; }
   // errno of a failed open; EINVAL when the entry is not a regular file.
   int Error() const { return error_; }
-  // The size fstat reported at open. Pseudo files (/proc, some of /sys)
+  // The size reported when the file was opened. Pseudo files (/proc, some of /sys)
   // report 0 although they have content, so treat 0 as "unknown".
   std::int64_t Size() const { return size_; }
 
@@ -40,6 +50,8 @@ class ReadOnlyFile {
 
  private:
   static ReadOnlyFile FromDescriptor(int fd);
+  // Keeps `fd` when it is a regular file, closes it otherwise.
+  void Adopt(int fd, mode_t mode, std::int64_t size);
   int fd_ = -1;
   int error_ = 0;
   std::int64_t size_ = 0;

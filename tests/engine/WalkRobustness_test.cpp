@@ -280,6 +280,106 @@ TEST(WalkRobustness, PseudoFileSystemsAreNotEnteredFromOutside) {
   EXPECT_EQ(search.recorder.Matches(), std::vector<std::string>{tree.Path("real.txt")});
 }
 
+// A content search describes each file it reports exactly as a name search
+// does (same attributes, size, creation and write times; access times move
+// as files are read), finds the phrase at the same place,
+// and reports the same files whatever else lies in the folder: links to
+// files, FIFOs and devices, dangling links, sockets and unreadable files.
+TEST(WalkRobustness, ContentSearchDescribesEntriesAsANameSearchDoes) {
+  testing::TempTree tree;
+  tree.File("hit.txt", "some needle here");
+  tree.File(".hidden-hit", "needle");
+  tree.File("read-only-hit", "..needle");
+  ASSERT_EQ(::chmod(tree.Path("read-only-hit").c_str(), 0444), 0);
+  tree.File("unreadable-hit", "needle");
+  ASSERT_EQ(::chmod(tree.Path("unreadable-hit").c_str(), 0), 0);
+  tree.File("miss.txt", "nothing");
+  tree.File("short", "need");
+  // The phrase in the second window of a large file.
+  std::string large(70000, 'x');
+  large.replace(65000, 6, "needle");
+  tree.File("large.bin", large);
+  {
+    const int fd = ::open(tree.Path("sparse").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "needle", 6, 1 << 20), 6);
+    ::close(fd);
+  }
+  ASSERT_EQ(::mkfifo(tree.Path("pipe").c_str(), 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = tree.Path("sock");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  tree.Link("hit.txt", "link-to-hit");
+  tree.Link("pipe", "link-to-pipe");
+  tree.Link("/dev/null", "link-to-null");
+  tree.Link("nowhere", "dangling");
+  tree.Folder("sub");
+  tree.File("sub/deep-hit", "needle");
+
+  std::vector<std::string> expected = {
+      tree.Path(".hidden-hit"),  tree.Path("hit.txt"),       tree.Path("large.bin"),
+      tree.Path("link-to-hit"),  tree.Path("read-only-hit"), tree.Path("sparse"),
+      tree.Path("sub/deep-hit"),
+  };
+  // Permissions do not keep root out.
+  if (::geteuid() == 0) expected.push_back(tree.Path("unreadable-hit"));
+  std::sort(expected.begin(), expected.end());
+  // Positions count from the start of the 61,440-byte window they are in.
+  const std::map<std::string, std::int32_t> expectedPositions = {
+      {tree.Path("hit.txt"), 5},
+      {tree.Path("read-only-hit"), 2},
+      {tree.Path("large.bin"), 65000 % 61440},
+      {tree.Path("link-to-hit"), 5},
+      {tree.Path("sparse"), (1 << 20) % 61440},
+  };
+
+  for (Mode mode : kModes) {
+    SCOPED_TRACE(NameOf(mode));
+    Search names(tree.Root());
+    names.Run(mode);
+    std::map<std::string, TSearchRec> described;
+    for (const TSearchRec& entry : names.recorder.Entries())
+      described.emplace(entry.Name, entry);
+
+    Search content(tree.Root());
+    content.findFile.Criteria.Content.SetPhrase("needle");
+    std::map<std::string, std::int32_t> positions;
+    content.recorder.onMatch = [&](TFindFile&, const std::string& folder, const TSearchRec& entry,
+                                   const TMatchInfo& info) {
+      positions[folder + entry.Name] = info.ContentPosition;
+    };
+    content.Run(mode);
+    std::vector<std::string> found = content.recorder.Matches();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+
+    for (const TSearchRec& entry : content.recorder.Entries()) {
+      SCOPED_TRACE(entry.Name);
+      const auto it = described.find(entry.Name);
+      ASSERT_NE(it, described.end());
+      const TSearchRec& byName = it->second;
+      EXPECT_EQ(entry.Attr, byName.Attr);
+      EXPECT_EQ(entry.Size, byName.Size);
+      EXPECT_EQ(entry.Time, byName.Time);
+      EXPECT_EQ(entry.FindData.dwFileAttributes, byName.FindData.dwFileAttributes);
+      EXPECT_EQ(entry.FindData.ftCreationTime, byName.FindData.ftCreationTime);
+      EXPECT_EQ(entry.FindData.ftLastWriteTime, byName.FindData.ftLastWriteTime);
+      EXPECT_EQ(entry.FindData.nFileSizeHigh, byName.FindData.nFileSizeHigh);
+      EXPECT_EQ(entry.FindData.nFileSizeLow, byName.FindData.nFileSizeLow);
+      EXPECT_EQ(entry.FindData.cFileName, byName.FindData.cFileName);
+    }
+    for (const auto& [path, position] : expectedPositions) {
+      SCOPED_TRACE(path);
+      EXPECT_EQ(positions[path], position);
+    }
+  }
+  ::close(sock);
+}
+
 // GNU find as the oracle: on a generated tree, a name search finds exactly
 // what `find -iname` finds (files only: folders fail the default attributes).
 std::set<std::string> FindOracle(const std::string& root, const std::string& pattern) {

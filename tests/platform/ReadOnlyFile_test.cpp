@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/FileStatus.h"
 #include "platform/FolderHandle.h"
 
 namespace trawlix::platform {
@@ -70,6 +71,49 @@ TEST_F(ReadOnlyFileTest, RefusesWhatIsNotARegularFile) {
     EXPECT_EQ(file.Error(), c.error);
     char byte;
     EXPECT_EQ(file.Read(&byte, 1), -1);
+  }
+}
+
+// Opening an entry to describe it gives what a look-up by name gives for a
+// regular file; links are not followed (left to the look-up by name), and
+// other kinds are described without staying open or blocking.
+TEST_F(ReadOnlyFileTest, OpenDescribedAtMatchesTheLookUpByName) {
+  Write("file", "0123456789");
+  Write(".hidden", "x");
+  fs::create_directory(root_ + "/dir");
+  ASSERT_EQ(::mkfifo((root_ + "/fifo").c_str(), 0600), 0);
+  fs::create_symlink("file", root_ + "/link");
+  const FolderHandle folder = FolderHandle::Open(root_);
+  ASSERT_TRUE(folder.IsOpen());
+  struct Case {
+    const char* name;
+    bool described;
+    bool open;
+  } cases[] = {
+      {"file", true, true},  {".hidden", true, true}, {"dir", true, false},
+      {"fifo", true, false}, {"link", false, false},  {"missing", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EntryStatus opened;
+    bool described = true;
+    ReadOnlyFile file = ReadOnlyFile::OpenDescribedAt(folder, c.name, opened, described);
+    EXPECT_EQ(described, c.described);
+    EXPECT_EQ(file.IsOpen(), c.open);
+    if (!described) continue;
+    EntryStatus byName;
+    ASSERT_TRUE(ReadEntryStatus(folder, c.name, byName));
+    EXPECT_EQ(opened.attributes, byName.attributes);
+    EXPECT_EQ(opened.size, byName.size);
+    EXPECT_EQ(opened.creationTime, byName.creationTime);
+    EXPECT_EQ(opened.lastWriteTime, byName.lastWriteTime);
+    EXPECT_EQ(opened.lastAccessTime, byName.lastAccessTime);
+    EXPECT_EQ(opened.device, byName.device);
+    EXPECT_EQ(opened.inode, byName.inode);
+    EXPECT_EQ(opened.mode, byName.mode);
+    if (file.IsOpen()) {
+      EXPECT_EQ(file.Size(), static_cast<std::int64_t>(byName.size));
+    }
   }
 }
 
