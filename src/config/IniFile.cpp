@@ -254,6 +254,9 @@ std::string IniFile::Data::Format() const {
       AppendLine(out, line);
     out += "\r\n";
   }
+  // Dropped blank lines can bring a kept line that starts with a byte order
+  // mark to the front; it would then read back as the file's mark.
+  if (!hadByteOrderMark && out.starts_with("\xEF\xBB\xBF")) out.insert(0, "\r\n");
   return out;
 }
 
