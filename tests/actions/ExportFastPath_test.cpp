@@ -18,17 +18,10 @@
 #include "actions/HtmlExport.h"
 #include "search/FoundFileList.h"
 #include "search/FoundFileRow.h"
+#include "search/RowFixtures.h"
 
 namespace trawlix {
 namespace {
-
-std::int32_t Packed(int year, int month, int day, int hour, int minute, int second) {
-  const std::uint32_t date =
-      (std::uint32_t(year - 1980) << 9) | (std::uint32_t(month) << 5) | std::uint32_t(day);
-  const std::uint32_t time =
-      (std::uint32_t(hour) << 11) | (std::uint32_t(minute) << 5) | std::uint32_t(second / 2);
-  return static_cast<std::int32_t>((date << 16) | time);
-}
 
 // A few thousand rows that differ in every way a text can: folders with
 // non-ASCII and invalid UTF-8 bytes, names with and without extensions, markup
@@ -70,11 +63,13 @@ std::vector<FoundFileRow> VariedRows(std::size_t count) {
                                            1234567890LL * 1024,
                                            INT64_MAX,
                                            -1};
-  const std::vector<std::int32_t> times = {
-      Packed(2024, 2, 29, 0, 0, 0),     Packed(2024, 2, 29, 12, 0, 0),
-      Packed(1999, 12, 31, 23, 59, 58), Packed(1980, 1, 1, 0, 0, 2),
-      Packed(2107, 12, 31, 1, 2, 4),    0,
-      Packed(2020, 13, 40, 25, 61, 0)};
+  const std::vector<std::int32_t> times = {testing::PackedDosTime(2024, 2, 29, 0, 0, 0),
+                                           testing::PackedDosTime(2024, 2, 29, 12, 0, 0),
+                                           testing::PackedDosTime(1999, 12, 31, 23, 59, 58),
+                                           testing::PackedDosTime(1980, 1, 1, 0, 0, 2),
+                                           testing::PackedDosTime(2107, 12, 31, 1, 2, 4),
+                                           0,
+                                           testing::PackedDosTime(2020, 13, 40, 25, 61, 0)};
   std::mt19937 random(20240229);
   std::vector<FoundFolderRef> shared;
   for (const std::string& folder : folders)
@@ -87,10 +82,10 @@ std::vector<FoundFileRow> VariedRows(std::size_t count) {
     if (i % 3 == 0) row.Name += std::to_string(i);
     row.IsFolder = random() % 7 == 0;
     row.Size = row.IsFolder ? 0 : (i % 2 ? sizes[random() % sizes.size()] : random() % 5000000);
-    row.Time =
-        i % 2 ? times[random() % times.size()]
-              : Packed(2000 + int(random() % 30), 1 + int(random() % 12), 1 + int(random() % 28),
-                       int(random() % 24), int(random() % 60), int(random() % 60));
+    row.Time = i % 2 ? times[random() % times.size()]
+                     : testing::PackedDosTime(2000 + int(random() % 30), 1 + int(random() % 12),
+                                              1 + int(random() % 28), int(random() % 24),
+                                              int(random() % 60), int(random() % 60));
     rows.push_back(std::move(row));
   }
   return rows;
@@ -274,9 +269,9 @@ TEST(RowTextCache, GivesTheRowsOwnTexts) {
     for (std::uint32_t i = 0; i < distinct + 2000; ++i) {
       const std::uint32_t n = i < distinct ? i : i - distinct;
       row.IsFolder = n % 97 == 0;
-      row.Time =
-          std::int32_t(Packed(1990 + int(n % 40), 1 + int(n / 40 % 12), 1 + int(n / 480 % 28),
-                              int(n / 13440 % 24), int(n % 60), int(n / 7 % 60)));
+      row.Time = std::int32_t(testing::PackedDosTime(1990 + int(n % 40), 1 + int(n / 40 % 12),
+                                                     1 + int(n / 480 % 28), int(n / 13440 % 24),
+                                                     int(n % 60), int(n / 7 % 60)));
       // Sizes at every digit count, next to the KB boundaries and at random.
       const std::uint64_t digits = n % 19;
       std::uint64_t power = 1;

@@ -25,6 +25,20 @@
 namespace trawlix {
 namespace {
 
+// A bound Unix socket at `path` (its descriptor), or -1.
+int BindUnixSocket(const std::string& path) {
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return -1;
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, path.size());
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (sock >= 0 && ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(sock);
+    return -1;
+  }
+  return sock;
+}
+
 using testing::kModes;
 using testing::Mode;
 
@@ -137,13 +151,8 @@ TEST(WalkRobustness, SpecialFilesAreNeverOpenedForContent) {
   tree.File("hit.txt", "some needle here");
   tree.File("miss.txt", "nothing");
   ASSERT_EQ(::mkfifo(tree.Path("pipe").c_str(), 0644), 0);
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string socketPath = tree.Path("sock");
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int sock = BindUnixSocket(tree.Path("sock"));
+  ASSERT_GE(sock, 0);
   tree.Link("/dev/zero", "zero");      // endless
   tree.Link("/dev/random", "random");  // may block
   tree.Link("pipe", "to-pipe");
@@ -306,13 +315,8 @@ TEST(WalkRobustness, ContentSearchDescribesEntriesAsANameSearchDoes) {
     ::close(fd);
   }
   ASSERT_EQ(::mkfifo(tree.Path("pipe").c_str(), 0644), 0);
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string socketPath = tree.Path("sock");
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  socketPath.copy(address.sun_path, socketPath.size());
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int sock = BindUnixSocket(tree.Path("sock"));
+  ASSERT_GE(sock, 0);
   tree.Link("hit.txt", "link-to-hit");
   tree.Link("pipe", "link-to-pipe");
   tree.Link("/dev/null", "link-to-null");
