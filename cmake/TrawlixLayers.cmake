@@ -82,3 +82,26 @@ function(trawlix_add_gtests)
       TRAWLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRAWLIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   endforeach()
 endfunction()
+
+# trawlix_add_qtests(LINKS ...): one Qt Test program per *_qtest.cpp of the
+# folder, for widget wiring. They run on the offscreen platform, so no display
+# is needed; the test file ends with `#include "<Name>_qtest.moc"`.
+function(trawlix_add_qtests)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp")
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(test_source IN LISTS tests)
+    get_filename_component(stem ${test_source} NAME_WE)
+    set(target "${folder}_${stem}")
+    add_executable(${target} ${test_source})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PRIVATE ${ARG_LINKS} Qt6::Test)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE
+      TRAWLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRAWLIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      LABELS "${folder};gui" TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
