@@ -5,8 +5,11 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+
+#include "platform/FileTimes.h"
 
 namespace trawlix {
 
@@ -249,12 +252,64 @@ std::vector<std::int64_t> SizeValues(const std::vector<FoundFileRow>& rows,
   return values;
 }
 
+// Whether the shown date texts of all rows read back, with `readFormats`, as
+// the very instants their packed times name; then the packed times, whose
+// bits run from year down to seconds, order the rows exactly like the texts
+// read back. A date text is made of a part that depends only on the date and
+// a part that depends only on the time of day, so every distinct date and
+// every distinct time of day present is tried once (about 46,000 of each at
+// most, however many rows), and a spread sample of whole rows besides.
+bool DatesReadBackAsPackedTimes(const std::vector<FoundFileRow>& rows, const RowFormat& format,
+                                const TFormatSettings& readFormats, int year) {
+  if (rows.empty()) return false;
+  // Distinct times two seconds apart stay apart with any rounding of the
+  // reader well below a second.
+  constexpr double kTolerance = 0.25 / 86400.0;
+  auto readsBack = [&](std::uint32_t packed) {
+    const double instant = platform::DosDateTimeToDateTime(static_cast<std::int32_t>(packed));
+    if (instant == 0) return false;
+    const QString text =
+        PackedDateTimeText(static_cast<std::int32_t>(packed), format.DateTimeFormats);
+    const auto value = StrToDateTime(text, readFormats, year);
+    return value && std::abs(*value - instant) <= kTolerance;
+  };
+  std::vector<bool> dates(1 << 16), times(1 << 16);
+  for (const FoundFileRow& row : rows) {
+    const auto packed = static_cast<std::uint32_t>(row.Time);
+    dates[packed >> 16] = true;
+    times[packed & 0xFFFF] = true;
+  }
+  const auto first = static_cast<std::uint32_t>(rows.front().Time);
+  const std::uint32_t someDate = first >> 16;
+  const std::uint32_t someTime = first & 0xFFFF;
+  for (std::uint32_t half = 0; half < (1u << 16); ++half) {
+    if (dates[half]) {
+      if (!readsBack(half << 16 | someTime)) return false;
+      // At midnight the text is the date alone.
+      if (times[0] && someTime != 0 && !readsBack(half << 16)) return false;
+    }
+    if (times[half] && !readsBack(someDate << 16 | half)) return false;
+  }
+  constexpr std::size_t kSamples = 4096;
+  const std::size_t step = std::max<std::size_t>(1, rows.size() / kSamples);
+  for (std::size_t i = 0; i < rows.size(); i += step)
+    if (!readsBack(static_cast<std::uint32_t>(rows[i].Time))) return false;
+  return true;
+}
+
 // Dates are the shown texts read back; rows share stamps often enough that each
 // distinct packed time is formatted and read once. The texts themselves are
 // kept only when some of them do not read, since only then are they compared.
 void SortByDate(Order& order, bool descending, const std::vector<FoundFileRow>& rows,
                 const RowFormat& format, const TFormatSettings& readFormats) {
   const int year = CurrentYear();
+  if (DatesReadBackAsPackedTimes(rows, format, readFormats, year)) {
+    std::vector<std::uint32_t> packed(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      packed[i] = static_cast<std::uint32_t>(rows[i].Time);
+    SortByValue(order, descending, packed);
+    return;
+  }
   std::unordered_map<std::int32_t, std::uint32_t> keyOf;
   keyOf.reserve(rows.size());
   std::vector<std::int32_t> times;  // the distinct packed times
@@ -343,13 +398,14 @@ int LV_FoundFilesCompare(const FoundFileRow& a, const FoundFileRow& b, const Sor
   return state.SortDescending ? -result : result;
 }
 
-void SortRows(std::vector<FoundFileRow>& rows, const SortState& state, const RowFormat& format,
-              const TFormatSettings& readFormats) {
-  const int column = LogicalColumn(state.SortColumn, format);
-  if (column < 0 || column > 4 || rows.size() < 2) return;
+std::vector<std::uint32_t> SortedOrder(const std::vector<FoundFileRow>& rows,
+                                       const SortState& state, const RowFormat& format,
+                                       const TFormatSettings& readFormats) {
   Order order(rows.size());
   for (std::size_t i = 0; i < order.size(); ++i)
     order[i] = static_cast<std::uint32_t>(i);
+  const int column = LogicalColumn(state.SortColumn, format);
+  if (column < 0 || column > 4 || rows.size() < 2) return order;
   const bool descending = state.SortDescending;
   switch (column) {
     case 0: {
@@ -380,6 +436,14 @@ void SortRows(std::vector<FoundFileRow>& rows, const SortState& state, const Row
       SortByDate(order, descending, rows, format, readFormats);
       break;
   }
+  return order;
+}
+
+void SortRows(std::vector<FoundFileRow>& rows, const SortState& state, const RowFormat& format,
+              const TFormatSettings& readFormats) {
+  const int column = LogicalColumn(state.SortColumn, format);
+  if (column < 0 || column > 4 || rows.size() < 2) return;
+  const Order order = SortedOrder(rows, state, format, readFormats);
   std::vector<FoundFileRow> sorted;
   sorted.reserve(rows.size());
   for (std::uint32_t index : order)
@@ -450,6 +514,19 @@ bool FoundFileList::ClickColumn(int column, bool searchRunning,
                                 const TFormatSettings& readFormats) {
   if (!trawlix::ClickColumn(sort_, column, searchRunning)) return false;
   SortRows(rows_, sort_, format_, readFormats);
+  return true;
+}
+
+bool FoundFileList::ClickColumn(int column, bool searchRunning, const TFormatSettings& readFormats,
+                                std::vector<std::uint32_t>& previousIndexes) {
+  previousIndexes.clear();
+  if (!trawlix::ClickColumn(sort_, column, searchRunning)) return false;
+  previousIndexes = SortedOrder(rows_, sort_, format_, readFormats);
+  std::vector<FoundFileRow> sorted;
+  sorted.reserve(rows_.size());
+  for (std::uint32_t index : previousIndexes)
+    sorted.push_back(std::move(rows_[index]));
+  rows_ = std::move(sorted);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -41,6 +42,11 @@ int LV_FoundFilesCompare(const FoundFileRow& a, const FoundFileRow& b, const Sor
 // nothing when no column is chosen.
 void SortRows(std::vector<FoundFileRow>& rows, const SortState& state, const RowFormat& format,
               const TFormatSettings& readFormats);
+// The order SortRows gives, as the present index of the row for each new
+// position (the identity when no column is chosen); the rows stay unchanged.
+std::vector<std::uint32_t> SortedOrder(const std::vector<FoundFileRow>& rows,
+                                       const SortState& state, const RowFormat& format,
+                                       const TFormatSettings& readFormats);
 
 // Text comparison that folds only ASCII letters (upper case, so "_" sorts
 // after letters), then compares UTF-16 code units.
@@ -89,6 +95,10 @@ class FoundFileList {
   // state and sorts the rows, reading dates with `readFormats`.
   bool ClickColumn(int column, bool searchRunning, const TFormatSettings& readFormats);
   bool ClickColumn(int column, bool searchRunning);  // with the current formats
+  // The same, also giving for each new position the row's index before the
+  // sort (empty when refused), so that a view can move its selection along.
+  bool ClickColumn(int column, bool searchRunning, const TFormatSettings& readFormats,
+                   std::vector<std::uint32_t>& previousIndexes);
 
  private:
   std::vector<FoundFileRow> rows_;

@@ -134,6 +134,56 @@ TEST(SortRowsTest, GivesTheOrderOfTheColumnComparison) {
   }
 }
 
+// Valid times only, so that the packed times can stand for the texts when the
+// formats read them back; the shown and read formats vary so that they
+// sometimes do not (two-digit years, no seconds, another order).
+TEST(SortRowsTest, DatesOfValidTimesGiveTheOrderOfTheColumnComparison) {
+  struct DateCase {
+    const char* name;
+    const char* shownDate;
+    const char* shownTime;
+    const char* readDate;
+    const char* readTime;
+  };
+  const DateCase cases[] = {
+      {"default formats", "dd/mm/yyyy", "hh:mm:ss", "dd/mm/yyyy", "hh:mm:ss"},
+      {"year first", "yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd", "hh:mm:ss"},
+      {"two-digit years", "dd/mm/yy", "hh:mm:ss", "dd/mm/yy", "hh:mm:ss"},
+      {"no seconds", "dd/mm/yyyy", "hh:mm", "dd/mm/yyyy", "hh:mm"},
+      {"am/pm", "d/m/yyyy", "h:nn:ss am/pm", "d/m/yyyy", "h:nn:ss am/pm"},
+      {"read month first", "dd/mm/yyyy", "hh:mm:ss", "mm/dd/yyyy", "hh:mm:ss"},
+  };
+  std::mt19937 random(20261215);
+  std::vector<FoundFileRow> rows;
+  const FoundFolderRef folder = MakeFoundFolder("/f/");
+  for (int i = 0; i < 500; ++i) {
+    // Few distinct values per field, so equal dates, equal times of day and
+    // equal stamps all occur; midnight and both ends of the DOS range too.
+    const int year = 1980 + int(random() % 4) * 42 + int(random() % 2);
+    const bool midnight = random() % 6 == 0;
+    rows.push_back(MakeFoundFileRow(
+        folder, MatchEntry("r" + std::to_string(i), 1,
+                           PackedDosTime(year, 1 + int(random() % 12), 1 + int(random() % 28),
+                                         midnight ? 0 : int(random() % 24),
+                                         midnight ? 0 : int(random() % 3) * 29,
+                                         midnight ? 0 : int(random() % 30) * 2))));
+  }
+  for (const DateCase& c : cases) {
+    RowFormat format = FormatWithExtensionColumn(false);
+    format.DateTimeFormats = DateFormats(c.shownDate);
+    format.DateTimeFormats.LongTimeFormat = c.shownTime;
+    TFormatSettings read = DateFormats(c.readDate);
+    read.LongTimeFormat = c.readTime;
+    for (bool descending : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", descending " << descending);
+      const SortState state{3, descending};
+      auto sorted = rows;
+      SortRows(sorted, state, format, read);
+      EXPECT_EQ(Names(sorted), Names(ReferenceSort(rows, state, format, read)));
+    }
+  }
+}
+
 class NamedOrderTest : public ::testing::Test {
  protected:
   void Add(const std::string& folder, const std::string& name, std::int64_t size, std::int32_t time,

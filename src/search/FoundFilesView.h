@@ -1,0 +1,40 @@
+// The found-files list view LV_FoundFiles: a report-style tree view over a
+// FoundFilesModel, with optional grid lines. Header clicks are reported, not
+// acted on: sorting is the window's decision (it is refused while searching).
+#pragma once
+
+#include <QString>
+#include <QTreeView>
+#include <vector>
+
+namespace trawlix {
+
+class FoundFilesView : public QTreeView {
+  Q_OBJECT
+
+ public:
+  explicit FoundFilesView(QWidget* parent = nullptr);
+
+  // Thin grid lines between cells.
+  void SetGridLines(bool on);
+  bool AreGridLinesShown() const { return gridLines_; }
+
+  void SetColumnWidths(const std::vector<int>& widths);
+  std::vector<int> ColumnWidths() const;
+  // Fits the columns to the viewport (AutoSizedColumnWidths), measuring
+  // `dateTimeText` (the current date and time as the list shows it) in the
+  // list's font.
+  void AutoSizeColumns(bool extensionColumnShown, const QString& dateTimeText);
+
+ signals:
+  void ColumnClicked(int column);
+
+ protected:
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+ private:
+  bool gridLines_ = false;
+};
+
+}  // namespace trawlix
