@@ -1,0 +1,15 @@
+// The desktop program: the application object and the main window.
+#include <QApplication>
+
+#include "app/MainForm.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Trawlix"));
+  QApplication::setOrganizationName(QStringLiteral("Velmora"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Trawlix"));
+
+  trawlix::TMainForm window;
+  window.show();
+  return QApplication::exec();
+}
