@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -183,6 +184,9 @@ void TMainForm::ApplyFirstShow() {
     setupPage_->Check("CB_Minimized")->setChecked(true);
     firstRun_ = false;
   }
+  // The file-name box takes the first keys typed, as in any search tool.
+  mru_[0]->setFocus(Qt::OtherFocusReason);
+  mru_[0]->lineEdit()->selectAll();
   // The new-features wizard is offered once; until it exists, it counts as seen.
   if (settings_.LastWizard < 1) settings_.LastWizard = 1;
 }

@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""Drives the real Trawlix window on a virtual X server as a user would.
+
+Keys are typed with xdotool into the focused window; the window's texts are
+read back through the accessibility bus (AT-SPI), so nothing in the program
+knows it is being tested. The search runs over a small tree made here, and
+the summary's file count is checked against a walk of that tree.
+
+Usage: gui_search_e2e.py TRAWLIX_BINARY [--screenshot FILE.png]
+Run it under `xvfb-run -a dbus-run-session -- ...`.
+"""
+import argparse
+import fnmatch
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+# A small tree that reads like a user's folder, so the screenshot is useful.
+DEMO_FILES = {
+    "Projects/Trawlix/notes.txt": 2300,
+    "Projects/Trawlix/roadmap.txt": 5120,
+    "Projects/Trawlix/src/main.cpp": 1800,
+    "Projects/Budget 2026.ods": 48211,
+    "Projects/meeting-minutes.txt": 912,
+    "Documents/letter to bank.txt": 1536,
+    "Documents/Invoices/invoice-0412.pdf": 88210,
+    "Documents/Invoices/invoice-0413.pdf": 90112,
+    "Documents/Invoices/README.TXT": 310,
+    "Music/playlist.m3u": 420,
+    "Pictures/holiday/beach.jpg": 2_400_000,
+    "Pictures/holiday/captions.txt": 640,
+    "archive/2019/old-notes.txt": 0,
+    "archive/2019/backup.tar.gz": 1_048_576,
+}
+QUERY = "*.txt"
+
+
+def make_tree(root: pathlib.Path) -> None:
+    for relative, size in DEMO_FILES.items():
+        path = root / relative
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(b"x" * size)
+
+
+def expected_count(root: pathlib.Path) -> int:
+    return sum(
+        1
+        for _, _, names in os.walk(root)
+        for name in names
+        if fnmatch.fnmatch(name.lower(), QUERY.lower())
+    )
+
+
+def write_hive(config_home: pathlib.Path, location: pathlib.Path) -> None:
+    """A settings store as an earlier session would have left it."""
+    hive = config_home / "Velmora" / "registry.reg"
+    hive.parent.mkdir(parents=True, exist_ok=True)
+    values = {
+        "Language": '"English"',
+        "LastWizard": "dword:00000001",
+        "Location": '"%s"' % str(location).replace("\\", "\\\\"),
+        "Filename": '"*.*"',
+        "Advanced": "dword:00000000",
+        "Threaded": "dword:00000001",
+        "Width": "dword:000003c0",
+        "Height": "dword:00000280",
+        "cbCheckUpd": "dword:00000000",
+    }
+    lines = ["Windows Registry Editor Version 5.00", "",
+             "[HKEY_CURRENT_USER\\Software\\Velmora\\Trawlix]"]
+    lines += ['"%s"=%s' % (name, value) for name, value in values.items()]
+    hive.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8")
+
+
+def wait_for(what, predicate, timeout=60.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.1)
+    raise SystemExit("timed out waiting for " + what)
+
+
+def find_node(node, predicate, depth=0):
+    if node is None or depth > 60:
+        return None
+    try:
+        if predicate(node):
+            return node
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:  # a node may vanish while we walk
+        return None
+    for child in children:
+        found = find_node(child, predicate, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def application_node(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def xdotool(*args) -> str:
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--screenshot")
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory(prefix="trawlix-e2e-") as temp:
+        temp = pathlib.Path(temp)
+        tree = temp / "home" / "demo"
+        make_tree(tree)
+        env = dict(os.environ)
+        env.update({
+            "HOME": str(temp / "home"),
+            "XDG_CONFIG_HOME": str(temp / "config"),
+            "XDG_DATA_HOME": str(temp / "data"),
+            "XDG_CACHE_HOME": str(temp / "cache"),
+            "XDG_RUNTIME_DIR": str(temp / "runtime"),
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "LC_ALL": "C.UTF-8",
+        })
+        (temp / "runtime").mkdir(mode=0o700)
+        write_hive(temp / "config", tree)
+
+        bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        program = subprocess.Popen([args.binary], env=env)
+        try:
+            window = wait_for("the main window", lambda: xdotool(
+                "search", "--onlyvisible", "--name", "^Trawlix$").split("\n")[0]
+                if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Trawlix$"],
+                                  capture_output=True).returncode == 0 else None)
+            xdotool("windowfocus", "--sync", window)
+            app = wait_for("the window on the accessibility bus",
+                           lambda: application_node(program.pid))
+
+            # The file-name box has the focus when the window opens.
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "--delay", "30", QUERY)
+            xdotool("key", "Return")
+
+            summary = wait_for("the search summary", lambda: find_node(
+                app, lambda n: (n.name or "").startswith("Searched for ")))
+            text = summary.name
+            print("summary:", text)
+            match = re.search(r"; (\d+) file\(s\) found$", text)
+            if not match:
+                raise SystemExit("summary has an unexpected form: " + text)
+            want = expected_count(tree)
+            if int(match.group(1)) != want:
+                raise SystemExit("summary counts %s files, the tree holds %d" %
+                                 (match.group(1), want))
+            if args.screenshot:
+                time.sleep(0.5)  # let the last repaint land
+                subprocess.run(["import", "-window", window, args.screenshot], check=True)
+                print("screenshot:", args.screenshot)
+        finally:
+            program.terminate()
+            try:
+                program.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                program.kill()
+            bus.terminate()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
