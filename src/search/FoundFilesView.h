@@ -1,15 +1,15 @@
-// The found-files list view LV_FoundFiles: a report-style tree view over a
+// The found-files list view LV_FoundFiles: a report-style table over a
 // FoundFilesModel, with optional grid lines. Header clicks are reported, not
 // acted on: sorting is the window's decision (it is refused while searching).
 #pragma once
 
 #include <QString>
-#include <QTreeView>
+#include <QTableView>
 #include <vector>
 
 namespace trawlix {
 
-class FoundFilesView : public QTreeView {
+class FoundFilesView : public QTableView {
   Q_OBJECT
 
  public:
@@ -17,7 +17,7 @@ class FoundFilesView : public QTreeView {
 
   // Thin grid lines between cells.
   void SetGridLines(bool on);
-  bool AreGridLinesShown() const { return gridLines_; }
+  bool AreGridLinesShown() const { return showGrid(); }
 
   void SetColumnWidths(const std::vector<int>& widths);
   std::vector<int> ColumnWidths() const;
@@ -28,13 +28,6 @@ class FoundFilesView : public QTreeView {
 
  signals:
   void ColumnClicked(int column);
-
- protected:
-  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
-
- private:
-  bool gridLines_ = false;
 };
 
 }  // namespace trawlix

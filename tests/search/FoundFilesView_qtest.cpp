@@ -45,10 +45,11 @@ class FoundFilesViewTest : public QObject {
     QCOMPARE(view.selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(view.selectionBehavior(), QAbstractItemView::SelectRows);
     QCOMPARE(view.editTriggers(), QAbstractItemView::NoEditTriggers);
-    QVERIFY(view.uniformRowHeights());
-    QVERIFY(!view.rootIsDecorated());
+    // Rows of one fixed height and no row header: nothing is measured per row.
+    QVERIFY(view.verticalHeader()->isHidden());
+    QCOMPARE(view.verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     QVERIFY(!view.isSortingEnabled());
-    QVERIFY(view.header()->sectionsMovable());
+    QVERIFY(view.horizontalHeader()->sectionsMovable());
     QCOMPARE(view.toolTip(), QString("Found file(s) list: drag & drop = copy file, double-click = "
                                      "launch, right-click = browse folder containing file"));
   }
@@ -59,7 +60,7 @@ class FoundFilesViewTest : public QObject {
     Fill(model, view);
     const QStringList before = Names(model);
     QSignalSpy clicked(&view, &FoundFilesView::ColumnClicked);
-    QHeaderView* header = view.header();
+    QHeaderView* header = view.horizontalHeader();
     // The columns may be dragged into another order; the click still names
     // the logical column.
     header->moveSection(3, 0);
@@ -107,7 +108,7 @@ class FoundFilesViewTest : public QObject {
     const QImage lined = render();
     QVERIFY(plain != lined);
     // A vertical line at the right edge of the first column, between rows.
-    const int x = view.header()->sectionSize(0) - 1;
+    const int x = view.horizontalHeader()->sectionSize(0) - 1;
     const int y = view.visualRect(model.index(1, 0)).center().y();
     QVERIFY(lined.pixelColor(x, y) != plain.pixelColor(x, y));
     view.SetGridLines(false);
