@@ -42,10 +42,14 @@ QUERY = "*.txt"
 
 
 def make_tree(root: pathlib.Path) -> None:
+    # Fixed, spread-out change times, so the list looks like a real folder.
+    stamp = 1_760_000_000
     for relative, size in DEMO_FILES.items():
         path = root / relative
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(b"x" * size)
+        stamp -= 3_217_000
+        os.utime(path, (stamp, stamp))
 
 
 def expected_count(root: pathlib.Path) -> int:
