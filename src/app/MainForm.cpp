@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,9 +34,11 @@
 #include "config/MRUComboBoxWidget.h"
 #include "engine/FindFile.h"
 #include "search/AdvancedPageWidget.h"
+#include "search/ExcludeTreeWidget.h"
 #include "search/FoundFilesModel.h"
 #include "search/FoundFilesView.h"
 #include "search/PhraseBox.h"
+#include "search/PredefinedLocationsWidget.h"
 #include "search/SearchPageWidget.h"
 
 namespace trawlix {
@@ -95,6 +96,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
                  : ResolveAppFolders(WithTrailingSlash(QCoreApplication::applicationDirPath()));
   portableMode_ = PortableMode(folders_);
   store_ = SettingsStoreFor(folders_, portableMode_);
+  specialFolders_ = SpecialFolders::Current();
   if (environment.Screen) {
     screen_ = *environment.Screen;
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -391,6 +393,14 @@ void TMainForm::BuildPages() {
 
   advancedPage_ = new AdvancedPageWidget(pages_);
   extrasPage_ = new ExtrasPageWidget(pages_);
+  predefined_ = new PredefinedLocationsWidget(this);
+  predefined_->SetSpecialFolders(specialFolders_);
+  searchPage_->PredefinedButton()->setToolTip(tr("Search into predefined path(s)"));
+  excludeTree_ = new ExcludeTreeWidget(extrasPage_->ExcludeTreeSlot());
+  extrasPage_->ExcludeTreeSlot()->layout()->addWidget(excludeTree_);
+  excludeTree_->SetStore(portableMode_, folders_.Portable, store_.RegistryHivePath);
+  excludeTree_->SetFolderCaptions(predefined_->FolderCaptions());
+  excludeTree_->LoadCustomPaths();
   setupPage_ = new SetupPageWidget(pages_);
   pluginsPage_ = new QWidget(pages_);
   pluginsPage_->setObjectName(QStringLiteral("TS_Plugins"));
@@ -478,7 +488,19 @@ void TMainForm::ConnectHandlers() {
   onClick("GB_Attributes", [this] { GB_AttributesClick(); });
   onClick("CB_White", [this] { CB_WhiteClick(); });
   onClick("CB_Lines", [this] { CB_LinesClick(); });
-  onClick("CB_ExcludePath", [this] { iFilter_->setVisible(IsDown("CB_ExcludePath")); });
+  onClick("CB_ExcludePath", [this] { CB_ExcludePathClick(); });
+  // Loading the settings or a rules file sets the toggle without a click.
+  connect(Button("CB_ExcludePath"), &QAbstractButton::toggled, this, [this](bool on) {
+    excludeTree_->SetExclusionsOn(on);
+    UpdateExclusionIndicator();
+  });
+  connect(excludeTree_, &ExcludeTreeWidget::MarksChanged, this,
+          [this] { UpdateExclusionIndicator(); });
+  QCheckBox* warnIfDelete = setupPage_->Check("CB_WarnIfDeleteCustom");
+  connect(warnIfDelete, &QAbstractButton::toggled, excludeTree_,
+          &ExcludeTreeWidget::SetWarnIfDeleteCustom);
+  connect(excludeTree_, &ExcludeTreeWidget::WarnIfDeleteCustomChanged, warnIfDelete,
+          &QAbstractButton::setChecked);
   for (int i = 0; i < skinButtons_.size(); ++i) {
     connect(skinButtons_[i], &QAbstractButton::clicked, this, [this, i] { ApplySkin(i); });
   }
@@ -493,11 +515,9 @@ void TMainForm::ConnectHandlers() {
     ribbon_->SelectTab(tabs_[TabExtras]);
     if (auto* tree = findChild<QWidget*>(QStringLiteral("HTW_Exclude"))) tree->setFocus();
   });
-  connect(searchPage_->BrowseButton(), &QPushButton::clicked, this, [this] {
-    const QString first = mru_[3]->currentText().section(QLatin1Char(';'), 0, 0).trimmed();
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Browse"), first);
-    if (!folder.isEmpty()) mru_[3]->setEditText(folder);
-  });
+  connect(searchPage_->PredefinedButton(), &QPushButton::clicked, this,
+          [this] { B_PredefinedClick(); });
+  connect(searchPage_->BrowseButton(), &QPushButton::clicked, this, [this] { B_BrowseClick(); });
 
   for (TMRUComboBox* box : {mru_[0], mru_[1], mru_[3]}) {
     box->KeyFilter = [](QChar key) { return FilterNameBoxKey(key); };

@@ -24,6 +24,7 @@
 #include "search/SearchFormState.h"
 #include "search/SearchLog.h"
 #include "search/SearchProgress.h"
+#include "search/SpecialFolders.h"
 
 class QAbstractButton;
 class QAction;
@@ -38,9 +39,11 @@ namespace trawlix {
 class ActivityBarWidget;
 class AdvancedPageWidget;
 class BusyAnimationWidget;
+class ExcludeTreeWidget;
 class ExtrasPageWidget;
 class FoundFilesModel;
 class FoundFilesView;
+class PredefinedLocationsWidget;
 class QtDispatcher;
 class RibbonGroup;
 class RibbonStatusBarWidget;
@@ -163,6 +166,13 @@ class TMainForm : public QWidget {
   void GB_FileSizeClick();
   void GB_AttributesClick();
   void CB_RecycleBinClick();
+  // The Path(s) box, its label, "Predefined...", "&Browse..." and
+  // "Include Subfolders" are usable only while the recycle bin is not searched.
+  void ShowPathControls(bool editable);
+  void B_PredefinedClick();
+  void B_BrowseClick();
+  void CB_ExcludePathClick();
+  void UpdateExclusionIndicator();
   void RB_HexClick();
   void RB_TextClick();
   void CB_WhiteClick();
@@ -177,6 +187,9 @@ class TMainForm : public QWidget {
 
   // Folders and store.
   TAppFolders folders_;
+  // Read once at start-up: the predefined locations, the exclusions and the
+  // recycle-bin search all use this one table.
+  SpecialFolders specialFolders_;
   bool portableMode_ = false;
   SettingsStoreLocation store_;
   ScreenSize screen_;
@@ -234,6 +247,10 @@ class TMainForm : public QWidget {
   QWidget* listPage_ = nullptr;
   AdvancedPageWidget* advancedPage_ = nullptr;
   ExtrasPageWidget* extrasPage_ = nullptr;
+  // A child of the window although it pops up on its own, so that the
+  // settings reach its drive and folder boxes by name.
+  PredefinedLocationsWidget* predefined_ = nullptr;
+  ExcludeTreeWidget* excludeTree_ = nullptr;
   SetupPageWidget* setupPage_ = nullptr;
   QWidget* pluginsPage_ = nullptr;
   FoundFilesModel* model_ = nullptr;

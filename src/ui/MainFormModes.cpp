@@ -1,7 +1,8 @@
 // The main window's interface modes and the rules that keep its controls
 // consistent: simple and advanced mode, classic and XT view, colour schemes,
 // column sizing, the ribbon's tab rules with the restart question of the
-// Setup tab, the clock, and the click handlers of the search toggles.
+// Setup tab, the clock, the click handlers of the search toggles, and the
+// location and path-exclusion controls (pop-up, folder browser, tree).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/ColorScheme.h"
@@ -25,9 +29,13 @@
 #include "config/MRUComboBoxWidget.h"
 #include "search/AdvancedPageWidget.h"
 #include "search/ColumnLayout.h"
+#include "search/ExcludeTreeWidget.h"
+#include "search/FolderBrowserDialog.h"
 #include "search/FoundFilesModel.h"
 #include "search/FoundFilesView.h"
+#include "search/LocationText.h"
 #include "search/PhraseBox.h"
+#include "search/PredefinedLocationsWidget.h"
 #include "search/SearchPageWidget.h"
 
 namespace trawlix {
@@ -255,11 +263,46 @@ void TMainForm::GB_AttributesClick() {
 }
 
 void TMainForm::CB_RecycleBinClick() {
-  // The trash is its own location: the typed paths do not apply meanwhile.
-  const bool pathsApply = !IsDown("CB_RecycleBin");
-  mru_[3]->setEnabled(pathsApply && !searchRunning_);
-  searchPage_->PathLabel()->setEnabled(pathsApply);
+  ShowPathControls(!IsDown("CB_RecycleBin") && !searchRunning_);
   RelayoutSearchPanels();
+}
+
+void TMainForm::ShowPathControls(bool editable) {
+  // The trash is its own location: the typed paths do not apply meanwhile,
+  // and its deleted folders are always searched through.
+  mru_[3]->setEnabled(editable);
+  ColourBox(mru_[3]);
+  searchPage_->PathLabel()->setEnabled(editable);
+  searchPage_->PredefinedButton()->setEnabled(editable);
+  searchPage_->BrowseButton()->setEnabled(editable);
+  SetEnabledByName({"CB_Subfolders"}, editable);
+}
+
+void TMainForm::B_PredefinedClick() {
+  predefined_->SetExclusionState(IsDown("CB_ExcludePath"), excludeTree_->Marks());
+  // The panel waits in its own loop, in which the window may be torn down;
+  // then nothing comes back and nothing here is touched.
+  if (const std::optional<QString> text = predefined_->Choose(searchPage_->PredefinedButton())) {
+    mru_[3]->setEditText(*text);
+  }
+}
+
+void TMainForm::B_BrowseClick() {
+  QString folder = BrowseStartFolder(mru_[3]->currentText());
+  if (BrowseForFolder(this, Translate(QStringLiteral("Select location:")), false, folder)) {
+    mru_[3]->setEditText(folder);  // the chosen folder replaces every entry
+  }
+}
+
+void TMainForm::CB_ExcludePathClick() {
+  // The tree and the indicator follow the toggle through its toggled signal.
+  QWidget* tree = excludeTree_->Tree();
+  if (isVisible() && IsDown("CB_ExcludePath") && tree->isVisible() && tree->isEnabled())
+    tree->setFocus();
+}
+
+void TMainForm::UpdateExclusionIndicator() {
+  iFilter_->setVisible(excludeTree_->ShowsIndicator());
 }
 
 PhraseMode TMainForm::CurrentPhraseMode() const {

@@ -28,9 +28,10 @@
 #include "app/Translate.h"
 #include "config/MRUComboBoxWidget.h"
 #include "engine/FindFile.h"
-#include "search/ExcludedPathList.h"
+#include "search/ExcludeTreeWidget.h"
 #include "search/FoundFilesModel.h"
 #include "search/FoundFilesView.h"
+#include "search/PredefinedLocationsWidget.h"
 #include "search/SearchPageWidget.h"
 #include "search/SearchRequest.h"
 #include "search/SearchSummary.h"
@@ -99,6 +100,7 @@ void TMainForm::UnlockAfterSearch() {
   // which of them can be used.
   CB_ExcludeClick();
   CB_FindContentClick();
+  ShowPathControls(!IsDown("CB_RecycleBin"));
   timer1_->start();
 }
 
@@ -122,14 +124,11 @@ void TMainForm::B_FindClick() {
   if (logging_) log_.LogBegin(QStringLiteral(TRAWLIX_VERSION), OSDescription());
 
   SearchRequestContext context = CurrentSearchRequestContext();
-  context.Marks = ExclusionMarks{
-      settings_.cbMyDoc, settings_.cbMyMus, settings_.cbMyVid, settings_.cbMyPic, settings_.cbProgr,
-      settings_.cbCommo, settings_.cbDocsA, settings_.cbDeskt, settings_.cbAppli, settings_.cbTempo,
-      settings_.cbWindo, settings_.cbSyste, settings_.cbCusto};
-  context.CustomPaths =
-      portableMode_
-          ? ReadCustomPathsFromIni(folders_.Portable + QStringLiteral("Trawlix_Excluded.ini"))
-          : ReadCustomPathsFromRegistry(store_.RegistryHivePath);
+  context.Folders = specialFolders_;
+  // The volumes "Online Volumes" found at its last probe; none while it is off.
+  context.EnabledVolumes = predefined_->EnabledVolumes();
+  context.Marks = excludeTree_->Marks();
+  context.CustomPaths = excludeTree_->CustomPaths();
   const SearchRequest request = AssembleSearchRequest(form, context);
   ApplySearchRequest(request, *findFile_);
   threadedRun_ = findFile_->Threaded;

@@ -81,7 +81,7 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
   TS_DateTimeClick();
   GB_FileSizeClick();
   GB_AttributesClick();
-  iFilter_->setVisible(IsDown("CB_ExcludePath"));
+  UpdateExclusionIndicator();
   setupPage_->UpdateDependentControls();
   ApplyAdvancedMode();
   updatingControls_ = wasUpdating;

@@ -22,6 +22,8 @@
 #include "config/MruList.h"
 #include "engine/FindFile.h"
 #include "search/AdvancedPageWidget.h"
+#include "search/ExcludeTreeWidget.h"
+#include "search/ExcludedPathList.h"
 #include "search/FoundFilesModel.h"
 #include "search/FoundFilesView.h"
 #include "search/SearchPageWidget.h"
@@ -134,7 +136,10 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   }
   setupPage_->UpdateDependentControls();
   model_->SetIconsShown(settings.Icons);
-  iFilter_->setVisible(settings.cbFilter);
+  excludeTree_->SetMarks(ExclusionMarksFromSettings(settings));
+  excludeTree_->SetExclusionsOn(IsDown("CB_ExcludePath"));
+  excludeTree_->SetWarnIfDeleteCustom(setupPage_->Check("CB_WarnIfDeleteCustom")->isChecked());
+  UpdateExclusionIndicator();
   tipsShown_ = settings.Tips;
   skinIndex_ = settings.CB_Color;
   updatingControls_ = wasUpdating;
@@ -158,6 +163,7 @@ TAppSettings TMainForm::CollectSettings() const {
   settings.SBSearch = setupPage_->StatusBarMode();
   settings.CB_Color = skinIndex_;
   settings.cbCompact = false;
+  StoreExclusionMarks(excludeTree_->Marks(), settings);
   return settings;
 }
 

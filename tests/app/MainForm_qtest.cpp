@@ -1,7 +1,9 @@
 // The main window's wiring, on the offscreen platform: a search from filled
 // controls against GNU find and grep, the locking while a search runs and
 // stopping it, the mode and view switches, sorting refused while searching,
-// and the settings and search-box lists surviving a close and a new window.
+// the settings and search-box lists surviving a close and a new window, and
+// the search locations: the predefined-locations pop-up, the folder browser,
+// the recycle-bin search and the excluded-paths tree.
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -28,9 +31,11 @@
 #include "app/TaskMessageDialog.h"
 #include "config/MRUComboBoxWidget.h"
 #include "engine/FindFile.h"
+#include "search/FolderBrowserDialog.h"
 #include "search/FoundFileRow.h"
 #include "search/FoundFilesModel.h"
 #include "search/FoundFilesView.h"
+#include "search/PredefinedLocationsWidget.h"
 
 using namespace trawlix;
 
@@ -57,6 +62,24 @@ QSet<QString> RowPaths(TMainForm& window) {
   return paths;
 }
 
+// The found regular files, without the folder rows that simple mode adds.
+QSet<QString> FoundFilePaths(TMainForm& window) {
+  QSet<QString> files;
+  for (const QString& path : RowPaths(window)) {
+    if (QFileInfo(path).isFile()) files << QDir::cleanPath(path);
+  }
+  return files;
+}
+
+// The item of the excluded-paths tree whose text is `text`.
+QTreeWidgetItem* TreeItem(TMainForm& window, const QString& text) {
+  auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("HTW_Exclude"));
+  if (!tree) return nullptr;
+  const QList<QTreeWidgetItem*> items =
+      tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+  return items.isEmpty() ? nullptr : items.first();
+}
+
 // Lines of a command's standard output.
 QSet<QString> CommandLines(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -79,6 +102,7 @@ class MainFormTest : public QObject {
   QString base_;
   int restarts_ = 0;
   QStringList messages_;
+  QStringList browserStarts_;
 
   // The program's folders in the temporary home; `portable` creates the
   // Portable folder, which selects the INI store.
@@ -152,6 +176,40 @@ class MainFormTest : public QObject {
     Find<QCheckBox>(window, "CB_Threaded")->setChecked(threaded);
   }
 
+  // Opens the predefined-locations panel with "Predefined..." and runs `act`
+  // while it waits; the panel is closed afterwards however `act` ended, so a
+  // failed check cannot leave the test hanging in the panel's loop.
+  static void InPredefinedPanel(TMainForm& window, const std::function<void(QWidget&)>& act) {
+    auto* panel = window.findChild<PredefinedLocationsWidget*>(QStringLiteral("P_Predefined"));
+    QVERIFY(panel);
+    bool ran = false;
+    QTimer::singleShot(0, panel, [&] {
+      ran = true;
+      if (panel->isVisible()) act(*panel);
+      if (panel->isVisible()) panel->close();
+    });
+    Find(window, "B_Predefined")->click();
+    QVERIFY(ran);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(Find(window, "B_Predefined")->isEnabled());
+  }
+
+  // Drive letters for the panel: C: is "/", D: the given folder, which
+  // always answers the probe.
+  static void UseOneExtraDrive(TMainForm& window, const QString& mountPoint) {
+    auto* panel = window.findChild<PredefinedLocationsWidget*>(QStringLiteral("P_Predefined"));
+    panel->SetDriveTableSource([mountPoint] { return AssignDriveLetters({mountPoint}); });
+    panel->SetVolumeReader([](const std::string&) { return true; }, std::chrono::seconds(30));
+  }
+
+  // Answers the folder browser with `folder` and records where it started.
+  void AnswerFolderBrowser(const QString& folder) {
+    SetFolderBrowserResponder([this, folder](const FolderBrowserRequest& request) {
+      browserStarts_ << request.Start;
+      return std::optional<QString>(folder);
+    });
+  }
+
   static void WaitForSearchEnd(TMainForm& window) {
     if (!window.IsSearchRunning() && !window.FindFile().IsSearching()) return;
     QSignalSpy finished(&window, &TMainForm::SearchFinished);
@@ -177,6 +235,9 @@ class MainFormTest : public QObject {
 
   void init() {
     messages_.clear();
+    browserStarts_.clear();
+    // No test may open a real folder dialog: unanswered, the browser is cancelled.
+    SetFolderBrowserResponder([](const FolderBrowserRequest&) { return std::optional<QString>(); });
     restarts_ = 0;
     // Every test starts from a first run in portable mode.
     QDir(base_ + QStringLiteral("Config")).removeRecursively();
@@ -479,6 +540,221 @@ class MainFormTest : public QObject {
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(dateFormat->currentText(), QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(restarts_, 0);
+  }
+  void excludedCustomFolderIsNotSearched_data() {
+    QTest::addColumn<bool>("tickPath");
+    QTest::addColumn<bool>("tickGroup");
+    QTest::addColumn<bool>("exclusionsOn");
+    QTest::addColumn<bool>("excluded");
+    QTest::newRow("path ticked") << true << false << true << true;
+    QTest::newRow("group ticked stands for every path") << false << true << true << true;
+    QTest::newRow("nothing ticked") << false << false << true << false;
+    QTest::newRow("ticked, but exclusions off") << true << false << false << false;
+  }
+
+  void excludedCustomFolderIsNotSearched() {
+    QFETCH(bool, tickPath);
+    QFETCH(bool, tickGroup);
+    QFETCH(bool, exclusionsOn);
+    QFETCH(bool, excluded);
+    const QString root = base_ + QStringLiteral("excl/");
+    QDir(root).removeRecursively();
+    WriteFile(root + "keep/a.txt", "a", 2020);
+    WriteFile(root + "top.txt", "t", 2020);
+    WriteFile(root + "skip/b.txt", "b", 2020);
+    WriteFile(root + "skip/deep/c.txt", "c", 2020);
+
+    auto window = MakeWindow();
+    SetDown(*window, "CB_ExcludePath", true);
+    AnswerFolderBrowser(root + QStringLiteral("skip"));
+    Find(*window, "B_AddPath")->click();
+    QCOMPARE(browserStarts_, QStringList{QString()});
+    QTreeWidgetItem* path = TreeItem(*window, root + QStringLiteral("skip"));
+    QVERIFY(path);
+    QCOMPARE(path->checkState(0), Qt::Unchecked);  // a new path starts unticked
+    if (tickPath) path->setCheckState(0, Qt::Checked);
+    if (tickGroup) TreeItem(*window, QStringLiteral("Custom Paths"))->setCheckState(0, Qt::Checked);
+    SetDown(*window, "CB_ExcludePath", exclusionsOn);
+    QCOMPARE(Find<QWidget>(*window, "I_Filter")->isVisibleTo(window.get()), excluded);
+
+    Find<QComboBox>(*window, "MRU_CB1")->setEditText(QStringLiteral("*"));
+    Find<QComboBox>(*window, "MRU_CB4")->setEditText(root);
+    Find(*window, "B_Find")->click();
+    WaitForSearchEnd(*window);
+
+    QStringList findArguments{root};
+    if (excluded) {
+      findArguments << QStringLiteral("-path") << root + QStringLiteral("skip")
+                    << QStringLiteral("-prune") << QStringLiteral("-o");
+    }
+    findArguments << QStringLiteral("-type") << QStringLiteral("f") << QStringLiteral("-print");
+    QSet<QString> expected;
+    for (const QString& file : CommandLines(QStringLiteral("find"), findArguments))
+      expected << QDir::cleanPath(file);
+    QCOMPARE(expected.size(), excluded ? 2 : 4);
+    QCOMPARE(FoundFilePaths(*window), expected);
+  }
+
+  void exclusionsAndLocationTicksComeBackInTheNextWindow_data() {
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("portable INI file") << true;
+    QTest::newRow("registry hive") << false;
+  }
+
+  void exclusionsAndLocationTicksComeBackInTheNextWindow() {
+    QFETCH(bool, portable);
+    const QString volume = base_ + QStringLiteral("volume");
+    const QString first = base_ + QStringLiteral("custom/first");
+    const QString second = base_ + QStringLiteral("custom/second");
+    QVERIFY(QDir().mkpath(first) && QDir().mkpath(second) && QDir().mkpath(volume));
+    {
+      auto window = MakeWindow(portable);
+      SetDown(*window, "CB_ExcludePath", true);
+      for (const QString& folder : {first, second}) {
+        AnswerFolderBrowser(folder);
+        Find(*window, "B_AddPath")->click();
+      }
+      TreeItem(*window, second)->setCheckState(0, Qt::Checked);
+      TreeItem(*window, QStringLiteral("Program Files"))->setCheckState(0, Qt::Checked);
+      TreeItem(*window, QStringLiteral("My Music"))->setCheckState(0, Qt::Checked);
+      Find<QCheckBox>(*window, "CB_WarnIfDeleteCustom")->setChecked(false);
+
+      UseOneExtraDrive(*window, volume);
+      InPredefinedPanel(*window, [](QWidget& panel) {
+        Find<QCheckBox>(panel, "CB_Online")->click();
+        Find<QCheckBox>(panel, "CB_D")->click();
+        Find<QCheckBox>(panel, "CB_Windows")->click();
+        Find(panel, "B_Fill")->click();
+      });
+      QCOMPARE(Find<QComboBox>(*window, "MRU_CB4")->currentText(),
+               volume + QStringLiteral("/;/usr/;"));
+      window->close();
+    }
+    if (portable) {
+      QFile store(base_ + QStringLiteral("Config/Portable/Trawlix_Excluded.ini"));
+      QVERIFY(store.open(QIODevice::ReadOnly));
+      const QByteArray text = store.readAll();
+      QVERIFY(text.contains((first + QStringLiteral("<!-0->")).toUtf8()));
+      QVERIFY(text.contains((second + QStringLiteral("<!-1->")).toUtf8()));
+    }
+
+    auto window = MakeWindow(portable);
+    QVERIFY(Find(*window, "CB_ExcludePath")->isChecked());
+    QVERIFY(Find<QWidget>(*window, "HTW_Exclude")->isEnabled());
+    QVERIFY(Find<QWidget>(*window, "I_Filter")->isVisibleTo(window.get()));
+    const struct {
+      QString Text;
+      Qt::CheckState State;
+    } items[] = {{first, Qt::Unchecked},
+                 {second, Qt::Checked},
+                 {QStringLiteral("Program Files"), Qt::Checked},
+                 {QStringLiteral("Common Files"), Qt::Unchecked},
+                 {QStringLiteral("My Music"), Qt::Checked},
+                 {QStringLiteral("My Documents"), Qt::Unchecked},
+                 {QStringLiteral("Custom Paths"), Qt::Unchecked}};
+    for (const auto& item : items) {
+      QTreeWidgetItem* found = TreeItem(*window, item.Text);
+      QVERIFY2(found, qPrintable(item.Text));
+      QVERIFY2(found->checkState(0) == item.State, qPrintable(item.Text));
+    }
+    QVERIFY(!Find<QCheckBox>(*window, "CB_WarnIfDeleteCustom")->isChecked());
+    // The drive and folder ticks are what "Copy Path(s)" left.
+    QVERIFY(Find<QCheckBox>(*window, "CB_Online")->isChecked());
+    QVERIFY(Find<QCheckBox>(*window, "CB_D")->isChecked());
+    QVERIFY(Find<QCheckBox>(*window, "CB_Windows")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*window, "CB_C")->isChecked());
+    QVERIFY(!Find<QCheckBox>(*window, "CB_ProgramFiles")->isChecked());
+
+    // Without the question, deleting the first path takes it out of the store.
+    auto* deleteFirst = TreeItem(*window, first);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("HTW_Exclude"));
+    qobject_cast<QAbstractButton*>(tree->itemWidget(deleteFirst, 1))->click();
+    QTRY_VERIFY(!TreeItem(*window, first));
+    QVERIFY(messages_.isEmpty());
+    window->close();
+    window = MakeWindow(portable);
+    QVERIFY(!TreeItem(*window, first));
+    QVERIFY(TreeItem(*window, second));
+    QCOMPARE(TreeItem(*window, second)->checkState(0), Qt::Checked);
+  }
+
+  void predefinedPanelAndBrowseWriteTheLocation() {
+    const QString volume = base_ + QStringLiteral("volume");
+    QVERIFY(QDir().mkpath(volume));
+    auto window = MakeWindow();
+    QComboBox* location = Find<QComboBox>(*window, "MRU_CB4");
+    UseOneExtraDrive(*window, volume);
+
+    // Exclusions on with Windows excluded: ticking Windows is refused with
+    // the note, and the closed panel leaves the text and the ticks alone.
+    SetDown(*window, "CB_ExcludePath", true);
+    TreeItem(*window, QStringLiteral("Windows"))->setCheckState(0, Qt::Checked);
+    location->setEditText(QStringLiteral("/before"));
+    InPredefinedPanel(*window, [](QWidget& panel) {
+      Find<QCheckBox>(panel, "CB_Windows")->click();
+      Find(panel, "B_Fill")->click();
+      QVERIFY(panel.isVisible());
+      QCOMPARE(Find<QLabel>(panel, "L_Predefined")->text(),
+               QStringLiteral("One or more selected search paths matches with one or more "
+                              "excluded paths!"));
+    });
+    QCOMPARE(location->currentText(), QStringLiteral("/before"));
+    QVERIFY(!Find<QCheckBox>(*window, "CB_Windows")->isChecked());
+
+    // With exclusions off the same choice goes through, drives first.
+    SetDown(*window, "CB_ExcludePath", false);
+    InPredefinedPanel(*window, [](QWidget& panel) {
+      Find<QCheckBox>(panel, "CB_Online")->click();
+      QVERIFY(Find<QCheckBox>(panel, "CB_D")->isEnabled());
+      QVERIFY(!Find<QCheckBox>(panel, "CB_E")->isEnabled());  // no volume behind E:
+      Find<QCheckBox>(panel, "CB_Windows")->click();
+      Find<QCheckBox>(panel, "CB_D")->click();
+      Find(panel, "B_Fill")->click();
+    });
+    QCOMPARE(location->currentText(), volume + QStringLiteral("/;/usr/;"));
+
+    // Browse starts in the first entry and replaces every entry.
+    const QString chosen = base_ + QStringLiteral("chosen");
+    location->setEditText(volume + QStringLiteral(";/usr"));
+    AnswerFolderBrowser(chosen);
+    Find(*window, "B_Browse")->click();
+    QCOMPARE(browserStarts_, QStringList{volume});
+    QCOMPARE(location->currentText(), chosen);
+  }
+
+  void recycleBinSearchWalksTheTrashInsteadOfTheLocation() {
+    const QString trash = base_ + QStringLiteral("xdg-data/Trash/files/");
+    const QString typed = base_ + QStringLiteral("typed/");
+    WriteFile(trash + "trashed-needle.txt", "x", 2020);
+    WriteFile(trash + "old folder/inner-needle.txt", "x", 2020);
+    WriteFile(typed + "typed-needle.txt", "x", 2020);
+    auto window = MakeWindow();
+    SetDown(*window, "CB_Advanced", true);
+    Find<QComboBox>(*window, "MRU_CB1")->setEditText(QStringLiteral("*needle*.txt"));
+    Find<QComboBox>(*window, "MRU_CB4")->setEditText(typed);
+    SetDown(*window, "CB_Subfolders", false);
+    SetDown(*window, "CB_RecycleBin", true);
+
+    const auto pathControlsUsable = [&](bool usable) {
+      QVERIFY(window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabSearch)));
+      QCOMPARE(Find<QWidget>(*window, "P_Path")->isVisible(), usable);
+      for (const char* name : {"MRU_CB4", "B_Predefined", "B_Browse", "CB_Subfolders", "L_Path"})
+        QVERIFY2(Find<QWidget>(*window, name)->isEnabled() == usable, name);
+    };
+    pathControlsUsable(false);
+    Find(*window, "B_Find")->click();
+    WaitForSearchEnd(*window);
+    // The deleted folder is searched through although subfolders are off.
+    QCOMPARE(FoundFilePaths(*window),
+             (QSet<QString>{QDir::cleanPath(trash + "trashed-needle.txt"),
+                            QDir::cleanPath(trash + "old folder/inner-needle.txt")}));
+    pathControlsUsable(false);  // the end of the search does not free them
+
+    SetDown(*window, "CB_RecycleBin", false);
+    pathControlsUsable(true);
+    Find(*window, "B_Find")->click();
+    WaitForSearchEnd(*window);
+    QCOMPARE(FoundFilePaths(*window), QSet<QString>{QDir::cleanPath(typed + "typed-needle.txt")});
   }
 };
 
