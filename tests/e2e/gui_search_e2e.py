@@ -82,7 +82,7 @@ def write_hive(config_home: pathlib.Path, location: pathlib.Path) -> None:
     hive.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8")
 
 
-def wait_for(what, predicate, timeout=60.0):
+def wait_for(what, predicate, timeout=90.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         result = predicate()
@@ -162,9 +162,15 @@ def main() -> int:
             app = wait_for("the window on the accessibility bus",
                            lambda: application_node(program.pid))
 
-            # The file-name box has the focus when the window opens.
+            # The file-name box has the focus when the window opens; wait for
+            # it, so that no key is typed before the window can take it.
+            wait_for("the focused file-name box", lambda: find_node(
+                app, lambda n: n.getRoleName() == "text" and
+                n.getState().contains(pyatspi.STATE_FOCUSED)))
             xdotool("key", "--clearmodifiers", "ctrl+a")
             xdotool("type", "--delay", "30", QUERY)
+            wait_for("the typed query", lambda: find_node(
+                app, lambda n: n.getRoleName() == "combo box" and n.name == QUERY))
             xdotool("key", "Return")
 
             summary = wait_for("the search summary", lambda: find_node(

@@ -14,6 +14,7 @@
 namespace trawlix {
 namespace {
 
+using testing::Cat;
 using testing::FormatWithExtensionColumn;
 using testing::kKB;
 using testing::MatchEntry;
@@ -162,7 +163,7 @@ TEST(SortRowsTest, DatesOfValidTimesGiveTheOrderOfTheColumnComparison) {
     const int year = 1980 + int(random() % 4) * 42 + int(random() % 2);
     const bool midnight = random() % 6 == 0;
     rows.push_back(MakeFoundFileRow(
-        folder, MatchEntry("r" + std::to_string(i), 1,
+        folder, MatchEntry(Cat("r", std::to_string(i)), 1,
                            PackedDosTime(year, 1 + int(random() % 12), 1 + int(random() % 28),
                                          midnight ? 0 : int(random() % 24),
                                          midnight ? 0 : int(random() % 3) * 29,
@@ -322,7 +323,7 @@ TEST(MatchRowQueueTest, BatchesKeepTheMatchOrderAcrossThreads) {
   constexpr int kRows = 20000;
   std::thread worker([&] {
     for (int i = 0; i < kRows; ++i)
-      queue.Push("/folder" + std::to_string(i / 100) + "/", MatchEntry(std::to_string(i), i, 0));
+      queue.Push(Cat("/folder", std::to_string(i / 100), "/"), MatchEntry(std::to_string(i), i, 0));
   });
   while (list.Count() < kRows) {
     list.AppendRows(queue.TakeRows());
@@ -333,7 +334,7 @@ TEST(MatchRowQueueTest, BatchesKeepTheMatchOrderAcrossThreads) {
   ASSERT_EQ(list.Count(), std::size_t(kRows));
   for (int i = 0; i < kRows; ++i) {
     ASSERT_EQ(list.Row(i).Name, std::to_string(i));
-    ASSERT_EQ(list.Row(i).Folder->Raw, "/folder" + std::to_string(i / 100) + "/");
+    ASSERT_EQ(list.Row(i).Folder->Raw, Cat("/folder", std::to_string(i / 100), "/"));
   }
   EXPECT_EQ(queue.PendingCount(), 0u);
 }

@@ -10,6 +10,7 @@
 
 namespace trawlix {
 
+using testing::Cat;
 using testing::kKB;
 using testing::MatchEntry;
 using testing::PackedDosTime;
@@ -130,8 +131,8 @@ class FoundFilesModelTest : public QObject {
     int next = 0;
     for (int batch : {3, 1000, 0, 7}) {
       for (int i = 0; i < batch; ++i, ++next)
-        queue.Push("/d" + std::to_string(next / 100) + "/",
-                   MatchEntry("m" + std::to_string(next), next));
+        queue.Push(Cat("/d", std::to_string(next / 100), "/"),
+                   MatchEntry(Cat("m", std::to_string(next)), next));
       model.AppendRows(queue.TakeRows());
     }
     QCOMPARE(inserted.count(), 3);  // the empty batch announces nothing
@@ -191,7 +192,7 @@ class FoundFilesModelTest : public QObject {
       FoundFilesModel model;
       model.Clear(Format(false));
       for (int i = 0; i < c.rows; ++i)
-        model.Append("/f/", MatchEntry("n" + std::to_string(i), 1));
+        model.Append("/f/", MatchEntry(Cat("n", std::to_string(i)), 1));
       std::vector<std::size_t> removed = c.removed;
       if (removed.empty())
         for (std::size_t i = 0; i < std::size_t(c.rows); i += 2)
@@ -218,8 +219,8 @@ class FoundFilesModelTest : public QObject {
     std::vector<FoundFileRow> rows;
     const FoundFolderRef folder = MakeFoundFolder("/f/");
     for (int i = 0; i < 200; ++i)
-      rows.push_back(
-          MakeFoundFileRow(folder, MatchEntry("n" + std::to_string(i), (i * 7919) % 200 * kKB)));
+      rows.push_back(MakeFoundFileRow(
+          folder, MatchEntry(Cat("n", std::to_string(i)), (i * 7919) % 200 * kKB)));
     model.AppendRows(std::move(rows));
     QItemSelectionModel selection(&model);
     const QStringList chosen = {"n3", "n4", "n5", "n150", "n199"};

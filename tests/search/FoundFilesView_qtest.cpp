@@ -11,6 +11,7 @@
 
 namespace trawlix {
 
+using testing::Cat;
 using testing::kKB;
 using testing::MatchEntry;
 
@@ -24,7 +25,7 @@ class FoundFilesViewTest : public QObject {
     format.ExtensionColumnShown = true;
     model.Clear(format);
     for (int i = 0; i < 20; ++i)
-      model.Append("/f/", MatchEntry("z" + std::to_string(19 - i) + ".txt", (i % 5) * kKB));
+      model.Append("/f/", MatchEntry(Cat("z", std::to_string(19 - i), ".txt"), (i % 5) * kKB));
     view.setModel(&model);
     view.resize(640, 300);
     view.show();

@@ -11,7 +11,16 @@
 
 namespace trawlix::testing {
 
-inline constexpr std::int64_t kKB = 1024;  // the unit of the Size column
+inline constexpr std::int64_t kKB = 1024;
+
+// Joins texts by appending: GCC 12 warns (-Wrestrict, a known false alarm)
+// on `"literal" + std::to_string(n)`.
+template <typename... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string text;
+  (text.append(parts), ...);
+  return text;
+}  // the unit of the Size column
 
 // Date in the high word, time in the low word, seconds halved.
 inline std::int32_t PackedDosTime(int year, int month, int day, int hour, int minute, int second) {

@@ -42,8 +42,11 @@ TEST(SearchProgress, ReaderOnlySeesCompletePathsWhileAWriterRuns) {
   // Paths of very different lengths, so a torn read would mix a long tail
   // into a short head or cut a path short.
   std::vector<std::string> paths;
-  for (int i = 0; i < 16; ++i)
-    paths.push_back("/" + std::string(static_cast<std::size_t>(1 + i * 97), char('a' + i)) + "/");
+  for (int i = 0; i < 16; ++i) {
+    std::string path = "/";
+    path.append(static_cast<std::size_t>(1 + i * 97), char('a' + i)).append("/");
+    paths.push_back(path);
+  }
   std::set<QString> valid;
   for (const auto& path : paths)
     valid.insert(QString::fromStdString(path));
