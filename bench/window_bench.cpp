@@ -40,6 +40,7 @@ double Median(std::vector<double> values) {
 // Wall seconds of one trawlix-cli run writing every path to /dev/null.
 double CliSeconds(const std::string& cli, const std::string& tree) {
   const auto start = std::chrono::steady_clock::now();
+  std::fflush(stdout);  // the child must not print what the parent buffered
   const pid_t child = fork();
   if (child == 0) {
     std::freopen("/dev/null", "w", stdout);
