@@ -29,34 +29,8 @@ void StoreExclusionMarks(const ExclusionMarks& m, TAppSettings& s) {
   s.cbCusto = m.cbCusto;
 }
 
-bool& FolderMark(ExclusionMarks& m, PredefinedFolder folder) {
-  switch (folder) {
-    case PF::MyDocuments:
-      return m.cbMyDoc;
-    case PF::MyMusic:
-      return m.cbMyMus;
-    case PF::MyVideos:
-      return m.cbMyVid;
-    case PF::MyPictures:
-      return m.cbMyPic;
-    case PF::DocsAndSettings:
-      return m.cbDocsA;
-    case PF::Desktop:
-      return m.cbDeskt;
-    case PF::ApplicationData:
-      return m.cbAppli;
-    case PF::TemporaryIE:
-      return m.cbTempo;
-    case PF::ProgramFiles:
-      return m.cbProgr;
-    case PF::CommonFiles:
-      return m.cbCommo;
-    case PF::Windows:
-      return m.cbWindo;
-    case PF::System32:
-      break;
-  }
-  return m.cbSyste;
+bool& FolderMark(ExclusionMarks& marks, PredefinedFolder folder) {
+  return marks.*ExclusionMarkOf(folder);
 }
 
 void CheckFolder(ExclusionTreeState& state, PredefinedFolder folder, bool checked) {

@@ -157,34 +157,38 @@ std::array<bool, kPredefinedFolderCount> EnabledFolderBoxes(const PredefinedMark
   return enabled;
 }
 
-bool IsFolderExcluded(const ExclusionMarks& m, PredefinedFolder folder) {
+bool ExclusionMarks::*ExclusionMarkOf(PredefinedFolder folder) {
   switch (folder) {
     case PF::MyDocuments:
-      return m.cbMyDoc;
+      return &ExclusionMarks::cbMyDoc;
     case PF::MyMusic:
-      return m.cbMyMus;
+      return &ExclusionMarks::cbMyMus;
     case PF::MyVideos:
-      return m.cbMyVid;
+      return &ExclusionMarks::cbMyVid;
     case PF::MyPictures:
-      return m.cbMyPic;
+      return &ExclusionMarks::cbMyPic;
     case PF::DocsAndSettings:
-      return m.cbDocsA;
+      return &ExclusionMarks::cbDocsA;
     case PF::Desktop:
-      return m.cbDeskt;
+      return &ExclusionMarks::cbDeskt;
     case PF::ApplicationData:
-      return m.cbAppli;
+      return &ExclusionMarks::cbAppli;
     case PF::TemporaryIE:
-      return m.cbTempo;
+      return &ExclusionMarks::cbTempo;
     case PF::ProgramFiles:
-      return m.cbProgr;
+      return &ExclusionMarks::cbProgr;
     case PF::CommonFiles:
-      return m.cbCommo;
+      return &ExclusionMarks::cbCommo;
     case PF::Windows:
-      return m.cbWindo;
+      return &ExclusionMarks::cbWindo;
     case PF::System32:
-      return m.cbSyste;
+      break;
   }
-  return false;
+  return &ExclusionMarks::cbSyste;
+}
+
+bool IsFolderExcluded(const ExclusionMarks& marks, PredefinedFolder folder) {
+  return marks.*ExclusionMarkOf(folder);
 }
 
 bool AnyBoxTicked(const PredefinedMarks& marks) {

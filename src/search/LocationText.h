@@ -70,6 +70,9 @@ std::array<bool, kPredefinedFolderCount> EnabledFolderBoxes(const PredefinedMark
 PredefinedFolder ParentFolder(PredefinedFolder folder);
 bool IsGroupFolder(PredefinedFolder folder);
 
+// The exclusion mark that belongs to a predefined folder.
+bool ExclusionMarks::*ExclusionMarkOf(PredefinedFolder folder);
+
 // Whether the exclusion mark of a predefined folder is set.
 bool IsFolderExcluded(const ExclusionMarks& marks, PredefinedFolder folder);
 
