@@ -68,26 +68,21 @@ TEST(ExclusionTreeState, CustomPathsGroupStandsForAllPaths) {
   EXPECT_FALSE(CheckCustomPath(state, 3, true)) << "no such path";
 }
 
-TEST(StoreExclusionMarks, EachMarkReachesItsKeyAndReadsBack) {
+TEST(StoreExclusionMarks, EachMarkReadsBackAlone) {
+  // Which key holds which mark is pinned by ExclusionMarksFromSettings' own
+  // test; one mark at a time here, so two swapped fields cannot hide.
   bool ExclusionMarks::*marks[] = {
       &ExclusionMarks::cbMyDoc, &ExclusionMarks::cbMyMus, &ExclusionMarks::cbMyVid,
       &ExclusionMarks::cbMyPic, &ExclusionMarks::cbProgr, &ExclusionMarks::cbCommo,
       &ExclusionMarks::cbDocsA, &ExclusionMarks::cbDeskt, &ExclusionMarks::cbAppli,
       &ExclusionMarks::cbTempo, &ExclusionMarks::cbWindo, &ExclusionMarks::cbSyste,
       &ExclusionMarks::cbCusto};
-  bool TAppSettings::*keys[] = {
-      &TAppSettings::cbMyDoc, &TAppSettings::cbMyMus, &TAppSettings::cbMyVid,
-      &TAppSettings::cbMyPic, &TAppSettings::cbProgr, &TAppSettings::cbCommo,
-      &TAppSettings::cbDocsA, &TAppSettings::cbDeskt, &TAppSettings::cbAppli,
-      &TAppSettings::cbTempo, &TAppSettings::cbWindo, &TAppSettings::cbSyste,
-      &TAppSettings::cbCusto};
   for (std::size_t i = 0; i < std::size(marks); ++i) {
     SCOPED_TRACE(i);
     ExclusionMarks one;
     one.*marks[i] = true;
     TAppSettings settings;
     StoreExclusionMarks(one, settings);
-    EXPECT_TRUE(settings.*keys[i]);
     EXPECT_EQ(ExclusionMarksFromSettings(settings), one);
   }
 }
