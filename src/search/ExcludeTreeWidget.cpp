@@ -251,6 +251,10 @@ void ExcludeTreeWidget::AddCustomPath() {
   }
   state_.CustomPaths.push_back(CustomPath{folder, false});
   if (store_) store_->Save(state_.CustomPaths);
+  ShowChangedCustomPaths();
+}
+
+void ExcludeTreeWidget::ShowChangedCustomPaths() {
   LoadCustomPaths();
   updating_ = true;
   CustomPathsNode()->setExpanded(true);
@@ -301,13 +305,7 @@ void ExcludeTreeWidget::AnchorClicked(const QString& href) {
     if (state_.CustomPaths.empty()) state_.Marks.cbCusto = false;
     if (store_) store_->Save(state_.CustomPaths);  // an empty list removes the store
   }
-  LoadCustomPaths();
-  updating_ = true;
-  CustomPathsNode()->setExpanded(true);
-  groupExpanded_[4] = true;
-  updating_ = false;
-  tree_->setCurrentItem(CustomPathsNode());
-  emit MarksChanged();
+  ShowChangedCustomPaths();
 }
 
 }  // namespace trawlix

@@ -74,6 +74,9 @@ class ExcludeTreeWidget : public QWidget {
   void ItemChanged(QTreeWidgetItem* item, int column);
   void SaveAndReadBack();
   bool ConfirmDelete(const QString& content);
+  // After an add or a delete: the tree rebuilt from the store, the Custom
+  // Paths group open and current.
+  void ShowChangedCustomPaths();
   QTreeWidgetItem* CustomPathsNode() const;
 
   QLabel* label_ = nullptr;
