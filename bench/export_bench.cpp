@@ -20,12 +20,12 @@
 #include <functional>
 #include <string>
 
-#include "actions/ExportGrid.h"
-#include "actions/ExportLayout.h"
-#include "actions/ExportRows.h"
-#include "actions/HtmlExport.h"
-#include "actions/XlsExport.h"
-#include "search/FoundFileList.h"
+#include "core/actions/ExportGrid.h"
+#include "core/actions/ExportLayout.h"
+#include "core/actions/ExportRows.h"
+#include "core/actions/HtmlExport.h"
+#include "core/actions/XlsExport.h"
+#include "core/search/FoundFileList.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <random>
 
-#include "search/FoundFileList.h"
-#include "search/RowFixtures.h"
+#include "core/search/FoundFileList.h"
+#include "core/search/RowFixtures.h"
 
 namespace {
 

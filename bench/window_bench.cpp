@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "config/AppFolders.h"
-#include "search/FoundFilesModel.h"
-#include "search/SearchFormState.h"
+#include "gui/mainform/MainForm.h"
+#include "core/config/AppFolders.h"
+#include "gui/search/FoundFilesModel.h"
+#include "core/search/SearchFormState.h"
 
 namespace {
 

@@ -1,64 +1,65 @@
-# Each source folder is one library. Files whose names end in Form, Dialog,
-# Widget, View or Model hold widgets and go to the GUI library of the folder;
-# everything else is core code and may use Qt Core at most.
+# Each source folder is one library of one layer (see the README's Layout):
+# platform and engine are plain C++, the core folders use Qt Core at most, and
+# the gui folders hold every widget. tests/LayerIncludes_test.cpp keeps the
+# #include lines to the allowed edges between folders.
 
-set(TRAWLIX_GUI_SUFFIX_REGEX "(Form|Dialog|Widget|View|Model)\\.(cpp|h)$")
-
-# trawlix_core_sources(<out-var>): the folder's non-GUI sources.
-function(trawlix_core_sources out)
+# The folder's sources: every .cpp and .h beside its CMakeLists.txt, except
+# the main.cpp of a program.
+function(trawlix_folder_sources out)
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  list(FILTER sources EXCLUDE REGEX "${TRAWLIX_GUI_SUFFIX_REGEX}")
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# trawlix_gui_sources(<out-var>): the folder's widget sources.
-function(trawlix_gui_sources out)
-  file(GLOB sources CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  list(FILTER sources INCLUDE REGEX "${TRAWLIX_GUI_SUFFIX_REGEX}")
-  set(${out} ${sources} PARENT_SCOPE)
-endfunction()
-
-# A folder without .cpp files yet still gives an (interface) library, so that
-# the layers above it configure while it is being written.
-function(trawlix_add_layer_library name sources)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
+function(trawlix_folder_library name)
+  trawlix_folder_sources(sources)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
 # trawlix_plain_library(<name> [LINKS ...]): a library that must stay free of Qt.
 function(trawlix_plain_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  trawlix_core_sources(sources)
-  trawlix_add_layer_library(${name} "${sources}" ${ARG_LINKS})
-  # Fail the configure step if a Qt library ever reaches a plain layer.
   foreach(lib IN LISTS ARG_LINKS)
-    if(lib MATCHES "^Qt")
+    if(lib MATCHES "^Qt|^trawlix_(core|gui)")
       message(FATAL_ERROR "${name} is a plain C++ layer and must not link ${lib}")
     endif()
   endforeach()
+  trawlix_folder_library(${name} ${ARG_LINKS})
 endfunction()
 
 # trawlix_core_library(<name> [LINKS ...]): core logic on Qt Core.
 function(trawlix_core_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  trawlix_core_sources(sources)
-  trawlix_add_layer_library(${name} "${sources}" Qt6::Core ${ARG_LINKS})
   foreach(lib IN LISTS ARG_LINKS)
-    if(lib MATCHES "^Qt6::(Widgets|Gui)")
+    if(lib MATCHES "^Qt6::(Widgets|Gui)|^trawlix_gui")
       message(FATAL_ERROR "${name} is core code and must not link ${lib}")
     endif()
   endforeach()
+  trawlix_folder_library(${name} Qt6::Core ${ARG_LINKS})
+endfunction()
+
+# trawlix_gui_library(<name> [LINKS ...]): widgets on Qt Widgets.
+function(trawlix_gui_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  trawlix_folder_library(${name} Qt6::Widgets ${ARG_LINKS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+endfunction()
+
+# How the test programs of this folder are named and labelled: by the folder's
+# path below tests/ ("core/search" gives core_search_<stem>, label core/search).
+function(trawlix_test_names prefix_out label_out)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" prefix "${folder}")
+  if(prefix)
+    string(APPEND prefix "_")
+  else()
+    set(folder "tests")
+  endif()
+  set(${prefix_out} "${prefix}" PARENT_SCOPE)
+  set(${label_out} "${folder}" PARENT_SCOPE)
 endfunction()
 
 # trawlix_add_gtests(LINKS ...): one test program per *_test.cpp of the folder,
@@ -66,16 +67,16 @@ endfunction()
 function(trawlix_add_gtests)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  trawlix_test_names(prefix label)
   foreach(test_source IN LISTS tests)
     get_filename_component(stem ${test_source} NAME_WE)
-    set(target "${folder}_${stem}")
+    set(target "${prefix}${stem}")
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${folder})
+      PROPERTIES LABELS "${label}")
     # Compiled in rather than passed through the environment, so a test program
     # run by hand finds the source and build trees as well as under ctest.
     target_compile_definitions(${target} PRIVATE
@@ -89,10 +90,10 @@ endfunction()
 function(trawlix_add_qtests)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp")
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  trawlix_test_names(prefix label)
   foreach(test_source IN LISTS tests)
     get_filename_component(stem ${test_source} NAME_WE)
-    set(target "${folder}_${stem}")
+    set(target "${prefix}${stem}")
     add_executable(${target} ${test_source})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} Qt6::Test)
@@ -101,7 +102,7 @@ function(trawlix_add_qtests)
       TRAWLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRAWLIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
-      LABELS "${folder};gui" TIMEOUT 300
+      LABELS "${label};gui" TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 // The desktop program: the application object and the main window.
 #include <QApplication>
 
-#include "app/MainForm.h"
+#include "gui/mainform/MainForm.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

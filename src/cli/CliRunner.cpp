@@ -23,9 +23,9 @@
 #include "engine/Dispatcher.h"
 #include "engine/FindFile.h"
 #include "engine/TargetSearch.h"
-#include "search/FoundFileList.h"
-#include "search/SearchLog.h"
-#include "search/SearchRequest.h"
+#include "core/search/FoundFileList.h"
+#include "core/search/SearchLog.h"
+#include "core/search/SearchRequest.h"
 
 namespace trawlix {
 namespace {

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "app/DateTimeFormat.h"
+#include "core/text/DateTimeFormat.h"
 
 namespace trawlix {
 namespace {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "cli/CliOptions.h"
-#include "config/AppSettings.h"
-#include "search/SearchFormState.h"
+#include "core/config/AppSettings.h"
+#include "core/search/SearchFormState.h"
 
 namespace trawlix {
 

@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "actions/ExportGrid.h"
-#include "actions/ExportLayout.h"
-#include "actions/ExportRows.h"
-#include "actions/HtmlExport.h"
-#include "actions/XlsExport.h"
-#include "app/Translate.h"
+#include "core/actions/ExportGrid.h"
+#include "core/actions/ExportLayout.h"
+#include "core/actions/ExportRows.h"
+#include "core/actions/HtmlExport.h"
+#include "core/actions/XlsExport.h"
+#include "core/text/Translate.h"
 
 namespace trawlix {
 namespace {

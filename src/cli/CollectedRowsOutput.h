@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/CliOptions.h"
-#include "search/FoundFileList.h"
+#include "core/search/FoundFileList.h"
 
 namespace trawlix {
 

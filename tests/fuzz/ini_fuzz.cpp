@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/IniFile.h"
+#include "core/config/IniFile.h"
 
 namespace {
 

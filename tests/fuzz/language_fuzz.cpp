@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/LanguageFile.h"
+#include "core/text/LanguageFile.h"
 
 namespace {
 

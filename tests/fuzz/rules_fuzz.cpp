@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "config/IniFile.h"
-#include "config/RulesFile.h"
+#include "core/config/IniFile.h"
+#include "core/config/RulesFile.h"
 
 namespace {
 

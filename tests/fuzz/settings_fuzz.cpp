@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "config/SettingsStore.h"
+#include "core/config/SettingsStore.h"
 
 namespace {
 

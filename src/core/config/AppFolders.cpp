@@ -1,0 +1,62 @@
+// Resolution of the program's folders and the portable-mode probe.
+#include "core/config/AppFolders.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace trawlix {
+
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, otherwise
+// the given folder below $HOME.
+QString XdgFolder(const char* variable, const QString& belowHome) {
+  const QString value = qEnvironmentVariable(variable);
+  if (!value.isEmpty() && QDir::isAbsolutePath(value)) return WithTrailingSlash(value);
+  return WithTrailingSlash(QDir::homePath()) + belowHome;
+}
+
+}  // namespace
+
+QString WithTrailingSlash(const QString& path) {
+  return path.endsWith(u'/') ? path : path + u'/';
+}
+
+AppFolderEnvironment CurrentAppFolderEnvironment() {
+  AppFolderEnvironment env;
+  env.IsWritableFolder = [](const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+  };
+  env.ConfigHome = XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config/"));
+  env.DataHome = XdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share/"));
+  return env;
+}
+
+TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEnvironment& env) {
+  TAppFolders f;
+  f.Base = WithTrailingSlash(executableFolder.isEmpty() ? QStringLiteral(".") : executableFolder);
+  f.Config = f.Base + QStringLiteral("Config/");
+  f.Help = f.Base + QStringLiteral("Help/");
+  f.Languages = f.Base + QStringLiteral("Languages/");
+  f.Plugins = f.Base + QStringLiteral("Plugins/");
+  f.Rules = f.Base + QStringLiteral("Rules/");
+  f.Portable = f.Config + QStringLiteral("Portable/");
+  const bool baseIsWritable = env.IsWritableFolder && env.IsWritableFolder(f.Base);
+  if (!baseIsWritable) {
+    f.Config = WithTrailingSlash(env.ConfigHome) + QStringLiteral("Trawlix/");
+    f.Rules = WithTrailingSlash(env.DataHome) + QStringLiteral("Trawlix/");
+  }
+  return f;
+}
+
+TAppFolders ResolveAppFolders(const QString& executableFolder) {
+  return ResolveAppFolders(executableFolder, CurrentAppFolderEnvironment());
+}
+
+bool PortableMode(const TAppFolders& folders) {
+  return !folders.Portable.isEmpty() && QFileInfo(folders.Portable).isDir();
+}
+
+}  // namespace trawlix

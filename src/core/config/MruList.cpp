@@ -1,0 +1,191 @@
+// The list rules of a search box's recent entries and their two stores.
+#include "core/config/MruList.h"
+
+#include <QFileInfo>
+#include <optional>
+
+#include "core/config/IniFile.h"
+#include "platform/RegistryHive.h"
+
+namespace trawlix {
+namespace {
+
+const QString kApplicationName = QStringLiteral("Trawlix");
+const QString kSettingsKey = QStringLiteral("\\Software\\Velmora\\Trawlix");
+constexpr std::uint8_t kSearchBoxMaximum = 16;
+
+std::optional<platform::RegistryRoot> HiveRootOf(TRootKey root) {
+  switch (root) {
+    case TRootKey::rkCurrentUser:
+      return platform::RegistryRoot::CurrentUser;
+    case TRootKey::rkClassesRoot:
+      return platform::RegistryRoot::ClassesRoot;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string SubKeyPath(const QString& keyPath, const QString& subKey) {
+  QString path = keyPath;
+  while (path.endsWith(u'\\'))
+    path.chop(1);
+  return (path + u'\\' + subKey).toStdString();
+}
+
+QString EntryName(qsizetype index) {
+  return QStringLiteral("F%1").arg(index);
+}
+
+}  // namespace
+
+MruList::MruList() : HivePath(platform::DefaultRegistryHivePath()) {}
+
+void MruList::Clear() {
+  items_.clear();
+  itemIndex_ = -1;
+}
+
+void MruList::SetMaximum(std::uint8_t maximum) {
+  maximum_ = maximum;
+  // Unlike a plain "smaller than before" check, this also cuts a list that
+  // grew while there was no limit, so the list never exceeds its maximum.
+  if (maximum_ == 0) return;
+  while (items_.size() > maximum_)
+    items_.removeLast();
+  if (itemIndex_ >= items_.size()) itemIndex_ = -1;
+}
+
+void MruList::SetText(const QString& text) {
+  text_ = text;
+  itemIndex_ = -1;
+}
+
+void MruList::MoveToTop(int index) {
+  if (index > 0) items_.move(index, 0);
+}
+
+void MruList::AddItem(QString text) {
+  bool add = true;
+  if (OnAdd) OnAdd(text, add);
+  if (!add || text.isEmpty()) return;
+
+  qsizetype found = -1;
+  for (qsizetype i = 0; i < items_.size(); ++i) {
+    if (QString::compare(items_[i], text, Qt::CaseInsensitive) == 0) {
+      found = i;
+      break;
+    }
+  }
+  if (found < 0) {
+    items_.prepend(text);
+    if (maximum_ != 0) {
+      while (items_.size() > maximum_)
+        items_.removeLast();
+    }
+    if (OnAdded) OnAdded(text);
+  } else {
+    MoveToTop(static_cast<int>(found));
+  }
+  // The OnAdded handler may have emptied the list.
+  if (items_.isEmpty()) return;
+  itemIndex_ = 0;
+  text_ = items_.first();
+  if (OnSelected) OnSelected(QString(text_));
+}
+
+void MruList::SelectItem(int index) {
+  if (index < 0 || index >= items_.size()) return;
+  text_ = items_[index];
+  itemIndex_ = index;
+  if (index == 0) return;
+  MoveToTop(index);
+  itemIndex_ = 0;
+  if (OnSelected) OnSelected(QString(text_));
+}
+
+bool MruList::LoadItems() {
+  if (SaveName.isEmpty() || SaveKey.isEmpty()) return false;
+  return SaveMode == TMruSaveMode::smRegistry ? LoadFromRegistry() : LoadFromIniFile();
+}
+
+bool MruList::SaveItems() const {
+  if (SaveName.isEmpty() || SaveKey.isEmpty()) return false;
+  return SaveMode == TMruSaveMode::smRegistry ? SaveToRegistry() : SaveToIniFile();
+}
+
+// The value names play no part, only the order of the values; each goes on top
+// in reverse so that the first stored value ends at index 0.
+bool MruList::LoadFromRegistry() {
+  const auto root = HiveRootOf(SaveRootKey);
+  if (!root) return false;
+  platform::TRegistry registry(HivePath);
+  registry.RootKey = *root;
+  if (registry.OpenKey(SaveName.toStdString(), true)) registry.CloseKey();
+  QStringList values;
+  if (registry.OpenKeyReadOnly(SubKeyPath(SaveName, SaveKey))) {
+    for (const std::string& name : registry.GetValueNames()) {
+      // Only text values are entries; numbers and empty texts are skipped.
+      const auto value = registry.ReadString(name);
+      if (value && !value->empty()) values.append(QString::fromStdString(*value));
+    }
+    registry.CloseKey();
+  }
+  for (qsizetype i = values.size() - 1; i >= 0; --i)
+    AddItem(values[i]);
+  return true;
+}
+
+bool MruList::LoadFromIniFile() {
+  if (!QFileInfo(SaveName).isFile()) return false;
+  const IniFile ini(SaveName);
+  const auto pairs = ini.ReadSectionValues(SaveKey);
+  for (qsizetype i = pairs.size() - 1; i >= 0; --i)
+    AddItem(pairs[i].second);
+  return true;
+}
+
+bool MruList::SaveToRegistry() const {
+  const auto root = HiveRootOf(SaveRootKey);
+  if (!root) return false;
+  platform::TRegistry registry(HivePath);
+  registry.RootKey = *root;
+  if (!registry.OpenKey(SaveName.toStdString(), true)) return false;
+  registry.CloseKey();
+  const std::string subKey = SubKeyPath(SaveName, SaveKey);
+  registry.DeleteKey(subKey);
+  if (!registry.OpenKey(subKey, true)) return false;
+  bool written = true;
+  for (qsizetype i = 0; i < items_.size(); ++i) {
+    written = registry.WriteString(EntryName(i).toStdString(), items_[i].toStdString()) && written;
+  }
+  registry.CloseKey();
+  return written;
+}
+
+bool MruList::SaveToIniFile() const {
+  IniFile ini(SaveName);
+  ini.EraseSection(SaveKey);
+  for (qsizetype i = 0; i < items_.size(); ++i) {
+    ini.WriteString(SaveKey, EntryName(i), items_[i]);
+  }
+  return ini.UpdateFile();
+}
+
+void UseSearchBoxStore(MruList& list, const QString& saveKey, bool portableMode,
+                       const QString& portableFolder, const std::string& hivePath) {
+  list.SaveRootKey = TRootKey::rkCurrentUser;
+  list.SaveKey = saveKey;
+  list.SetMaximum(kSearchBoxMaximum);
+  if (portableMode) {
+    QString folder = portableFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+    list.SaveMode = TMruSaveMode::smIniFile;
+    list.SaveName = folder + kApplicationName + QStringLiteral("_MRU.ini");
+  } else {
+    list.SaveMode = TMruSaveMode::smRegistry;
+    list.SaveName = kSettingsKey;
+  }
+  list.HivePath = hivePath;
+}
+
+}  // namespace trawlix

@@ -1,0 +1,79 @@
+// The search log: the header, criteria and settings lines of a search, one line
+// per match and the end lines, collected in memory and written as one CR LF
+// text file when the search ends. The window decides when each step runs.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/text/DateTimeFormat.h"
+#include "core/config/AppSettings.h"
+#include "engine/SearchCriteria.h"
+#include "engine/SearchRec.h"
+#include "core/search/SearchFormState.h"
+
+namespace trawlix {
+
+inline constexpr char kSearchLogFileName[] = "Trawlix.LOG";
+
+// The system as the log's header names it.
+struct OSDescriptionText {
+  QString Name;     // "Debian GNU/Linux 12 (bookworm)"
+  QString Version;  // "6.1.0-18-amd64 x86_64"
+};
+
+// PRETTY_NAME of /etc/os-release (NAME, then "Linux" when missing) and the
+// kernel release and machine from uname.
+OSDescriptionText OSDescription();
+// The same from given texts: the contents of an os-release file and the uname
+// release and machine fields.
+OSDescriptionText OSDescriptionFrom(const std::string& osRelease, const QString& kernelRelease,
+                                    const QString& machine);
+
+// Value words of the log lines.
+QString YesNo(bool flag);
+QString BoxStateWord(CheckBoxState state);
+// Upper-case hexadecimal, zero-padded to at least `digits`.
+QString HexText(std::uint64_t value, int digits);
+// A project version as major.minor.release.build ("0.1.0" gives "0.1.0.0").
+QString FileVersionText(const QString& version);
+
+// The desktop folder's Trawlix.LOG as raw path bytes ($XDG_DESKTOP_DIR through
+// QStandardPaths, $HOME/Desktop when that is unknown).
+std::string DefaultSearchLogPath();
+
+class SearchLog {
+ public:
+  // Clears the log and writes the header up to "Criteria: ".
+  void LogBegin(const QString& programVersion, const OSDescriptionText& system);
+  // The criteria lines: `form` as the window held it and `criteria` as the
+  // search request made them (file name after Smart Search, location,
+  // subfolders, size bounds in bytes).
+  void LogCriteria(const SearchFormState& form, const TSearchCriteria& criteria);
+  // The settings lines and the start line.
+  void LogSettings(const TAppSettings& settings, TDateTime now);
+  // One match; safe to call from the engine's worker thread.
+  void LogMatch(const std::string& folder, const TSearchRec& entry, const TMatchInfo& info);
+  // The end lines: "(Search stopped by user)" after a stop, the end time and
+  // "[End Of File]".
+  void LogEnd(bool stopped, TDateTime now);
+
+  // The whole log, each line followed by CR LF (the last one too).
+  std::string Contents() const;
+  std::vector<std::string> Lines() const;
+  // Replaces the file at `path` with the log in one step: a failed write leaves
+  // any earlier log as it was. False (errno in `*error`) on failure.
+  bool Save(const std::string& path, int* error = nullptr) const;
+
+ private:
+  void Add(const QString& line);
+  void AddLocked(std::string line);
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;  // UTF-8; names and folders as their raw bytes
+};
+
+}  // namespace trawlix

@@ -1,0 +1,276 @@
+// The main window: the ribbon with its seven tabs, the page area, the status
+// bar, the search engine it drives and the settings it shows. The window's
+// handlers read controls into records and call core functions; the search
+// side, the settings side and the interface modes are implemented in
+// MainFormSearch.cpp, MainFormSettings.cpp and MainFormModes.cpp.
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/config/AppFolders.h"
+#include "core/config/AppSettings.h"
+#include "core/config/SettingsStore.h"
+#include "core/search/FoundFileList.h"
+#include "core/search/SearchFormState.h"
+#include "core/search/SearchLog.h"
+#include "core/search/SearchProgress.h"
+#include "core/search/SpecialFolders.h"
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace trawlix {
+
+class ActivityBarWidget;
+class AdvancedPageWidget;
+class BusyAnimationWidget;
+class ExcludeTreeWidget;
+class ExtrasPageWidget;
+class FoundFilesModel;
+class FoundFilesView;
+class PredefinedLocationsWidget;
+class QtDispatcher;
+class RibbonGroup;
+class RibbonStatusBarWidget;
+class RibbonWidget;
+class SearchPageWidget;
+class SetupPageWidget;
+class TDialogForm;
+class TFindFile;
+class TMRUComboBox;
+
+// Where the window finds its folders and how big the screen is; unset
+// members come from the running program (the executable's folder, the
+// primary screen). Tests point the folders at a temporary tree.
+struct MainFormEnvironment {
+  std::optional<TAppFolders> Folders;
+  std::optional<ScreenSize> Screen;
+  // Runs when the user accepts a restart to apply Setup changes; unset
+  // starts the program again and quits this one.
+  std::function<void()> RestartApplication;
+};
+
+class TMainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(const MainFormEnvironment& environment = {}, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  const TAppFolders& AppFolders() const { return folders_; }
+  bool IsPortableMode() const { return portableMode_; }
+  bool IsFirstRun() const { return firstRun_; }
+  // True from the engine's begin event to the end of its finish handler.
+  bool IsSearchRunning() const { return searchRunning_; }
+  TFindFile& FindFile() { return *findFile_; }
+  FoundFilesModel& FoundFiles() { return *model_; }
+  FoundFilesView& FoundFilesList() { return *view_; }
+  RibbonWidget& Ribbon() { return *ribbon_; }
+
+  // The search controls as a record, and back (opening a rules file).
+  SearchFormState ReadSearchForm() const;
+  void WriteSearchForm(const SearchFormState& state);
+
+  // The settings as the controls show them now, and a save to the store.
+  TAppSettings CollectSettings() const;
+  void SaveSettings();
+
+  // The ribbon tabs by index, in the order they were added.
+  enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
+  int TabIndex(Tab tab) const { return tabs_[tab]; }
+
+ public slots:
+  void B_FindClick();
+  void B_StopClick();
+  void Stop2Click();
+  void B_FindNewClick();
+  void ApplyAdvancedMode();
+  void ApplyClassicView();
+  void RelayoutSearchPanels();
+  void ApplySkin(int index);
+  void AutoSizeColumns();
+
+ signals:
+  // The engine's begin event has locked the window and the search runs.
+  void SearchStarted();
+  // After the finish handler has unlocked the window.
+  void SearchFinished();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Construction (MainForm.cpp).
+  void BuildRibbon();
+  void BuildPages();
+  void BuildStatusBar();
+  void ConnectHandlers();
+  QAbstractButton* Button(const char* objectName) const;
+  bool IsDown(const char* objectName) const;
+  void SetDown(const char* objectName, bool down);
+  // Widgets and actions alike, so that a command shown twice follows too.
+  void SetEnabledByName(std::initializer_list<const char*> names, bool enabled);
+
+  // The search (MainFormSearch.cpp).
+  void LockForSearch();
+  void UnlockAfterSearch();
+  void FindFileSearchBegin();
+  void FindFileFolderChange(const std::string& folder);
+  void FindFileFileMatch(const std::string& folder, const TSearchRec& entry,
+                         const TMatchInfo& info);
+  void FindFileSearchAbort();
+  void FindFileSearchFinish();
+  void TimerProgressTimer();
+  void MoveQueuedRowsToList();
+  void ServeWindowDuringSearch();
+  void ShowWaitBox(const QString& text);
+  void HideWaitBox();
+  void LV_FoundFilesColumnClick(int column);
+  bool HandleKey(QKeyEvent* event);
+
+  // Settings (MainFormSettings.cpp).
+  void InitialiseSettings();
+  void LoadAndApplySettings();
+  void ApplySettingsToWindow(const TAppSettings& settings);
+  void ApplyFirstShow();
+  void SetupSearchBoxStores();
+  void SaveSearchBoxLists();
+
+  // Modes, skins, tabs and the consistency handlers (MainFormModes.cpp).
+  bool RibbonBarTabChanging(int newTab);
+  void RibbonBarTabChanged(int newTab);
+  void TakeSetupSnapshot();
+  void AskToApplySetupChanges();
+  void CB_ExcludeClick();
+  void CB_FindContentClick();
+  void TS_DateTimeClick();
+  void GB_FileSizeClick();
+  void GB_AttributesClick();
+  void CB_RecycleBinClick();
+  // The Path(s) box, its label, "Predefined...", "&Browse..." and
+  // "Include Subfolders" are usable only while the recycle bin is not searched.
+  void ShowPathControls(bool editable);
+  void B_PredefinedClick();
+  void B_BrowseClick();
+  void CB_ExcludePathClick();
+  void UpdateExclusionIndicator();
+  void RB_HexClick();
+  void RB_TextClick();
+  void CB_WhiteClick();
+  void CB_LinesClick();
+  void CB_IconsClick();
+  void CB_TipsClick();
+  void Timer1Timer();
+  void UpdateClock(bool resizePanel);
+  void SetStatusText(const QString& text);
+  PhraseMode CurrentPhraseMode() const;
+  void RebuildColumns();
+
+  // Folders and store.
+  TAppFolders folders_;
+  // Read once at start-up: the predefined locations, the exclusions and the
+  // recycle-bin search all use this one table.
+  SpecialFolders specialFolders_;
+  bool portableMode_ = false;
+  SettingsStoreLocation store_;
+  ScreenSize screen_;
+  // Values without a control of their own (language, wizard, drives, marks,
+  // hot key ...) are kept here as loaded and written back unchanged.
+  TAppSettings settings_;
+  bool updatingControls_ = false;
+  bool firstRun_ = false;
+  bool firstShowDone_ = false;
+  int pendingHeight_ = 0;
+  // The restart snapshot of the Setup tab.
+  QString snapshotDateFormat_;
+  QString snapshotTimeFormat_;
+  bool snapshotExtensions_ = true;
+  int currentTab_ = 0;
+  // The column layout the list was built with at start-up.
+  bool extensionColumn_ = true;
+  QColor windowColor_;
+  int skinIndex_ = 0;
+  bool phraseIsHex_ = false;  // the phrase box shows hexadecimal digits
+  bool tipsShown_ = true;
+  bool listsSaved_ = false;
+  std::function<void()> restartApplication_;
+  QString lastClockText_;
+
+  // The search.
+  std::unique_ptr<QtDispatcher> dispatcher_;
+  std::unique_ptr<TFindFile> findFile_;
+  MatchRowQueue queue_;
+  SearchProgress progress_;
+  SearchLog log_;
+  std::atomic<bool> logging_{false};
+  std::atomic<bool> keepFolderText_{true};  // the status bar shows the folder
+  bool abortCursor_ = false;
+  bool closeToQuit_ = false;
+  bool searchRunning_ = false;
+  bool threadedRun_ = false;
+  bool contentSearch_ = false;
+  std::uint32_t searchStartTick_ = 0;
+  std::uint32_t searchEndTick_ = 0;
+  ActivityBarState activityBar_;
+  QElapsedTimer lastServed_;
+  bool closing_ = false;
+
+  // Widgets.
+  RibbonWidget* ribbon_ = nullptr;
+  int tabs_[7] = {0, 1, 2, 3, 4, 5, 6};
+  RibbonGroup* groupExclude_ = nullptr;
+  RibbonGroup* groupFindContent_ = nullptr;
+  RibbonGroup* groupPath_ = nullptr;
+  RibbonGroup* groupItemsAction_ = nullptr;
+  QList<QAbstractButton*> skinButtons_;
+  QStackedWidget* pages_ = nullptr;
+  SearchPageWidget* searchPage_ = nullptr;
+  QWidget* listPage_ = nullptr;
+  AdvancedPageWidget* advancedPage_ = nullptr;
+  ExtrasPageWidget* extrasPage_ = nullptr;
+  // A child of the window although it pops up on its own, so that the
+  // settings reach its drive and folder boxes by name.
+  PredefinedLocationsWidget* predefined_ = nullptr;
+  ExcludeTreeWidget* excludeTree_ = nullptr;
+  SetupPageWidget* setupPage_ = nullptr;
+  QWidget* pluginsPage_ = nullptr;
+  FoundFilesModel* model_ = nullptr;
+  FoundFilesView* view_ = nullptr;
+  TMRUComboBox* mru_[4] = {nullptr, nullptr, nullptr, nullptr};
+  RibbonStatusBarWidget* statusBar_ = nullptr;
+  QLabel* statusText_ = nullptr;
+  QLabel* clockText_ = nullptr;
+  int statusTextPanel_ = 1;
+  int activityPanel_ = 2;
+  int clockPanel_ = 3;
+  int animatePanel_ = 4;
+  ActivityBarWidget* activityBarWidget_ = nullptr;
+  BusyAnimationWidget* animate_ = nullptr;
+  QToolButton* imgLang_ = nullptr;
+  QToolButton* iFilter_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  QTimer* timerProgress_ = nullptr;
+  QMenu* stopMenu_ = nullptr;
+  QPointer<TDialogForm> waitBox_;
+};
+
+}  // namespace trawlix

@@ -1,0 +1,208 @@
+// The main window's settings side: the start-up sequence that loads the store
+// into the controls, collecting the controls back into a settings record and
+// saving it, the first showing, and the close that saves everything.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/text/DateTimeFormat.h"
+#include "gui/mainform/MainForm.h"
+#include "gui/widgets/RibbonStatusBarWidget.h"
+#include "gui/widgets/RibbonWidget.h"
+#include "gui/mainform/SetupPageWidget.h"
+#include "gui/widgets/MRUComboBoxWidget.h"
+#include "core/config/MruList.h"
+#include "engine/FindFile.h"
+#include "gui/mainform/AdvancedPageWidget.h"
+#include "gui/search/ExcludeTreeWidget.h"
+#include "core/search/ExcludedPathList.h"
+#include "gui/search/FoundFilesModel.h"
+#include "gui/search/FoundFilesView.h"
+#include "gui/mainform/SearchPageWidget.h"
+#include "gui/mainform/SettingsControlsBinding.h"
+
+namespace trawlix {
+namespace {
+
+// The language every first run starts in until the language chooser exists.
+constexpr char kFirstRunLanguage[] = "English";
+
+constexpr const char* kSearchBoxKeys[4] = {kMruFileNameKey, kMruExcludeKey, kMruFindContentKey,
+                                           kMruLocationKey};
+
+}  // namespace
+
+void TMainForm::SetupSearchBoxStores() {
+  for (int i = 0; i < 4; ++i) {
+    UseSearchBoxStore(mru_[i]->List(), QString::fromLatin1(kSearchBoxKeys[i]), portableMode_,
+                      folders_.Portable, store_.RegistryHivePath);
+    mru_[i]->SetMaximum(16);
+    mru_[i]->LoadItems();
+  }
+}
+
+void TMainForm::SaveSearchBoxLists() {
+  if (listsSaved_) return;
+  listsSaved_ = true;
+  // One failed list ends the saving of the others, as a broken store would.
+  for (TMRUComboBox* box : mru_) {
+    if (!box->SaveItems()) return;
+  }
+}
+
+void TMainForm::InitialiseSettings() {
+  updatingControls_ = true;
+  advancedPage_->DateKindBox()->setCurrentIndex(0);
+  setupPage_->PriorityBox()->setCurrentIndex(static_cast<int>(findFile_->ThreadPriority));
+
+  LoadAndApplySettings();
+  if (settings_.Language.isEmpty()) {
+    settings_.Language = QString::fromLatin1(kFirstRunLanguage);
+    SaveSettings();
+    LoadAndApplySettings();
+    firstRun_ = true;
+  } else {
+    firstRun_ = false;
+  }
+
+  setWindowTitle(QStringLiteral("Trawlix"));
+  TakeSetupSnapshot();
+  ApplyDateTimeFormats(setupPage_->DateFormatBox()->currentText(),
+                       setupPage_->TimeFormatBox()->currentText());
+  advancedPage_->SetDateFormat(setupPage_->DateFormatBox()->currentText());
+  advancedPage_->SetPickersToNow();
+  UpdateClock(true);
+
+  pages_->setCurrentWidget(searchPage_);
+  RebuildColumns();
+  ApplyClassicView();
+  updatingControls_ = false;
+
+  // A box whose list is still empty starts it with its current text.
+  for (TMRUComboBox* box : mru_) {
+    if (box->List().Count() == 0) {
+      const QString text = box->currentText();
+      box->AddItem(text);
+      box->setEditText(text);
+    }
+  }
+}
+
+void TMainForm::LoadAndApplySettings() {
+  TAppSettings loaded;
+  LoadDefaultSettings(loaded, screen_, portableMode_);
+  // The language survives a reload of a store that has none yet.
+  if (!settings_.Language.isEmpty()) loaded.Language = settings_.Language;
+  ::trawlix::LoadSettings(loaded, store_);
+  settings_ = loaded;
+  ApplySettingsToWindow(loaded);
+}
+
+void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
+  const bool wasUpdating = updatingControls_;
+  updatingControls_ = true;
+  ApplySettingsToControls(this, settings);
+
+  pendingHeight_ = settings.Height;
+  resize(settings.Width, height());
+  move(settings.Left, settings.Top);
+  view_->SetGridLines(settings.White);
+  model_->SetBands(settings.cbLines);
+  if (settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+
+  phraseIsHex_ = settings.RB_Hex;
+  setupPage_->UpdateDependentControls();
+  CB_ExcludeClick();
+  CB_FindContentClick();
+  // The recycle-bin scan never comes back from the store.
+  SetDown("CB_RecycleBin", false);
+  CB_RecycleBinClick();
+  ApplyAdvancedMode();
+  ApplyClassicView();
+  setupPage_->SetStatusBarMode(settings.SBSearch);
+  if (portableMode_) {
+    // A portable copy never touches the desktop's autostart or menus.
+    setupPage_->Check("CB_Shell")->setChecked(false);
+    setupPage_->Check("CB_AutoStart")->setChecked(false);
+    setupPage_->Check("CB_Minimized")->setChecked(false);
+  }
+  setupPage_->UpdateDependentControls();
+  model_->SetIconsShown(settings.Icons);
+  excludeTree_->SetMarks(ExclusionMarksFromSettings(settings));
+  excludeTree_->SetExclusionsOn(IsDown("CB_ExcludePath"));
+  excludeTree_->SetWarnIfDeleteCustom(setupPage_->Check("CB_WarnIfDeleteCustom")->isChecked());
+  UpdateExclusionIndicator();
+  tipsShown_ = settings.Tips;
+  skinIndex_ = settings.CB_Color;
+  updatingControls_ = wasUpdating;
+}
+
+TAppSettings TMainForm::CollectSettings() const {
+  TAppSettings settings = settings_;
+  ReadSettingsFromControls(this, settings);
+  const QRect frame = frameGeometry();
+  if (!isMaximized() && !isMinimized()) {
+    settings.Height = height();
+    settings.Width = width();
+    settings.Top = frame.top();
+    settings.Left = frame.left();
+  }
+  settings.Maximized = isMaximized();
+  const std::vector<int> widths = view_->ColumnWidths();
+  int* columns[5] = {&settings.CW0, &settings.CW1, &settings.CW2, &settings.CW3, &settings.CW4};
+  for (std::size_t i = 0; i < widths.size() && i < 5; ++i)
+    *columns[i] = widths[i];
+  settings.SBSearch = setupPage_->StatusBarMode();
+  settings.CB_Color = skinIndex_;
+  settings.cbCompact = false;
+  StoreExclusionMarks(excludeTree_->Marks(), settings);
+  return settings;
+}
+
+void TMainForm::SaveSettings() {
+  const TAppSettings settings = CollectSettings();
+  SettingsSaveInputs inputs;
+  inputs.WindowIsNormal = !isMaximized() && !isMinimized();
+  inputs.ListHasFifthColumn = extensionColumn_;
+  // Failures are not reported: the next start simply keeps the old values.
+  ::trawlix::SaveSettings(settings, store_, inputs);
+  settings_.Height = settings.Height;
+  settings_.Width = settings.Width;
+  settings_.Top = settings.Top;
+  settings_.Left = settings.Left;
+}
+
+void TMainForm::ApplyFirstShow() {
+  if (firstShowDone_) return;
+  firstShowDone_ = true;
+  ApplySkin(settings_.CB_Color);
+  ribbon_->SelectTab(tabs_[TabSearch]);
+  if (!isMaximized()) resize(width(), pendingHeight_);
+  if (firstRun_) {
+    setupPage_->Check("CB_Minimized")->setChecked(true);
+    firstRun_ = false;
+  }
+  // The file-name box takes the first keys typed, as in any search tool.
+  mru_[0]->setFocus(Qt::OtherFocusReason);
+  mru_[0]->lineEdit()->selectAll();
+  // The new-features wizard is offered once; until it exists, it counts as seen.
+  if (settings_.LastWizard < 1) settings_.LastWizard = 1;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  if (findFile_->IsSearching()) findFile_->StopSearch();
+  SaveSettings();
+  SaveSearchBoxLists();
+  event->accept();
+}
+
+}  // namespace trawlix

@@ -1,0 +1,154 @@
+// The Setup page's three columns and the rules among their options.
+#include "gui/mainform/SetupPageWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace trawlix {
+namespace {
+
+QGroupBox* MakeColumn(const QString& title, QWidget* parent, QVBoxLayout** layout) {
+  auto* group = new QGroupBox(title, parent);
+  *layout = new QVBoxLayout(group);
+  (*layout)->setSpacing(6);
+  return group;
+}
+
+QLabel* MakeHeading(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+QCheckBox* SetupPageWidget::AddCheck(QVBoxLayout* column, const char* name,
+                                     const QString& caption) {
+  auto* box = new QCheckBox(caption, column->parentWidget());
+  box->setObjectName(QLatin1String(name));
+  column->addWidget(box);
+  return box;
+}
+
+SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("TS_Setup"));
+  auto* columns = new QHBoxLayout(this);
+  columns->setContentsMargins(12, 12, 12, 12);
+  columns->setSpacing(12);
+
+  QVBoxLayout* basic = nullptr;
+  columns->addWidget(MakeColumn(tr("Basic"), this, &basic), 1);
+  AddCheck(basic, "CB_AutoStart", tr("Start with Windows"));
+  AddCheck(basic, "CB_Minimized", tr("Start Minimized"));
+  AddCheck(basic, "CB_CloseToTray", tr("Close to Tray Bar"));
+  AddCheck(basic, "CB_Shell", tr("Contextual Menu Integration"));
+  AddCheck(basic, "CB_Tips", tr("Show Hints (tooltips)"));
+  AddCheck(basic, "CB_RemPath", tr("Remember Names and Paths"));
+  AddCheck(basic, "CB_RemCheck", tr("Remember Checkboxes"));
+  AddCheck(basic, "CB_CreateLOG", tr("Create Debug LOG file on Desktop"));
+  AddCheck(basic, "CB_Polygamy", tr("Enable multiple instances (Polygamy)"));
+  basic->addSpacing(8);
+  basic->addWidget(MakeHeading(tr("Show in Status bar during search:"), this));
+  progress_ = AddCheck(basic, "CB_Progress", tr("Activity Bar"));
+  spath_ = AddCheck(basic, "CB_SPath", tr("Current Searching Path (recommend)"));
+  none_ = AddCheck(basic, "CB_None", tr("None (fastest)"));
+  basic->addStretch(1);
+
+  QVBoxLayout* advanced = nullptr;
+  columns->addWidget(MakeColumn(tr("Advanced"), this, &advanced), 1);
+  auto* threadRow = new QHBoxLayout;
+  auto* threaded = new QCheckBox(tr("Use &Thread. Priority:"), this);
+  threaded->setObjectName(QStringLiteral("CB_Threaded"));
+  priority_ = new QComboBox(this);
+  priority_->setObjectName(QStringLiteral("CB_Pri"));
+  priority_->addItems({QStringLiteral("Idle"), QStringLiteral("Lowest"), QStringLiteral("Lower"),
+                       QStringLiteral("Normal"), QStringLiteral("Higher"),
+                       QStringLiteral("Highest"), QStringLiteral("TimeCritical")});
+  priority_->setCurrentIndex(3);
+  threadRow->addWidget(threaded);
+  threadRow->addWidget(priority_);
+  threadRow->addStretch(1);
+  advanced->addLayout(threadRow);
+  AddCheck(advanced, "CB_Check", tr("Check for program updates at Startup"));
+  AddCheck(advanced, "CB_Delete", tr("Move to Recycle Bin instead of delete"));
+  AddCheck(advanced, "CB_Icons", tr("Show items icon"));
+  AddCheck(advanced, "CB_Extensions", tr("Show Extensions Column"));
+  AddCheck(advanced, "CB_AutoResize", tr("Auto resize columns width"));
+  advanced->addSpacing(8);
+  advanced->addWidget(MakeHeading(tr("Date/Time Format"), this));
+  auto* formats = new QFormLayout;
+  dateFormat_ = new QComboBox(this);
+  dateFormat_->setObjectName(QStringLiteral("CB_DateFormat"));
+  dateFormat_->setEditable(true);
+  dateFormat_->setInsertPolicy(QComboBox::NoInsert);
+  dateFormat_->addItems({QStringLiteral("dd/mm/yyyy"), QStringLiteral("mm/dd/yyyy"),
+                         QStringLiteral("yyyy/mm/dd"), QStringLiteral("dd-mm-yyyy"),
+                         QStringLiteral("mm-dd-yyyy"), QStringLiteral("yyyy-mm-dd")});
+  timeFormat_ = new QComboBox(this);
+  timeFormat_->setObjectName(QStringLiteral("CB_TimeFormat"));
+  timeFormat_->setEditable(true);
+  timeFormat_->setInsertPolicy(QComboBox::NoInsert);
+  timeFormat_->addItems({QStringLiteral("hh:mm:ss"), QStringLiteral("hh:mm:ss a/p"),
+                         QStringLiteral("hh:mm:ss A/P"), QStringLiteral("hh:mm:ss am/pm"),
+                         QStringLiteral("hh:mm:ss AM/PM"), QStringLiteral("hh.mm.ss"),
+                         QStringLiteral("hh.mm.ss a/p"), QStringLiteral("hh.mm.ss A/P"),
+                         QStringLiteral("hh.mm.ss am/pm"), QStringLiteral("hh.mm.ss AM/PM")});
+  formats->addRow(tr("Date"), dateFormat_);
+  formats->addRow(tr("Time"), timeFormat_);
+  advanced->addLayout(formats);
+  advanced->addStretch(1);
+
+  QVBoxLayout* alerts = nullptr;
+  columns->addWidget(MakeColumn(tr("Alerts"), this, &alerts), 1);
+  AddCheck(alerts, "CB_WarnIfDeleteCustom", tr("Ask before delete Exclusion Path"));
+  AddCheck(alerts, "CB_WarnIfDeletePlugin", tr("Ask before remove Plugins"));
+  AddCheck(alerts, "CB_WarnIfOverwritePlugin", tr("Ask before overwrite existing Plugins"));
+  AddCheck(alerts, "CB_WarnIfApplyChanges",
+           tr("Ask before restart application to apply setup changes"));
+  alerts->addStretch(1);
+
+  connect(threaded, &QCheckBox::toggled, this, &SetupPageWidget::UpdateDependentControls);
+  connect(Check("CB_AutoStart"), &QCheckBox::toggled, this,
+          &SetupPageWidget::UpdateDependentControls);
+  // Clicks only: code that sets a mode must not bounce through these.
+  const std::pair<QCheckBox*, int> modes[] = {{spath_, 0}, {progress_, 1}, {none_, 2}};
+  for (const auto& [box, mode] : modes) {
+    connect(box, &QCheckBox::clicked, this, [this, mode = mode] { SetStatusBarMode(mode); });
+  }
+  connect(Check("CB_Polygamy"), &QCheckBox::clicked, this, &SetupPageWidget::PolygamyClicked);
+  connect(Check("CB_Tips"), &QCheckBox::clicked, this, &SetupPageWidget::TipsClicked);
+  connect(Check("CB_Icons"), &QCheckBox::clicked, this, &SetupPageWidget::IconsClicked);
+  SetStatusBarMode(0);
+  UpdateDependentControls();
+}
+
+QCheckBox* SetupPageWidget::Check(const char* objectName) const {
+  return findChild<QCheckBox*>(QLatin1String(objectName));
+}
+
+void SetupPageWidget::SetStatusBarMode(int mode) {
+  spath_->setChecked(mode == 0);
+  progress_->setChecked(mode == 1);
+  none_->setChecked(mode == 2);
+}
+
+int SetupPageWidget::StatusBarMode() const {
+  if (spath_->isChecked()) return 0;
+  if (progress_->isChecked()) return 1;
+  if (none_->isChecked()) return 2;
+  return 0;
+}
+
+void SetupPageWidget::UpdateDependentControls() {
+  priority_->setEnabled(Check("CB_Threaded")->isChecked());
+  Check("CB_Minimized")->setEnabled(Check("CB_AutoStart")->isChecked());
+}
+
+}  // namespace trawlix

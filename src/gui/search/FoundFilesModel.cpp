@@ -1,0 +1,231 @@
+// The found-files model: row texts come from the list's rows when a view asks
+// for them, so a million rows cost the model nothing beyond the rows.
+#include "gui/search/FoundFilesModel.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QStyle>
+#include <algorithm>
+#include <utility>
+
+#include "core/search/ColumnLayout.h"
+
+namespace trawlix {
+
+namespace {
+
+const QColor kBandColor(0xF0, 0xF0, 0xF0);
+
+// As a plain int, the form every view and header of Qt 6 reads.
+QVariant ColumnAlignment(int column, bool extensionColumnShown) {
+  const Qt::Alignment horizontal =
+      IsRightAlignedColumn(column, extensionColumnShown) ? Qt::AlignRight : Qt::AlignLeft;
+  return static_cast<int>(horizontal | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+FoundFilesModel::FoundFilesModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      texts_(std::make_unique<RowTextCache>(list_.Format())),
+      windowColor_(Qt::white) {}
+
+FoundFilesModel::~FoundFilesModel() = default;
+
+void FoundFilesModel::Clear(const RowFormat& format) {
+  beginResetModel();
+  list_.Clear(format);
+  // Cached texts were made in the old format.
+  texts_ = std::make_unique<RowTextCache>(list_.Format());
+  endResetModel();
+}
+
+void FoundFilesModel::AppendRows(std::vector<FoundFileRow>&& rows) {
+  if (rows.empty()) return;
+  const int first = static_cast<int>(list_.Count());
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
+  list_.AppendRows(std::move(rows));
+  endInsertRows();
+}
+
+void FoundFilesModel::Append(const std::string& folder, const TSearchRec& entry) {
+  const int row = static_cast<int>(list_.Count());
+  beginInsertRows(QModelIndex(), row, row);
+  list_.Append(folder, entry);
+  endInsertRows();
+}
+
+void FoundFilesModel::RemoveRows(const std::vector<std::size_t>& indexes) {
+  std::vector<std::size_t> doomed;
+  doomed.reserve(indexes.size());
+  for (std::size_t index : indexes)
+    if (index < list_.Count()) doomed.push_back(index);
+  if (doomed.empty()) return;
+  std::sort(doomed.begin(), doomed.end());
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  // Runs of neighbouring rows, removed last first so the earlier indexes hold.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // first, last
+  for (std::size_t index : doomed) {
+    if (!runs.empty() && runs.back().second + 1 == index)
+      runs.back().second = index;
+    else
+      runs.emplace_back(index, index);
+  }
+  // A few runs keep the view's scroll position and the other rows' selection;
+  // each costs a pass over the rows, so many scattered rows reset instead.
+  constexpr std::size_t kMostRuns = 32;
+  if (runs.size() > kMostRuns) {
+    beginResetModel();
+    list_.RemoveRows(std::move(doomed));
+    endResetModel();
+    return;
+  }
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    beginRemoveRows(QModelIndex(), static_cast<int>(run->first), static_cast<int>(run->second));
+    std::vector<std::size_t> rows(run->second - run->first + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      rows[i] = run->first + i;
+    list_.RemoveRows(std::move(rows));
+    endRemoveRows();
+  }
+}
+
+bool FoundFilesModel::ClickColumn(int column, bool searchRunning) {
+  return ClickColumn(column, searchRunning, CurrentFormatSettings());
+}
+
+bool FoundFilesModel::ClickColumn(int column, bool searchRunning,
+                                  const TFormatSettings& readFormats) {
+  if (searchRunning) return false;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<std::uint32_t> previous;
+  if (!list_.ClickColumn(column, searchRunning, readFormats, previous)) {
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return false;
+  }
+  // Persistent indexes (selection, current row) move with their rows.
+  const QModelIndexList from = persistentIndexList();
+  if (!from.isEmpty()) {
+    std::vector<std::uint32_t> newRowOf(previous.size());
+    for (std::size_t position = 0; position < previous.size(); ++position)
+      newRowOf[previous[position]] = static_cast<std::uint32_t>(position);
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from) {
+      const auto oldRow = static_cast<std::size_t>(index.row());
+      to.append(oldRow < newRowOf.size()
+                    ? createIndex(static_cast<int>(newRowOf[oldRow]), index.column())
+                    : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+  }
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  return true;
+}
+
+void FoundFilesModel::SetBands(bool on) {
+  if (bands_ == on) return;
+  bands_ = on;
+  EmitAllRowsChanged({Qt::BackgroundRole});
+}
+
+void FoundFilesModel::SetListEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  EmitAllRowsChanged({Qt::BackgroundRole});
+}
+
+void FoundFilesModel::SetWindowColor(QColor color) {
+  if (windowColor_ == color) return;
+  windowColor_ = color;
+  if (!enabled_) EmitAllRowsChanged({Qt::BackgroundRole});
+}
+
+void FoundFilesModel::SetIconsShown(bool shown) {
+  if (icons_ == shown) return;
+  icons_ = shown;
+  EmitAllRowsChanged({Qt::DecorationRole});
+}
+
+void FoundFilesModel::SetIconLookup(IconLookup lookup) {
+  iconLookup_ = std::move(lookup);
+  if (icons_) EmitAllRowsChanged({Qt::DecorationRole});
+}
+
+void FoundFilesModel::SetColumnCaptions(const QStringList& translatedCaptions) {
+  captions_ = translatedCaptions;
+  const int columns = columnCount();
+  if (columns > 0) emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+}
+
+QColor FoundFilesModel::RowBackground(int row) const {
+  if (!enabled_) return windowColor_;
+  return (bands_ && row % 2 == 1) ? kBandColor : QColor(Qt::white);
+}
+
+int FoundFilesModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.Count());
+}
+
+int FoundFilesModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount(list_.Format());
+}
+
+QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= list_.Count())
+    return {};
+  const FoundFileRow& row = list_.Row(static_cast<std::size_t>(index.row()));
+  const RowFormat& format = list_.Format();
+  const int column = index.column();
+  switch (role) {
+    case Qt::DisplayRole:
+      if (column == SizeColumn(format.ExtensionColumnShown)) return texts_->SizeText(row);
+      if (column == DateColumn(format.ExtensionColumnShown)) return texts_->DateText(row);
+      return ColumnText(row, format, column);
+    case Qt::TextAlignmentRole:
+      return ColumnAlignment(column, format.ExtensionColumnShown);
+    case Qt::BackgroundRole:
+      return QBrush(RowBackground(index.row()));
+    case Qt::DecorationRole:
+      if (!icons_ || column != 0) return {};
+      return RowIcon(row);
+    default:
+      return {};
+  }
+}
+
+QVariant FoundFilesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+  const bool extensionShown = list_.Format().ExtensionColumnShown;
+  if (role == Qt::DisplayRole) {
+    if (section < captions_.size()) return captions_[section];
+    const QStringList english = ColumnCaptions(extensionShown);
+    return section < english.size() ? english[section] : QString();
+  }
+  if (role == Qt::TextAlignmentRole) return ColumnAlignment(section, extensionShown);
+  return {};
+}
+
+Qt::ItemFlags FoundFilesModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+         Qt::ItemNeverHasChildren;
+}
+
+QIcon FoundFilesModel::RowIcon(const FoundFileRow& row) const {
+  if (iconLookup_) return iconLookup_(row);
+  // Placeholders until the file-type icons are known; the style's icons need
+  // a widget application, which the model does not insist on.
+  if (folderIcon_.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    folderIcon_ = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    fileIcon_ = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+  }
+  return IsFolderRow(row) ? folderIcon_ : fileIcon_;
+}
+
+void FoundFilesModel::EmitAllRowsChanged(const QList<int>& roles) {
+  if (list_.IsEmpty()) return;
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
+}
+
+}  // namespace trawlix

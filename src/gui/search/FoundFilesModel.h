@@ -1,0 +1,88 @@
+// The Qt model over the found-files list: texts formatted on demand, the
+// band and disabled colouring, and header clicks that sort through the list.
+// The rows themselves and their order live in FoundFileList.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/search/FoundFileList.h"
+
+namespace trawlix {
+
+class FoundFilesModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit FoundFilesModel(QObject* parent = nullptr);
+  ~FoundFilesModel() override;
+
+  FoundFileList& List() { return list_; }
+  const FoundFileList& List() const { return list_; }
+
+  // A new search: no rows, no sort column, texts in `format`; one reset.
+  void Clear(const RowFormat& format);
+  // A batch taken from a MatchRowQueue, appended in its order with one
+  // beginInsertRows.
+  void AppendRows(std::vector<FoundFileRow>&& rows);
+  // One row (the non-threaded path); prefer batches for many rows.
+  void Append(const std::string& folder, const TSearchRec& entry);
+  // Drops the rows at `indexes` (any order, duplicates and indexes past the
+  // end ignored); the other rows keep their order and their selection.
+  void RemoveRows(const std::vector<std::size_t>& indexes);
+
+  // A header click: refused (false, nothing changes) while a search runs;
+  // otherwise sorts like FoundFileList::ClickColumn and emits layoutChanged
+  // so that selections and the current row follow their rows.
+  bool ClickColumn(int column, bool searchRunning);
+  bool ClickColumn(int column, bool searchRunning, const TFormatSettings& readFormats);
+
+  void SetBands(bool on);             // odd rows light gray 0xF0F0F0, others white
+  void SetListEnabled(bool enabled);  // disabled: every row in the window colour
+  void SetWindowColor(QColor color);
+  void SetIconsShown(bool shown);  // a folder/file icon in column 0 only when shown
+  void SetColumnCaptions(const QStringList& translatedCaptions);
+  // The icon of a row in column 0 while icons are shown (the file-type icons);
+  // without one, a plain folder or file icon.
+  using IconLookup = std::function<QIcon(const FoundFileRow&)>;
+  void SetIconLookup(IconLookup lookup);
+
+  bool AreBandsShown() const { return bands_; }
+  bool IsListEnabled() const { return enabled_; }
+  bool AreIconsShown() const { return icons_; }
+
+  // The background colour of row `row` under the current settings.
+  QColor RowBackground(int row) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  void EmitAllRowsChanged(const QList<int>& roles);
+  QIcon RowIcon(const FoundFileRow& row) const;
+
+  FoundFileList list_;
+  // Texts are formatted on demand; the cache shares date and size texts
+  // among rows and is rebuilt with the format.
+  mutable std::unique_ptr<RowTextCache> texts_;
+  QStringList captions_;
+  QColor windowColor_;
+  IconLookup iconLookup_;
+  mutable QIcon folderIcon_;
+  mutable QIcon fileIcon_;
+  bool bands_ = false;
+  bool enabled_ = true;
+  bool icons_ = false;
+};
+
+}  // namespace trawlix

@@ -1,0 +1,73 @@
+// The found-files list view: report style, whole-row extended selection,
+// movable columns, header clicks reported rather than sorted, grid lines.
+#include "gui/search/FoundFilesView.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+
+#include "core/search/ColumnLayout.h"
+
+namespace trawlix {
+
+FoundFilesView::FoundFilesView(QWidget* parent) : QTableView(parent) {
+  setObjectName(QStringLiteral("LV_FoundFiles"));
+  // A table rather than a tree: a tree view keeps an item per row and lays
+  // them all out again after every insert, which stalls the window once a
+  // search has listed a few hundred thousand rows.
+  QHeaderView* rows = verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(fontMetrics().height() + 4);
+  setWordWrap(false);
+  setShowGrid(false);
+  setGridStyle(Qt::SolidLine);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSortingEnabled(false);
+  setToolTip(QStringLiteral(
+      "Found file(s) list: drag & drop = copy file, double-click = launch, right-click = browse "
+      "folder containing file"));
+
+  QHeaderView* columns = horizontalHeader();
+  columns->setSectionsMovable(true);
+  columns->setSectionsClickable(true);
+  columns->setHighlightSections(false);
+  columns->setSortIndicatorShown(false);
+  columns->setStretchLastSection(false);
+  columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Stored and computed widths apply as they are, down to an empty column.
+  columns->setMinimumSectionSize(0);
+  connect(columns, &QHeaderView::sectionClicked, this, &FoundFilesView::ColumnClicked);
+}
+
+void FoundFilesView::SetGridLines(bool on) {
+  setShowGrid(on);
+}
+
+void FoundFilesView::SetColumnWidths(const std::vector<int>& widths) {
+  QHeaderView* columns = horizontalHeader();
+  const int count = columns->count();
+  for (int column = 0; column < count && static_cast<std::size_t>(column) < widths.size(); ++column)
+    columns->resizeSection(column, std::max(0, widths[static_cast<std::size_t>(column)]));
+}
+
+std::vector<int> FoundFilesView::ColumnWidths() const {
+  const QHeaderView* columns = horizontalHeader();
+  std::vector<int> widths;
+  const int count = columns->count();
+  widths.reserve(static_cast<std::size_t>(count));
+  for (int column = 0; column < count; ++column)
+    widths.push_back(columns->sectionSize(column));
+  return widths;
+}
+
+void FoundFilesView::AutoSizeColumns(bool extensionColumnShown, const QString& dateTimeText) {
+  const int dateTimeWidth = fontMetrics().horizontalAdvance(dateTimeText);
+  SetColumnWidths(AutoSizedColumnWidths(viewport()->width(), ColumnWidths(), extensionColumnShown,
+                                        dateTimeWidth));
+}
+
+}  // namespace trawlix

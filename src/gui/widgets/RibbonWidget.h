@@ -1,0 +1,141 @@
+// The ribbon of the main window: an application button and quick-access bar,
+// a tab strip whose changes can be vetoed, and per tab a band of captioned
+// groups holding large and small buttons.
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "core/text/ColorScheme.h"
+
+class QAbstractButton;
+class QBoxLayout;
+class QGridLayout;
+class QHBoxLayout;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+
+namespace trawlix {
+
+class RibbonTabBar;
+
+// One captioned group of a ribbon tab. Its object name is the group's name;
+// the caption is painted along the bottom edge.
+class RibbonGroup : public QFrame {
+  Q_OBJECT
+ public:
+  explicit RibbonGroup(QWidget* parent = nullptr);
+
+  QString Caption() const;
+  void SetCaption(const QString& caption);
+
+  // Icon above text, the full height of the group.
+  void AddLargeButton(QAbstractButton* button);
+  // Stacked three per column, icon left of text.
+  void AddSmallButton(QAbstractButton* button);
+  // Any control (check box, combo box, panel) in the small-button flow.
+  void AddWidget(QWidget* widget);
+
+  // Colours of the caption text and the separator line at the right edge.
+  void SetColors(QRgb captionColor, QRgb separatorColor);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void StartNewColumnIfFull();
+  void UpdateCaptionMargin();
+
+  QString caption_;
+  QHBoxLayout* columns_ = nullptr;
+  QBoxLayout* currentColumn_ = nullptr;
+  int itemsInColumn_ = 0;
+  QRgb captionColor_ = 0xff4c5a6c;
+  QRgb separatorColor_ = 0xffc5cbd3;
+};
+
+class RibbonWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RibbonWidget(QWidget* parent = nullptr);
+
+  // Returns the new tab's index; its page is a QWidget with that object name.
+  // The first tab added becomes current without a change being reported.
+  int AddTab(const QString& objectName, const QString& caption);
+  // Returns nullptr when `tab` is out of range.
+  RibbonGroup* AddGroup(int tab, const QString& objectName, const QString& caption);
+  int TabCount() const;
+  // -1 when no tab has that object name.
+  int TabIndexOf(const QString& objectName) const;
+  QWidget* TabPage(int tab) const;
+  QString TabCaption(int tab) const;
+  void SetTabCaption(int tab, const QString& caption);
+  // Hiding the current tab makes the nearest visible tab current; that change
+  // is reported through TabChanged but not offered to TabChanging.
+  void SetTabVisible(int tab, bool visible);
+  bool IsTabVisible(int tab) const;
+  int CurrentTab() const;
+  // Where a tab's caption is drawn, in this widget's coordinates; empty for a
+  // hidden or unknown tab. Lets tests click a tab as the user would.
+  QRect TabRect(int tab) const;
+
+  // Selects a tab as a click would: TabChanging is asked first and may refuse.
+  // Returns whether the tab is now current. Hidden tabs cannot be selected.
+  bool SelectTab(int tab);
+  // Asked before every change (click or SelectTab); false refuses and the
+  // ribbon stays where it is.
+  std::function<bool(int newTab)> TabChanging;
+
+  // The coloured button left of the tabs; object name "ApplicationButton".
+  QToolButton* ApplicationButton();
+  // Its drop-down menu, filled by the owner.
+  QMenu* ApplicationMenu();
+  // Small buttons in the quick-access bar above the tabs.
+  void AddQuickAccessButton(QAbstractButton* button);
+  // The "?" button at the right end of the tab row; object name "B_Help".
+  QToolButton* HelpButton();
+
+  // Strip and band colours follow the scheme's window colour; the 2007 style
+  // uses gradients, the 2010 style flat fills.
+  void ApplyScheme(const ColorScheme& scheme);
+  const ColorScheme& Scheme() const { return scheme_; }
+
+ signals:
+  // After the change.
+  void TabChanged(int tab);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Tab {
+    QString Caption;
+    QWidget* Page = nullptr;  // owned by pages_
+    QHBoxLayout* Groups = nullptr;
+    bool Visible = true;
+  };
+
+  void OnTabClicked(int tab);
+  void RefreshTabBar();
+  void UpdateApplicationButtonIcon();
+
+  std::vector<Tab> tabs_;
+  int current_ = -1;
+  ColorScheme scheme_;
+  QWidget* quickAccess_ = nullptr;
+  QHBoxLayout* quickAccessLayout_ = nullptr;
+  RibbonTabBar* tabBar_ = nullptr;
+  QToolButton* applicationButton_ = nullptr;
+  QMenu* applicationMenu_ = nullptr;
+  QToolButton* helpButton_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+};
+
+}  // namespace trawlix

@@ -1,0 +1,176 @@
+// Translate and the missing-translation log, driven by real language files in
+// a temporary Config folder.
+#include "core/text/Translate.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/text/LanguageFile.h"
+
+namespace trawlix {
+namespace {
+
+QString Q(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+QByteArray Utf16LittleEndian(const QString& text) {
+  QByteArray bytes("\xFF\xFE", 2);
+  for (QChar c : text) {
+    bytes.append(static_cast<char>(c.unicode() & 0xFF));
+    bytes.append(static_cast<char>(c.unicode() >> 8));
+  }
+  return bytes;
+}
+
+class TranslateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(config_.isValid());
+    table_.SetLogFolder(config_.path());
+  }
+
+  QString LogPath() const { return config_.filePath("Missing Translations.log"); }
+
+  // The log's raw bytes; empty when it does not exist.
+  QByteArray LogBytes() const {
+    QFile log(LogPath());
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+  }
+
+  void StoreFile(const QByteArray& bytes) { table_.StoreMessages(LanguageFile::FromBytes(bytes)); }
+
+  QTemporaryDir config_;
+  TranslationTable table_;
+};
+
+TEST_F(TranslateTest, WithoutALanguageEveryTextComesBackAndNothingIsLogged) {
+  for (const char* text : {"Please confirm:", "Please Note:", "not a message", ""}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(table_.Translate(Q(text)), Q(text));
+  }
+  EXPECT_FALSE(table_.IsLanguageLoaded());
+  EXPECT_FALSE(QFile::exists(LogPath()));
+}
+
+TEST_F(TranslateTest, PropertyOnlyFileLeavesMessagesEnglishAndLogsNothing) {
+  StoreFile("MainForm.B_Find.Caption=Suchen\r\nEditForm.B_OK.Caption=OK\r\n");
+  EXPECT_EQ(table_.Translate("Please Note:"), "Please Note:");
+  EXPECT_FALSE(QFile::exists(LogPath()));
+}
+
+TEST_F(TranslateTest, Utf16FileTranslatesWhatItHasAndLogsTheRest) {
+  StoreFile(Utf16LittleEndian(
+      Q("msg[001]=Deutsch\r\nmsg[090]=\"Bitte bestätigen:\"\r\nmsg[132]=zu viel\r\n")));
+
+  EXPECT_TRUE(table_.IsLanguageLoaded());
+  EXPECT_EQ(table_.Translate("Please confirm:"), Q("Bitte bestätigen:"));
+  EXPECT_EQ(table_.Translate("Please Note:"), "Please Note:");
+  EXPECT_EQ(table_.Translate("Please Note:"), "Please Note:");
+  EXPECT_EQ(table_.Translate("Not in the table"), "Not in the table");
+  // Exact comparison: case and blanks count.
+  EXPECT_EQ(table_.Translate("please confirm:"), "please confirm:");
+
+  EXPECT_EQ(LogBytes(),
+            "Extra string definition: [132]\r\n"
+            "Please Note:\r\n"
+            "Please Note:\r\n"
+            "Not in the table\r\n"
+            "please confirm:\r\n");
+  for (int number = 2; number <= kMessageCount; ++number) {
+    if (number == 90) continue;
+    EXPECT_TRUE(table_.Entry(number).isEmpty()) << number;
+  }
+}
+
+TEST_F(TranslateTest, MessageEntriesFillTheTableInFileOrder) {
+  StoreFile(
+      "msg[001]=Deutsch\n"
+      "msg[005]=Name alt\n"
+      "msg[005]=Name neu\n"  // a later line with the same number wins
+      "msg[7]=ungültig\n"    // one digit: no entry at all
+      "msg[000]=null\n"
+      "msg[999]=\n"
+      "msg[006]=\n"  // stored as empty: the English text stays
+      "msg[002]=reserviert\n");
+  EXPECT_EQ(table_.Entry(5), "Name neu");
+  EXPECT_EQ(table_.Entry(7), "");
+  EXPECT_EQ(table_.Entry(2), "reserviert");
+  EXPECT_EQ(table_.Translate("Name"), "Name neu");
+  EXPECT_EQ(table_.Translate("Location"), "Location");
+  EXPECT_EQ(LogBytes(),
+            "Extra string definition: [0]\r\n"
+            "Extra string definition: [999]\r\n"
+            "Location\r\n");
+}
+
+TEST_F(TranslateTest, ReservedEntriesNeverAnswerForATextOfTheirOwn) {
+  table_.SetEntry(1, "Deutsch");
+  table_.SetEntry(2, "reserviert");
+  table_.SetEntry(33, "auch reserviert");
+  EXPECT_EQ(table_.Translate(""), "");
+}
+
+TEST_F(TranslateTest, LaterFilesOverwriteOnlyTheEntriesTheyName) {
+  StoreFile("msg[001]=Deutsch\nmsg[005]=Name\nmsg[006]=Ort\n");
+  StoreFile("msg[001]=Français\nmsg[005]=Nom\n");
+  EXPECT_EQ(table_.Translate("Name"), "Nom");
+  EXPECT_EQ(table_.Translate("Location"), "Ort");
+}
+
+TEST_F(TranslateTest, EntriesOutsideTheTableAreIgnored) {
+  table_.SetEntry(0, "x");
+  table_.SetEntry(kMessageCount + 1, "x");
+  EXPECT_EQ(table_.Entry(0), "");
+  EXPECT_EQ(table_.Entry(kMessageCount + 1), "");
+  EXPECT_FALSE(table_.IsLanguageLoaded());
+}
+
+TEST_F(TranslateTest, LogIsAppendedToAndNeverRewritten) {
+  {
+    QFile log(LogPath());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("earlier run\r\n");
+  }
+  table_.SetEntry(1, "Deutsch");
+  table_.Translate(Q("Größe"));
+  EXPECT_EQ(LogBytes(), QByteArray("earlier run\r\n") + Q("Größe").toUtf8() + "\r\n");
+}
+
+TEST_F(TranslateTest, LogFailuresStillReturnTheText) {
+  table_.SetEntry(1, "Deutsch");
+  struct Case {
+    const char* name;
+    QString folder;
+  };
+  ASSERT_TRUE(QDir(config_.path()).mkpath("Missing Translations.log"));  // a folder in the way
+  const Case cases[] = {
+      {"no folder set", QString()},
+      {"folder does not exist", config_.filePath("gone/deeper")},
+      {"log name is a folder", config_.path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table_.SetLogFolder(c.folder);
+    EXPECT_EQ(table_.Translate("Please Note:"), "Please Note:");
+  }
+  EXPECT_FALSE(QFile::exists(config_.filePath("gone")));
+}
+
+TEST(CurrentTranslations, TranslateUsesTheProcessTable) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  CurrentTranslations().SetLogFolder(config.path());
+  EXPECT_EQ(Translate("Name"), "Name");  // nothing loaded yet
+  CurrentTranslations().SetEntry(1, "Deutsch");
+  CurrentTranslations().SetEntry(5, "Dateiname");
+  EXPECT_EQ(Translate("Name"), "Dateiname");
+  EXPECT_EQ(CurrentTranslations().LogFilePath(), config.filePath("Missing Translations.log"));
+  CurrentTranslations().SetLogFolder(QString());
+}
+
+}  // namespace
+}  // namespace trawlix
