@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
+#include "core/search/RowFixtures.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
-#include "core/search/RowFixtures.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/mainform/MainForm.h"
 #include "core/config/AppFolders.h"
-#include "gui/search/FoundFilesModel.h"
 #include "core/search/SearchFormState.h"
+#include "gui/mainform/MainForm.h"
+#include "gui/search/FoundFilesModel.h"
 
 namespace {
 
@@ -126,7 +126,8 @@ WindowRun SearchInWindow(TMainForm& window, const QString& tree) {
   sinceTick.start();
   ticker.start();
   QTimer::singleShot(0, &window, [&] { window.B_FindClick(); });
-  while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!finished)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   WindowRun run;
   run.Seconds = clock.nsecsElapsed() / 1e9;
   ticker.stop();
@@ -135,8 +136,7 @@ WindowRun SearchInWindow(TMainForm& window, const QString& tree) {
   run.LongestGapAt = longestGapAt;
   run.RowsAtLongestGap = rowsAtLongestGap;
   run.Rows = window.FoundFiles().rowCount();
-  run.BytesPerRow =
-      run.Rows ? double(HeapInUse() - heapBefore) / double(run.Rows) : 0.0;
+  run.BytesPerRow = run.Rows ? double(HeapInUse() - heapBefore) / double(run.Rows) : 0.0;
   run.ResidentKiB = ResidentKiB();
   return run;
 }

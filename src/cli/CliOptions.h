@@ -1,6 +1,6 @@
-// trawlix-cli's command line: the option table, the plain record it fills and
-// the step that turns that record into the engine's criteria. Parsing is pure
-// (no file system, no output) so that every option can be tested alone.
+// trawlix-cli's command line: the option table and the plain record it fills
+// (CliRequest.h turns that record into a search). Parsing is pure (no file
+// system, no output) so that every option can be tested alone.
 #pragma once
 
 #include <array>
@@ -11,8 +11,6 @@
 #include "engine/SearchRec.h"
 
 namespace trawlix {
-
-class TSearchCriteria;
 
 enum class PhraseEncoding { Text, Unicode, Hex };
 
@@ -73,9 +71,5 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments);
 
 // The text --help prints.
 std::string CliUsageText();
-
-// Fills every member of the criteria from the options (see CliCriteria.cpp);
-// members the options do not mention get their defaults.
-void FillCriteria(const CliOptions& options, TSearchCriteria& criteria);
 
 }  // namespace trawlix

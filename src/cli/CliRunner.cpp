@@ -1,7 +1,8 @@
-// Wires the engine's events to the result writer (or the collected rows), the
-// search log and the summary line. The match handler runs on the worker in a
-// threaded search; the event lock serialises it, so neither the writer nor the
-// rows need a lock of their own.
+// Runs the command line's request through the search session and delivers
+// its matches to the result writer (or the collected rows), then the log and
+// the summary line. The match handler runs on the worker in a threaded
+// search; the event lock serialises it, so neither the writer nor the rows
+// need a lock of their own.
 #include "cli/CliRunner.h"
 
 #include <sys/stat.h>
@@ -9,23 +10,21 @@
 
 #include <QFile>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 
-#include "cli/CliSearchLog.h"
+#include "cli/CliRequest.h"
 #include "cli/CollectedRowsOutput.h"
 #include "cli/PendingOutputFile.h"
 #include "cli/ResultWriter.h"
-#include "engine/Dispatcher.h"
-#include "engine/FindFile.h"
-#include "engine/TargetSearch.h"
 #include "core/search/FoundFileList.h"
-#include "core/search/SearchLog.h"
 #include "core/search/SearchRequest.h"
+#include "core/search/SearchSession.h"
+#include "core/search/SearchSummary.h"
+#include "engine/Dispatcher.h"
+#include "engine/TargetSearch.h"
 
 namespace trawlix {
 namespace {
@@ -42,14 +41,6 @@ void WriteText(int fd, const std::string& text) {
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-}
-
-std::string SummaryLine(double seconds, long long folders, long long matches) {
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "Searched for %.2f second(s) into %lld folder(s); %lld file(s) found\n", seconds,
-                folders, matches);
-  return line;
 }
 
 // The engine passes over a folder it cannot list without a word; on the
@@ -111,26 +102,22 @@ std::string RulesNoteText(RequestNote note) {
   return {};
 }
 
-// Sets the engine up from a rules file the way opening it in the window and
-// starting the search would; fills `logForm` (when given) with the controls
-// that file sets. False after printing why the file cannot be used.
-bool ApplyRulesFile(const std::string& rulesFile, TFindFile& finder, SearchFormState* logForm,
-                    int errFd) {
-  const QString path = QFile::decodeName(rulesFile.c_str());
-  const RulesFileRequest rules = SearchRequestFromRulesFile(path, CurrentSearchRequestContext());
+// The search the options ask for, or the one their rules file describes,
+// read the way opening it in the window would. Nothing after printing why
+// the file cannot be used.
+std::optional<SearchRequest> RequestFor(const CliOptions& options, int errFd) {
+  if (options.rulesFile.empty()) return SearchRequestFromOptions(options);
+  const QString path = QFile::decodeName(options.rulesFile.c_str());
+  RulesFileRequest rules = SearchRequestFromRulesFile(path, CurrentSearchRequestContext());
   if (!rules.Request) {
     WriteText(errFd, "trawlix-cli: " + rules.Error.toStdString() + "\n");
-    return false;
+    return std::nullopt;
   }
   for (const RequestNote note : rules.Request->Notes) {
-    WriteText(errFd, "trawlix-cli: " + rulesFile + ": " + RulesNoteText(note) + "\n");
+    WriteText(errFd, "trawlix-cli: " + options.rulesFile + ": " + RulesNoteText(note) + "\n");
   }
-  ApplySearchRequest(*rules.Request, finder);
-  if (logForm) {
-    *logForm =
-        ReadSearchFormStateFromRules(path, NewSearchFormState()).value_or(NewSearchFormState());
-  }
-  return true;
+  if (options.threaded) rules.Request->Run.Threaded = rules.Request->Form.Threaded = true;
+  return rules.Request;
 }
 
 }  // namespace
@@ -143,19 +130,11 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   const bool logging = !options.logFile.empty();
   const bool streams = options.format == OutputFormat::Paths;
 
-  QueueDispatcher dispatcher;
-  TFindFile finder(&dispatcher);
-  SearchFormState logForm;
-  if (!options.rulesFile.empty()) {
-    if (!ApplyRulesFile(options.rulesFile, finder, logging ? &logForm : nullptr, errFd)) {
-      return kExitError;
-    }
-  } else {
-    FillCriteria(options, finder.Criteria);
-    if (logging) logForm = SearchFormStateForLog(options);
-  }
-  if (options.threaded) finder.Threaded = true;
-  WarnAboutMissingFolders(finder.Criteria.Files.Location, errFd);
+  std::optional<SearchRequest> request = RequestFor(options, errFd);
+  if (!request) return kExitError;
+  // The log is the command line's to ask for, whatever a rules file says.
+  request->Run.CreateLog = request->Form.CreateLog = logging;
+  WarnAboutMissingFolders(request->Criteria.Files.Location, errFd);
 
   PendingOutputFile outputFile;
   int resultFd = outFd;
@@ -169,41 +148,28 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   }
   ResultWriter writer(resultFd);
   FoundFileList rows(CliRowFormat());
-  SearchLog log;
-  if (logging) {
-    log.LogBegin(QStringLiteral(TRAWLIX_VERSION), OSDescription());
-    log.LogCriteria(logForm, finder.Criteria);
-    log.LogSettings(SettingsForLog(finder.Threaded, finder.ThreadPriority), NowDateTime());
-  }
 
-  long long folders = 0;
-  long long matches = 0;
+  QueueDispatcher dispatcher;
   bool finished = false;
-  std::chrono::steady_clock::time_point began;
-  std::chrono::steady_clock::time_point ended;
-
-  finder.OnSearchBegin = [&](TFindFile&) { began = std::chrono::steady_clock::now(); };
-  finder.OnFolderChange = [&](TFindFile&, const std::string&, TFolderIgnore&) { ++folders; };
-  finder.OnFileMatch = [&](TFindFile& sender, const std::string& folder, const TSearchRec& entry,
-                           const TMatchInfo& info) {
-    ++matches;
-    if (logging) log.LogMatch(folder, entry, info);
+  SearchSessionEvents events;
+  SearchSession* running = nullptr;
+  events.Match = [&](const std::string& folder, const TSearchRec& entry, const TMatchInfo&) {
     if (!streams) {
       rows.Append(folder, entry);
       return;
     }
     // A reader that went away (| head) or a full disk: nothing more can be
     // delivered, so the rest of the walk would be wasted.
-    if (!writer.WriteLine(folder, entry.Name)) sender.StopSearch();
+    if (!writer.WriteLine(folder, entry.Name)) running->Stop();
   };
-  finder.OnSearchFinish = [&](TFindFile&) {
-    ended = std::chrono::steady_clock::now();
-    finished = true;
-  };
+  events.Finish = [&] { finished = true; };
+  SearchSession session(&dispatcher, std::move(events));
+  running = &session;
+  session.Prepare(*request, SettingsForLog(request->Run));
 
   try {
-    finder.StartSearch();
-    if (finder.Threaded) dispatcher.RunUntil([&] { return finished; });
+    session.Start();
+    if (session.IsThreaded()) dispatcher.RunUntil([&] { return finished; });
   } catch (const std::exception& error) {
     writer.Flush();
     WriteText(errFd, std::string("trawlix-cli: the search failed: ") + error.what() + "\n");
@@ -211,6 +177,7 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   }
 
   // The results first, then the log, which also records a failed delivery.
+  const std::uint32_t matches = session.MatchCount();
   int status = matches > 0 ? kExitMatched : kExitNothingMatched;
   bool quietEnd = false;
   std::string failure;
@@ -237,19 +204,16 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     status = kExitError;
   }
 
-  if (logging) {
-    log.LogEnd(finder.StopRequested(), NowDateTime());
-    int error = 0;
-    if (!log.Save(options.logFile, &error)) {
-      WriteText(errFd, "trawlix-cli: cannot write the log '" + options.logFile +
-                           "': " + std::strerror(error) + "\n");
-      status = kExitError;
-    }
+  int error = 0;
+  if (!session.SaveLog(options.logFile, &error)) {
+    WriteText(errFd, "trawlix-cli: cannot write the log '" + options.logFile +
+                         "': " + std::strerror(error) + "\n");
+    status = kExitError;
   }
   if (quietEnd || status == kExitError) return status;
   if (options.stats) {
-    const std::chrono::duration<double> seconds = ended - began;
-    WriteText(errFd, SummaryLine(seconds.count(), folders, matches));
+    WriteText(errFd,
+              SearchSummary(session.SummaryInput(static_cast<int>(matches))).toStdString() + "\n");
   }
   return status;
 }

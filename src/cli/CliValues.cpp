@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/FileTimes.h"
+
 namespace trawlix {
 namespace {
 
@@ -36,26 +38,6 @@ std::optional<std::uint64_t> ReadDigits(std::string_view digits, std::uint64_t l
     value = value * 10 + digit;
   }
   return value;
-}
-
-// Days from 1 January 1970 for a proleptic Gregorian date (H. Hinnant's
-// days_from_civil), exact for every year the readers accept.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
@@ -93,7 +75,7 @@ std::optional<TDateTime> ReadDate(std::string_view text, std::string* why) {
   }
   const int y = static_cast<int>(*year);
   const int m = static_cast<int>(*month);
-  if (*day < 1 || static_cast<int>(*day) > DaysInMonth(y, m)) {
+  if (*day < 1 || static_cast<int>(*day) > platform::DaysInMonth(y, m)) {
     SetReason(why, Quoted(text) + " has no day " + std::to_string(*day) + " in its month");
     return std::nullopt;
   }
@@ -153,10 +135,7 @@ std::optional<std::uint16_t> ParseDepth(std::string_view text, std::string* why)
 }
 
 TDateTime DateToDays(int year, int month, int day) {
-  const std::int64_t days =
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-      DaysFromCivil(1899, 12, 30);
-  return static_cast<TDateTime>(days);
+  return platform::EncodeDate(year, month, day);
 }
 
 std::optional<DateTimeBound> ParseDateTimeBound(std::string_view text, std::string* why) {

@@ -12,33 +12,13 @@
 #include <cstring>
 #include <random>
 
+#include "platform/AtomicFile.h"
+
 namespace trawlix {
 namespace {
 
 std::string Reason(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file a path finally names: an existing link is followed, so that
-// writing through a link replaces the file it points at, not the link.
-std::string ResolvedTarget(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) != nullptr) return resolved;
-  return path;  // a dangling link: replaced itself
 }
 
 mode_t CurrentUmask() {
@@ -54,8 +34,8 @@ PendingOutputFile::~PendingOutputFile() {
 }
 
 bool PendingOutputFile::Open(const std::string& path, std::string* error) {
-  target_ = ResolvedTarget(path);
-  folder_ = FolderOf(target_);
+  target_ = platform::ResolveTarget(path);
+  folder_ = platform::FolderOf(target_);
   struct stat status {};
   if (::stat(target_.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     *error = "cannot write '" + path + "': it is a folder";
@@ -67,7 +47,7 @@ bool PendingOutputFile::Open(const std::string& path, std::string* error) {
     *error = Reason("cannot write '" + path + "'", errno);
     return false;
   }
-  namedTemp_ = folder_ + "/." + NameOf(target_) + ".XXXXXX";
+  namedTemp_ = folder_ + "/." + platform::NameOf(target_) + ".XXXXXX";
   fd_ = ::mkostemp(namedTemp_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     *error = Reason("cannot write '" + path + "'", errno);
@@ -98,7 +78,7 @@ bool PendingOutputFile::Commit(std::string* error) {
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100 && linked.empty(); ++attempt) {
       const std::string candidate =
-          folder_ + "/." + NameOf(target_) + "." + std::to_string(random() % 1000000000);
+          folder_ + "/." + platform::NameOf(target_) + "." + std::to_string(random() % 1000000000);
       if (::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         linked = candidate;
       } else if (errno != EEXIST) {

@@ -11,6 +11,14 @@
 
 namespace trawlix::platform {
 
+// The file a write to `path` should replace: the end of a chain of symbolic
+// links, so that a linked file stays linked instead of being replaced by a
+// copy; a dangling link is replaced itself.
+std::string ResolveTarget(const std::string& path);
+// A path's folder ("." when it names none, "/" at the root) and last name.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
 // Replaces the file at `path` with `contents`: the bytes go to a temporary
 // file in the same folder, are flushed to the disk and renamed over the
 // target, so a crash or a full disk never leaves half a file. An existing

@@ -24,7 +24,6 @@ struct EntryStatus {
   std::uint64_t device = 0;  // as st_dev
   std::uint64_t inode = 0;
   mode_t mode = 0;
-  bool IsDirectory() const { return (attributes & 0x10u) != 0; }
 };
 
 // The facts the attribute word is made of, separated from the stat call so

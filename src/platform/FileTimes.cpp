@@ -39,15 +39,6 @@ constexpr void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
 // TDateTime day 0 is 1899-12-30.
 constexpr std::int64_t kDateTimeEpochDays = DaysFromCivil(1899, 12, 30);
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 bool ToLocalFields(std::uint64_t fileTime, DateTimeFields& fields) {
   const std::int64_t seconds =
       static_cast<std::int64_t>(fileTime / kTicksPerSecond) - kEpochSeconds;
@@ -137,6 +128,15 @@ double DosDateTimeToDateTime(std::int32_t dosDateTime) {
   return EncodeDateTime(f);
 }
 
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 bool IsValidDateTime(const DateTimeFields& f) {
   return f.Year >= 1 && f.Year <= 9999 && f.Month >= 1 && f.Month <= 12 && f.Day >= 1 &&
          f.Day <= DaysInMonth(f.Year, f.Month) && f.Hour >= 0 && f.Hour < 24 && f.Minute >= 0 &&
@@ -174,6 +174,9 @@ DateTimeFields DecodeDateTime(double dateTime) {
     ++days;
   }
   CivilFromDays(days + kDateTimeEpochDays, f.Year, f.Month, f.Day);
+  // 1 January 1970 was a Thursday.
+  const std::int64_t weekday = (days + kDateTimeEpochDays + 4) % 7;
+  f.DayOfWeek = static_cast<int>(weekday < 0 ? weekday + 7 : weekday) + 1;
   f.Millisecond = static_cast<int>(ms % 1000);
   ms /= 1000;
   f.Second = static_cast<int>(ms % 60);

@@ -21,6 +21,7 @@ struct DateTimeFields {
   int Minute = 0;
   int Second = 0;
   int Millisecond = 0;
+  int DayOfWeek = 0;  // 1 Sunday .. 7 Saturday; filled by DecodeDateTime
 };
 
 // POSIX time to FILETIME ticks; times before 1601 become 0.
@@ -51,5 +52,8 @@ double EncodeTime(int hour, int minute, int second, int millisecond = 0);
 DateTimeFields DecodeDateTime(double dateTime);
 // Whether the fields name a real calendar date and time of day.
 bool IsValidDateTime(const DateTimeFields& fields);
+// The proleptic Gregorian calendar's rules.
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);  // month 1..12
 
 }  // namespace trawlix::platform

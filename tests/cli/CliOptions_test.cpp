@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliRequest.h"
 #include "cli/CliRunner.h"
-#include "cli/CliSearchLog.h"
 #include "cli/CliValues.h"
 #include "engine/SearchCriteria.h"
 
@@ -421,11 +421,11 @@ CliOptions OptionsFrom(const Args& args) {
   return result.options;
 }
 
-TEST(CliCriteria, DefaultsLeaveFoldersOutAndCaseAside) {
+TEST(CliRequest, DefaultsLeaveFoldersOutAndCaseAside) {
   TSearchCriteria criteria;
   criteria.Files.Included = {"/stale/*.x"};  // whatever a reused object held
   criteria.Content.SetPhrase("stale");
-  FillCriteria(OptionsFrom({}), criteria);
+  criteria = SearchRequestFromOptions(OptionsFrom({})).Criteria;
   EXPECT_EQ(criteria.Files.Location, ".");
   EXPECT_TRUE(criteria.Files.Included.empty());
   EXPECT_TRUE(criteria.Files.Subfolders);
@@ -435,43 +435,43 @@ TEST(CliCriteria, DefaultsLeaveFoldersOutAndCaseAside) {
   EXPECT_TRUE(criteria.Content.IgnoreCase());
 }
 
-TEST(CliCriteria, CarriesEveryCondition) {
+TEST(CliRequest, CarriesEveryCondition) {
   TSearchCriteria criteria;
-  FillCriteria(OptionsFrom({"--name",
-                            "*.c",
-                            "--exclude",
-                            "*.o;tmp/",
-                            "--exclude-path",
-                            "/p/.git",
-                            "--no-subfolders",
-                            "--min-level",
-                            "2",
-                            "--max-level",
-                            "5",
-                            "--folders",
-                            "--attr",
-                            "hidden=yes",
-                            "--attr",
-                            "readonly=no",
-                            "--attr",
-                            "reparsepoint=yes",
-                            "--min-size",
-                            "3",
-                            "--max-size",
-                            "9",
-                            "--created-after",
-                            "06:00",
-                            "--modified-before",
-                            "2024-01-01",
-                            "--accessed-after",
-                            "2024-01-01 12:00",
-                            "--content",
-                            "Ab?",
-                            "--match-case",
-                            "--whole-word",
-                            "--wildcard",
-                            "/r"}),
-               criteria);
+  criteria = SearchRequestFromOptions(OptionsFrom({"--name",
+                                                   "*.c",
+                                                   "--exclude",
+                                                   "*.o;tmp/",
+                                                   "--exclude-path",
+                                                   "/p/.git",
+                                                   "--no-subfolders",
+                                                   "--min-level",
+                                                   "2",
+                                                   "--max-level",
+                                                   "5",
+                                                   "--folders",
+                                                   "--attr",
+                                                   "hidden=yes",
+                                                   "--attr",
+                                                   "readonly=no",
+                                                   "--attr",
+                                                   "reparsepoint=yes",
+                                                   "--min-size",
+                                                   "3",
+                                                   "--max-size",
+                                                   "9",
+                                                   "--created-after",
+                                                   "06:00",
+                                                   "--modified-before",
+                                                   "2024-01-01",
+                                                   "--accessed-after",
+                                                   "2024-01-01 12:00",
+                                                   "--content",
+                                                   "Ab?",
+                                                   "--match-case",
+                                                   "--whole-word",
+                                                   "--wildcard",
+                                                   "/r"}))
+                 .Criteria;
   const TFileCriteria& files = criteria.Files;
   EXPECT_EQ(files.FileName, "*.c");
   EXPECT_EQ(files.Location, "/r");
@@ -494,7 +494,20 @@ TEST(CliCriteria, CarriesEveryCondition) {
   EXPECT_TRUE(criteria.Content.UseWildcard());
 }
 
-TEST(CliCriteria, EncodesThePhrase) {
+// File names on Linux are bytes: what the command line names must reach the
+// walk unchanged, even where it is not UTF-8.
+TEST(CliRequest, KeepsBytesThatAreNotUtf8) {
+  const TSearchCriteria criteria =
+      SearchRequestFromOptions(OptionsFrom({"--name", "caf\xE9*", "--exclude", "\xFF*.o",
+                                            "--exclude-path", "/p/\xE9t\xE9", "/r/\xC3("}))
+          .Criteria;
+  EXPECT_EQ(criteria.Files.FileName, "caf\xE9*");
+  EXPECT_EQ(criteria.Files.Location, "/r/\xC3(");
+  EXPECT_EQ(criteria.Files.Excluded, (std::vector<std::string>{"\xFF*.o"}));
+  EXPECT_EQ(criteria.Files.ExcludedPath, (std::vector<std::string>{"/p/\xE9t\xE9"}));
+}
+
+TEST(CliRequest, EncodesThePhrase) {
   struct Case {
     const char* name;
     Args args;
@@ -507,11 +520,12 @@ TEST(CliCriteria, EncodesThePhrase) {
        "\x7F"
        "ELF"},
       {"hex zero byte", {"--content", "00ff", "--hex"}, std::string("\0\xFF", 2)},
+      {"bytes that are not UTF-8", {"--content", "\xFF\xFE \xC3("}, "\xFF\xFE \xC3("},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TSearchCriteria criteria;
-    FillCriteria(OptionsFrom(c.args), criteria);
+    criteria = SearchRequestFromOptions(OptionsFrom(c.args)).Criteria;
     EXPECT_EQ(criteria.Content.Phrase(), c.bytes);
   }
 }
@@ -524,7 +538,7 @@ struct LogFormCase {
 
 // The log's criteria lines come from the search form; the options must show
 // there as the window would hold the same search.
-TEST(CliSearchLog, OptionsShowOnTheFormAsTheWindowWouldHoldThem) {
+TEST(CliRequest, OptionsShowOnTheFormAsTheWindowWouldHoldThem) {
   const LogFormCase cases[] = {
       {"nothing asked",
        {},
@@ -577,7 +591,7 @@ TEST(CliSearchLog, OptionsShowOnTheFormAsTheWindowWouldHoldThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    c.check(SearchFormStateForLog(OptionsFrom(c.args)));
+    c.check(SearchFormStateFromOptions(OptionsFrom(c.args)));
   }
 }
 

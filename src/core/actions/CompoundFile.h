@@ -34,8 +34,6 @@ class CompoundFileWriter {
   bool Finish(QString* error);
 
   // Where the sectors go, for tests and for the header.
-  std::uint32_t StreamSectorCount() const { return streamSectors_; }
-  std::uint32_t FatSectorCount() const { return fatSectors_; }
   std::uint32_t DifatSectorCount() const { return difatSectors_; }
 
  private:

@@ -6,8 +6,8 @@
 
 #include <QFileInfo>
 
-#include "core/text/DateTimeFormat.h"
 #include "core/config/IniFile.h"
+#include "core/text/DateTimeFormat.h"
 #include "platform/RegistryHive.h"
 
 namespace trawlix {

@@ -5,8 +5,8 @@
 
 #include "core/config/AppSettings.h"
 #include "core/config/IniFile.h"
-#include "platform/RegistryHive.h"
 #include "core/search/SpecialFolders.h"
+#include "platform/RegistryHive.h"
 
 namespace trawlix {
 namespace {

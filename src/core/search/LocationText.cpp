@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/config/AppSettings.h"
-#include "platform/MountTable.h"
 #include "core/search/RecycleBin.h"
+#include "platform/MountTable.h"
 
 namespace trawlix {
 namespace {

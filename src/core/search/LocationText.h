@@ -9,9 +9,9 @@
 #include <array>
 #include <chrono>
 
-#include "platform/DriveProbe.h"
 #include "core/search/ExcludedPathList.h"
 #include "core/search/SpecialFolders.h"
+#include "platform/DriveProbe.h"
 
 namespace trawlix {
 

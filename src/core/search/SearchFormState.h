@@ -40,6 +40,13 @@ inline constexpr int kDateKindCreation = 0;
 inline constexpr int kDateKindModification = 1;
 inline constexpr int kDateKindAccess = 2;
 
+// Bounds on one kind of time stamp; 0 is no bound.
+struct TimeStampRange {
+  TDateTime After = 0;
+  TDateTime Before = 0;
+  bool operator==(const TimeStampRange&) const = default;
+};
+
 // One field per control value the search reads. Defaults are the controls'
 // states after a fresh "New Search" in "/", except the dates and times (0).
 struct SearchFormState {
@@ -89,6 +96,16 @@ struct SearchFormState {
   bool Threaded = true;    // CB_Threaded
   int Priority = 3;        // CB_Pri item index, 0 "Idle" .. 6 "TimeCritical"
   bool CreateLog = false;  // CB_CreateLOG
+
+  // What trawlix-cli asks for beyond the window's controls. The window leaves
+  // these at their defaults, which add no condition.
+  std::uint16_t MinLevel = 0;  // report entries from this folder depth on
+  std::uint16_t MaxLevel = 0;  // enter subfolders only above this depth (0: no limit)
+  std::int64_t SizeUnit =
+      1024;  // bytes per unit of the size texts (KB; the command line counts bytes)
+  // Bounds on the kinds of time stamp other than DateKind's, by kind index;
+  // they apply under the same conditions as the date page.
+  std::array<TimeStampRange, 3> OtherTimeStamps{};
 
   bool operator==(const SearchFormState&) const = default;
 };

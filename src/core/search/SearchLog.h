@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/text/DateTimeFormat.h"
 #include "core/config/AppSettings.h"
+#include "core/search/SearchFormState.h"
+#include "core/text/DateTimeFormat.h"
 #include "engine/SearchCriteria.h"
 #include "engine/SearchRec.h"
-#include "core/search/SearchFormState.h"
 
 namespace trawlix {
 

@@ -7,17 +7,19 @@
 #include <QLocale>
 #include <limits>
 
+#include "core/search/RecycleBin.h"
+#include "core/text/RawBytes.h"
 #include "engine/FindFile.h"
 #include "engine/PhraseEncoding.h"
-#include "core/search/RecycleBin.h"
 
 namespace trawlix {
 namespace {
 
 constexpr std::int64_t kBytesPerKB = 1024;
 
+// Texts hold paths and phrases as typed, or as raw bytes from the command line.
 std::string Utf8(const QString& text) {
-  return text.toStdString();
+  return RawBytesOfText(text);
 }
 
 std::vector<std::string> Utf8List(const QStringList& list) {
@@ -84,22 +86,19 @@ void FillSize(const SearchFormState& s, const SearchRequestContext& context,
   if (s.MinSizeOn) {
     const std::optional<std::int64_t> kb = ParseKB(s.MinSizeText, context.ThousandsSeparators);
     if (!kb) request.Notes.push_back(RequestNote::MinSizeNotANumber);
-    size.Min = KilobytesToBytes(kb.value_or(0));
+    size.Min = UnitsToBytes(kb.value_or(0), s.SizeUnit);
   }
   if (s.MaxSizeOn) {
     const std::optional<std::int64_t> kb = ParseKB(s.MaxSizeText, context.ThousandsSeparators);
     if (!kb) request.Notes.push_back(RequestNote::MaxSizeNotANumber);
-    size.Max = KilobytesToBytes(kb.value_or(0));
+    size.Max = UnitsToBytes(kb.value_or(0), s.SizeUnit);
     if (size.Max == 0) size.Max = 1;
   }
 }
 
-void FillTimeStamps(const SearchFormState& s, TDateTimeCriteria& stamps) {
-  stamps = TDateTimeCriteria{};
-  if (!(s.DateTimeOn && s.AdvancedMode)) return;
-  const TDateTime before = DateBound(s.BeforeDateOn, s.BeforeDate, s.BeforeTimeOn, s.BeforeTime);
-  const TDateTime after = DateBound(s.AfterDateOn, s.AfterDate, s.AfterTimeOn, s.AfterTime);
-  switch (s.DateKind) {
+void SetTimeStampBounds(int dateKind, TDateTime after, TDateTime before,
+                        TDateTimeCriteria& stamps) {
+  switch (dateKind) {
     case kDateKindCreation:
       stamps.CreatedBefore = before;
       stamps.CreatedAfter = after;
@@ -117,6 +116,19 @@ void FillTimeStamps(const SearchFormState& s, TDateTimeCriteria& stamps) {
   }
 }
 
+void FillTimeStamps(const SearchFormState& s, TDateTimeCriteria& stamps) {
+  stamps = TDateTimeCriteria{};
+  if (!(s.DateTimeOn && s.AdvancedMode)) return;
+  const TDateTime before = DateBound(s.BeforeDateOn, s.BeforeDate, s.BeforeTimeOn, s.BeforeTime);
+  const TDateTime after = DateBound(s.AfterDateOn, s.AfterDate, s.AfterTimeOn, s.AfterTime);
+  SetTimeStampBounds(s.DateKind, after, before, stamps);
+  for (int kind = kDateKindCreation; kind <= kDateKindAccess; ++kind) {
+    const TimeStampRange& other = s.OtherTimeStamps[static_cast<std::size_t>(kind)];
+    if (kind != s.DateKind && (other.After != 0 || other.Before != 0))
+      SetTimeStampBounds(kind, other.After, other.Before, stamps);
+  }
+}
+
 }  // namespace
 
 SearchRequestContext CurrentSearchRequestContext() {
@@ -129,6 +141,7 @@ SearchRequestContext CurrentSearchRequestContext() {
 
 SearchRequest AssembleSearchRequest(const SearchFormState& s, const SearchRequestContext& context) {
   SearchRequest request;
+  request.Form = s;
   TSearchCriteria& criteria = request.Criteria;
 
   request.Run.Threaded = s.Threaded;
@@ -143,6 +156,8 @@ SearchRequest AssembleSearchRequest(const SearchFormState& s, const SearchReques
   criteria.Files.FileName = Utf8(fileName);
 
   FillLocation(s, context, criteria.Files);
+  criteria.Files.MinLevel = s.MinLevel;
+  criteria.Files.MaxLevel = s.MaxLevel;
 
   QStringList excluded;
   if (s.ExcludeOn && s.AdvancedMode) AddSplitItems(excluded, s.ExcludeText);
@@ -241,11 +256,16 @@ std::optional<std::int64_t> ParseKB(const QString& text, const QString& thousand
 }
 
 std::int64_t KilobytesToBytes(std::int64_t kilobytes) {
+  return UnitsToBytes(kilobytes, kBytesPerKB);
+}
+
+std::int64_t UnitsToBytes(std::int64_t units, std::int64_t unitBytes) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-  if (kilobytes > kMax / kBytesPerKB) return kMax;
-  if (kilobytes < kMin / kBytesPerKB) return kMin;
-  return kilobytes * kBytesPerKB;
+  if (unitBytes < 1) unitBytes = 1;
+  if (units > kMax / unitBytes) return kMax;
+  if (units < kMin / unitBytes) return kMin;
+  return units * unitBytes;
 }
 
 TDateTime DateBound(bool dateOn, TDateTime date, bool timeOn, TDateTime time) {

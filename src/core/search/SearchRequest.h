@@ -13,11 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "engine/SearchCriteria.h"
-#include "platform/ThreadPriority.h"
 #include "core/search/ExcludedPathList.h"
 #include "core/search/SearchFormState.h"
 #include "core/search/SpecialFolders.h"
+#include "engine/SearchCriteria.h"
+#include "platform/ThreadPriority.h"
 
 namespace trawlix {
 
@@ -55,6 +55,8 @@ struct SearchRunOptions {
 };
 
 struct SearchRequest {
+  // What was asked, as the controls held it: the log's criteria lines.
+  SearchFormState Form;
   TSearchCriteria Criteria;
   SearchRunOptions Run;
   // The file-name text after trimming, before Smart Search (for the log).
@@ -88,6 +90,8 @@ std::optional<std::int64_t> ParseKB(const QString& text, const QString& thousand
 
 // KB to bytes, held at the int64 limits instead of overflowing.
 std::int64_t KilobytesToBytes(std::int64_t kilobytes);
+// The same for units of `unitBytes` bytes (at least 1).
+std::int64_t UnitsToBytes(std::int64_t units, std::int64_t unitBytes);
 
 // One time-stamp bound: a date, a time of day, both added, or 0 for none.
 TDateTime DateBound(bool dateOn, TDateTime date, bool timeOn, TDateTime time);

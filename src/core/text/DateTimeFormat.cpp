@@ -418,17 +418,8 @@ void ApplyDateTimeFormats(const QString& dateFormat, const QString& timeFormat) 
 std::optional<DateTimeFields> DecodeDateTime(TDateTime value) {
   if (!std::isfinite(value) || value < kMinDateTime - 1 || value >= kEndOfDateTime)
     return std::nullopt;
-  const platform::DateTimeFields calendar = platform::DecodeDateTime(value);
-  if (calendar.Year < 1 || calendar.Year > 9999) return std::nullopt;
-  DateTimeFields f;
-  f.Year = calendar.Year;
-  f.Month = calendar.Month;
-  f.Day = calendar.Day;
-  f.DayOfWeek = QDate(f.Year, f.Month, f.Day).dayOfWeek() % 7 + 1;
-  f.Hour = calendar.Hour;
-  f.Minute = calendar.Minute;
-  f.Second = calendar.Second;
-  f.Millisecond = calendar.Millisecond;
+  const DateTimeFields f = platform::DecodeDateTime(value);
+  if (f.Year < 1 || f.Year > 9999) return std::nullopt;
   return f;
 }
 
@@ -459,6 +450,10 @@ std::optional<TDateTime> DateTimeFromQDateTime(const QDateTime& value) {
   const auto time = EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
   if (!date || !time) return std::nullopt;
   return ComposeDateTime(*date, *time);
+}
+
+TDateTime NowDateTime() {
+  return DateTimeFromQDateTime(QDateTime::currentDateTime()).value_or(0);
 }
 
 QDateTime QDateTimeFromDateTime(TDateTime value) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/DateTimeValue.h"
+#include "platform/FileTimes.h"
 
 namespace trawlix {
 
@@ -44,13 +45,10 @@ void SetFormatSettings(const TFormatSettings& settings);
 void ApplyDateTimeFormats(const QString& dateFormat, const QString& timeFormat);
 QChar SeparatorOfFormat(const QString& format, QChar fallback);
 
-// Calendar fields of a TDateTime. A value outside 1 January 0001 to
-// 31 December 9999, or not a number, has none.
-struct DateTimeFields {
-  int Year = 0, Month = 0, Day = 0;
-  int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
-  int DayOfWeek = 0;  // 1 Sunday .. 7 Saturday
-};
+// Calendar fields of a TDateTime, checked: a value outside 1 January 0001 to
+// 31 December 9999, or not a number, has none; an encoding of fields that
+// name no real date or time gives nothing.
+using DateTimeFields = platform::DateTimeFields;
 std::optional<DateTimeFields> DecodeDateTime(TDateTime value);
 std::optional<TDateTime> EncodeDate(int year, int month, int day);
 std::optional<TDateTime> EncodeTime(int hour, int minute, int second, int millisecond);
@@ -60,6 +58,8 @@ std::optional<TDateTime> EncodeTime(int hour, int minute, int second, int millis
 std::optional<TDateTime> DateTimeFromQDateTime(const QDateTime& value);
 QDateTime QDateTimeFromDateTime(TDateTime value);
 TDateTime DateTimeFromDate(const QDate& date);  // 0 for an invalid date
+// The current local date and time.
+TDateTime NowDateTime();
 
 // Formats `value` with the format letters (d dd ddd dddd ddddd dddddd, m mm mmm
 // mmmm, yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, am/pm a/p ampm, "/" ":",

@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/widgets/TaskMessageDialog.h"
+#include "core/search/LocationText.h"
 #include "core/text/Translate.h"
 #include "gui/search/FolderBrowserDialog.h"
-#include "core/search/LocationText.h"
+#include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
 namespace {

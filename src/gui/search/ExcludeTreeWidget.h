@@ -42,7 +42,6 @@ class ExcludeTreeWidget : public QWidget {
 
   // ExclusionControlsState: label, tree and button follow CB_ExcludePath.
   void SetExclusionsOn(bool on);
-  bool ExclusionsOn() const { return exclusionsOn_; }
   // Whether the ribbon's I_Filter indicator should show.
   bool ShowsIndicator() const;
 

@@ -53,9 +53,7 @@ class FoundFilesModel : public QAbstractTableModel {
   using IconLookup = std::function<QIcon(const FoundFileRow&)>;
   void SetIconLookup(IconLookup lookup);
 
-  bool AreBandsShown() const { return bands_; }
   bool IsListEnabled() const { return enabled_; }
-  bool AreIconsShown() const { return icons_; }
 
   // The background colour of row `row` under the current settings.
   QColor RowBackground(int row) const;

@@ -26,10 +26,6 @@ class TDialogForm : public QDialog {
   // The trimmed text shown.
   QString MessageText() const { return messageText_; }
 
-  QProgressBar* ProgressBar() const { return pb1_; }
-  QPushButton* OkButton() const { return okButton_; }
-  QPushButton* CancelButton() const { return cancelButton_; }
-
   // Tints the panel with the window colour of the current scheme (0xRRGGBB).
   void SetWindowColor(quint32 rgb);
 

@@ -139,8 +139,9 @@ TEST(CustomPathStore, OtherContentOfTheStoreIsKept) {
   const CustomPathStore portable =
       CustomPathStore::InPortableFolder(QString::fromStdString(tree.Root()));
   ASSERT_TRUE(portable.Save({{QStringLiteral("/new"), false}}));
-  EXPECT_EQ(FileBytes(tree.Path("Trawlix_Excluded.ini")),
-            QByteArray("; notes\r\n\r\n[Other]\r\nx=1\r\n\r\n[CustomExPath]\r\n0=/new<!-0->\r\n\r\n"));
+  EXPECT_EQ(
+      FileBytes(tree.Path("Trawlix_Excluded.ini")),
+      QByteArray("; notes\r\n\r\n[Other]\r\nx=1\r\n\r\n[CustomExPath]\r\n0=/new<!-0->\r\n\r\n"));
 
   const std::string hive = tree.Path("registry.reg");
   {

@@ -7,9 +7,9 @@
 #include <QFile>
 
 #include "core/config/AppSettings.h"
+#include "core/search/SpecialFolders.h"
 #include "platform/RegistryHive.h"
 #include "platform/TempTree.h"
-#include "core/search/SpecialFolders.h"
 
 namespace trawlix {
 namespace {

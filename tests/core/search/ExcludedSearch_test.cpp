@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/FindFile.h"
-#include "platform/TempTree.h"
 #include "core/search/CustomPathStore.h"
 #include "core/search/SearchRequest.h"
+#include "engine/FindFile.h"
+#include "platform/TempTree.h"
 
 namespace trawlix {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/search/RowFixtures.h"
 #include "engine/FindFile.h"
 #include "platform/FileTimes.h"
 #include "platform/TempTree.h"
-#include "core/search/RowFixtures.h"
 
 namespace trawlix {
 namespace {

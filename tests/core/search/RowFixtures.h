@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/SearchRec.h"
 #include "core/search/FoundFileRow.h"
+#include "engine/SearchRec.h"
 
 namespace trawlix::testing {
 

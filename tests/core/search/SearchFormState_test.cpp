@@ -6,8 +6,8 @@
 
 #include <QFile>
 
-#include "platform/TempTree.h"
 #include "core/search/SearchRequest.h"
+#include "platform/TempTree.h"
 
 namespace trawlix {
 namespace {

@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "gui/widgets/TaskMessageDialog.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FolderBrowserDialog.h"
+#include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
 

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "gui/search/FoundFilesModel.h"
 #include "core/search/RowFixtures.h"
+#include "gui/search/FoundFilesModel.h"
 
 namespace trawlix {
 

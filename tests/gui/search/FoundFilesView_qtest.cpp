@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "core/search/ColumnLayout.h"
+#include "core/search/RowFixtures.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
-#include "core/search/RowFixtures.h"
 
 namespace trawlix {
 

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "core/config/AppSettings.h"
-#include "gui/search/PredefinedLocationsWidget.h"
 #include "gui/mainform/SettingsControlsBinding.h"
+#include "gui/search/PredefinedLocationsWidget.h"
 
 namespace trawlix {
 

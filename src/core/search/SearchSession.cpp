@@ -1,0 +1,72 @@
+// The search session: request -> engine -> matches -> summary and log.
+#include "core/search/SearchSession.h"
+
+#include "core/text/DateTimeFormat.h"
+
+namespace trawlix {
+
+SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events)
+    : events_(std::move(events)), engine_(std::make_unique<TFindFile>(dispatcher)) {
+  engine_->OnSearchBegin = [this](TFindFile&) {
+    progress_.Reset();
+    matches_ = 0;
+    startTick_ = GetTickCount();
+    if (events_.Begin) events_.Begin();
+  };
+  engine_->OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore&) {
+    progress_.FolderEntered(folder, keepFolderText_.load());
+    if (events_.FolderEntered) events_.FolderEntered(folder);
+  };
+  engine_->OnFileMatch = [this](TFindFile&, const std::string& folder, const TSearchRec& entry,
+                                const TMatchInfo& info) {
+    ++matches_;
+    if (logging_) log_.LogMatch(folder, entry, info);
+    if (events_.Match) events_.Match(folder, entry, info);
+  };
+  engine_->OnSearchAbort = [this](TFindFile&) {
+    if (events_.Abort) events_.Abort();
+  };
+  engine_->OnSearchFinish = [this](TFindFile&) {
+    endTick_ = GetTickCount();
+    if (events_.Finish) events_.Finish();
+  };
+}
+
+SearchSession::~SearchSession() = default;
+
+void SearchSession::Prepare(const SearchRequest& request, const TAppSettings& settings) {
+  request_ = request;
+  ApplySearchRequest(request_, *engine_);
+  logging_ = request_.Run.CreateLog;
+  if (!logging_) return;
+  log_.LogBegin(QStringLiteral(TRAWLIX_VERSION), OSDescription());
+  log_.LogCriteria(request_.Form, request_.Criteria);
+  log_.LogSettings(settings, NowDateTime());
+}
+
+void SearchSession::Start() {
+  engine_->StartSearch();
+}
+
+void SearchSession::Stop() {
+  engine_->StopSearch();
+}
+
+SearchSummaryInput SearchSession::SummaryInput(int filesFound) const {
+  SearchSummaryInput input;
+  input.SearchStartTick = startTick_;
+  input.SearchEndTick = endTick_;
+  input.FoldersSearched = static_cast<int>(progress_.FoldersSearched());
+  input.FilesFound = filesFound;
+  input.Stopped = engine_->StopRequested();
+  return input;
+}
+
+bool SearchSession::SaveLog(const std::string& path, int* error) {
+  if (!logging_) return true;
+  logging_ = false;
+  log_.LogEnd(engine_->StopRequested(), NowDateTime());
+  return log_.Save(path, error);
+}
+
+}  // namespace trawlix

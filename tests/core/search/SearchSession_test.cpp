@@ -1,0 +1,140 @@
+// The search session over a real temporary tree, on this thread and on the
+// engine's worker: the owner hears every match in walk order, the counts and
+// the log agree with what was found, and a stop from the match handler ends
+// the walk and shows in the log and the summary.
+#include "core/search/SearchSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Dispatcher.h"
+#include "platform/TempTree.h"
+
+namespace trawlix {
+namespace {
+
+struct Outcome {
+  std::vector<std::string> matches;  // relative to the root, in the order heard
+  int begins = 0;
+  int finishes = 0;
+  std::uint32_t matchCount = 0;
+  SearchSummaryInput summary;
+};
+
+class SearchSessionTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    tree_.Folder("a");
+    tree_.Folder("a/b");
+    tree_.File("c.txt", "needle");
+    tree_.File("a/x.txt", "hay");
+    tree_.File("a/b/y.txt", "needle");
+    tree_.File("a/b/z.bin", "needle");
+  }
+
+  SearchRequest RequestFor(const QString& masks) const {
+    SearchFormState form;
+    form.FileNameText = masks;
+    form.SmartSearch = false;
+    form.LocationText = QString::fromStdString(tree_.Root());
+    form.Threaded = GetParam();
+    return AssembleSearchRequest(form, SearchRequestContext{});
+  }
+
+  // Runs `request`; `stopAfter` matches make the match handler stop the search.
+  Outcome RunSearch(const SearchRequest& request, const std::string& logPath = {},
+                    std::uint32_t stopAfter = 0) {
+    QueueDispatcher dispatcher;
+    Outcome run;
+    SearchSession* running = nullptr;
+    SearchSessionEvents events;
+    events.Begin = [&] { ++run.begins; };
+    events.Match = [&](const std::string& folder, const TSearchRec& entry, const TMatchInfo&) {
+      run.matches.push_back((folder + entry.Name).substr(tree_.Root().size()));
+      if (stopAfter != 0 && run.matches.size() == stopAfter) running->Stop();
+    };
+    events.Finish = [&] { ++run.finishes; };
+    SearchSession session(&dispatcher, std::move(events));
+    running = &session;
+    session.Prepare(request, TAppSettings{});
+    session.Start();
+    if (session.IsThreaded()) dispatcher.RunUntil([&] { return run.finishes > 0; });
+    run.matchCount = session.MatchCount();
+    run.summary = session.SummaryInput(static_cast<int>(run.matches.size()));
+    EXPECT_TRUE(session.SaveLog(logPath));
+    return run;
+  }
+
+  std::vector<std::string> LogLines(const std::string& path) const {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+    return lines;
+  }
+
+  testing::TempTree tree_;
+};
+
+TEST_P(SearchSessionTest, HandsEveryMatchToTheOwnerAndCountsThem) {
+  const Outcome run = RunSearch(RequestFor(QStringLiteral("*.txt")));
+  EXPECT_EQ(run.begins, 1);
+  EXPECT_EQ(run.finishes, 1);
+  std::vector<std::string> sorted = run.matches;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"a/b/y.txt", "a/x.txt", "c.txt"}));
+  EXPECT_EQ(run.matchCount, 3u);
+  EXPECT_EQ(run.summary.FoldersSearched, 3);  // the root, a/ and a/b/
+  EXPECT_EQ(run.summary.FilesFound, 3);
+  EXPECT_FALSE(run.summary.Stopped);
+}
+
+TEST_P(SearchSessionTest, WritesTheLogTheRequestAsksFor) {
+  SearchRequest request = RequestFor(QStringLiteral("*.txt"));
+  const std::string logPath = tree_.Path("search.log");
+  const Outcome quiet = RunSearch(request, logPath);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(logPath))) << "no log was asked for";
+
+  request.Run.CreateLog = true;
+  const Outcome logged = RunSearch(request, logPath);
+  const std::vector<std::string> lines = LogLines(logPath);
+  ASSERT_FALSE(lines.empty());
+  const auto has = [&](const std::string& start) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+  };
+  EXPECT_EQ(has("- File Name=\"*.txt\""), 1);
+  EXPECT_EQ(has("- Location=\"" + tree_.Root() + "\""), 1);
+  EXPECT_EQ(has("Match: "), 3);
+  EXPECT_EQ(has("--> Search start: "), 1);
+  EXPECT_EQ(has("--> Search end: "), 1);
+  EXPECT_EQ(has("(Search stopped by user)"), 0);
+  EXPECT_EQ(lines.back(), "[End Of File]\r");
+  EXPECT_EQ(logged.matchCount, quiet.matchCount);
+}
+
+TEST_P(SearchSessionTest, AStopFromTheMatchHandlerEndsTheWalk) {
+  SearchRequest request = RequestFor(QStringLiteral("*"));
+  request.Run.CreateLog = true;
+  const std::string logPath = tree_.Path("stopped.log");
+  const Outcome run = RunSearch(request, logPath, /*stopAfter=*/1);
+  EXPECT_EQ(run.matches.size(), 1u);
+  EXPECT_EQ(run.matchCount, 1u);
+  EXPECT_TRUE(run.summary.Stopped);
+  EXPECT_EQ(run.finishes, 1);
+  const std::vector<std::string> lines = LogLines(logPath);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "(Search stopped by user)\r"), lines.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SearchSessionTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Threaded" : "OnThisThread";
+                         });
+
+}  // namespace
+}  // namespace trawlix
