@@ -6,6 +6,7 @@
 #include <array>
 
 #include "platform/CaseFolding.h"
+#include "platform/Utf8.h"
 
 namespace trawlix::platform {
 
@@ -106,39 +107,11 @@ class FoldedName {
   bool isUtf8_ = false;
 };
 
-// Decodes one code point at text[i]; answers 0 bytes for an invalid sequence.
-std::size_t DecodeOne(std::string_view text, std::size_t i, std::uint32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  }
-  std::size_t length;
-  std::uint32_t minimum;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
-}
-
 bool FoldedName::DecodeInto(std::string_view text, std::uint32_t* out, std::size_t& n) {
   n = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::uint32_t cp;
-    const std::size_t used = DecodeOne(text, i, cp);
+    const std::size_t used = DecodeUtf8Char(text, i, cp);
     if (used == 0) return false;
     out[n++] = cp;
     i += used;
@@ -152,7 +125,7 @@ bool DecodeUtf8(std::string_view text, std::vector<std::uint32_t>& codePoints) {
   codePoints.clear();
   for (std::size_t i = 0; i < text.size();) {
     std::uint32_t cp;
-    const std::size_t used = DecodeOne(text, i, cp);
+    const std::size_t used = DecodeUtf8Char(text, i, cp);
     if (used == 0) return false;
     codePoints.push_back(cp);
     i += used;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "platform/Utf8.h"
+
 namespace trawlix::platform {
 
 namespace {
@@ -49,24 +51,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 bool IsBelow(std::string_view path, std::string_view ancestor) {
   return path.size() > ancestor.size() && path[ancestor.size()] == '\\' &&
          SameRegistryName(path.substr(0, ancestor.size()), ancestor);
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // A file exported by the real regedit is UTF-16; it is read by converting it
