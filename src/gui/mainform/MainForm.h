@@ -7,27 +7,26 @@
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <atomic>
-#include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
 #include "core/config/SettingsStore.h"
 #include "core/search/FoundFileList.h"
 #include "core/search/SearchFormState.h"
-#include "core/search/SearchLog.h"
-#include "core/search/SearchProgress.h"
+#include "core/search/SearchSession.h"
 #include "core/search/SpecialFolders.h"
+#include "gui/mainform/MainFormCommands.h"
 
-class QAbstractButton;
 class QAction;
+class QButtonGroup;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -47,6 +46,8 @@ class PredefinedLocationsWidget;
 class QtDispatcher;
 class RibbonGroup;
 class RibbonStatusBarWidget;
+struct RibbonCommandSpec;
+struct RibbonLayout;
 class RibbonWidget;
 class SearchPageWidget;
 class SetupPageWidget;
@@ -77,10 +78,14 @@ class TMainForm : public QWidget {
   bool IsFirstRun() const { return firstRun_; }
   // True from the engine's begin event to the end of its finish handler.
   bool IsSearchRunning() const { return searchRunning_; }
-  TFindFile& FindFile() { return *findFile_; }
+  TFindFile& FindFile() { return session_->Engine(); }
   FoundFilesModel& FoundFiles() { return *model_; }
   FoundFilesView& FoundFilesList() { return *view_; }
   RibbonWidget& Ribbon() { return *ribbon_; }
+  // The ribbon's commands, as BuildRibbon filled them from RibbonTable().
+  const MainFormCommands& Commands() const { return commands_; }
+  // The ribbon's tabs, groups and commands (MainFormRibbon.cpp).
+  static const RibbonLayout& RibbonTable();
 
   // The search controls as a record, and back (opening a rules file).
   SearchFormState ReadSearchForm() const;
@@ -119,18 +124,25 @@ class TMainForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Construction (MainForm.cpp).
+  // Construction (MainForm.cpp, the ribbon in MainFormRibbon.cpp).
   void BuildRibbon();
+  // `choices` is the group's exclusive set, made at its first Choice row.
+  void AddRibbonCommand(RibbonGroup* group, const RibbonCommandSpec& command,
+                        QButtonGroup*& choices);
+  // The groups' contents that no table row describes.
+  void AddItemCommandButtons(RibbonGroup* group);
+  void AddLanguageName(RibbonGroup* group);
+  void AddSkinButtons(RibbonGroup* group);
   void BuildPages();
   void BuildStatusBar();
   void ConnectHandlers();
-  QAbstractButton* Button(const char* objectName) const;
-  bool IsDown(const char* objectName) const;
-  void SetDown(const char* objectName, bool down);
-  // Widgets and actions alike, so that a command shown twice follows too.
-  void SetEnabledByName(std::initializer_list<const char*> names, bool enabled);
+  // The four search boxes in the order of their lists' store keys.
+  std::array<TMRUComboBox*, 4> SearchBoxes() const {
+    return {fileNameBox_, excludeBox_, phraseBox_, locationBox_};
+  }
 
   // The search (MainFormSearch.cpp).
+  void BuildSearchLocks();
   void LockForSearch();
   void UnlockAfterSearch();
   void FindFileSearchBegin();
@@ -156,6 +168,8 @@ class TMainForm : public QWidget {
   void SaveSearchBoxLists();
 
   // Modes, skins, tabs and the consistency handlers (MainFormModes.cpp).
+  void CB_SimpleClick();
+  void CB_XTClick();
   bool RibbonBarTabChanging(int newTab);
   void RibbonBarTabChanged(int newTab);
   void TakeSetupSnapshot();
@@ -217,19 +231,12 @@ class TMainForm : public QWidget {
 
   // The search.
   std::unique_ptr<QtDispatcher> dispatcher_;
-  std::unique_ptr<TFindFile> findFile_;
+  std::unique_ptr<SearchSession> session_;
   MatchRowQueue queue_;
-  SearchProgress progress_;
-  SearchLog log_;
-  std::atomic<bool> logging_{false};
-  std::atomic<bool> keepFolderText_{true};  // the status bar shows the folder
   bool abortCursor_ = false;
   bool closeToQuit_ = false;
   bool searchRunning_ = false;
-  bool threadedRun_ = false;
   bool contentSearch_ = false;
-  std::uint32_t searchStartTick_ = 0;
-  std::uint32_t searchEndTick_ = 0;
   ActivityBarState activityBar_;
   QElapsedTimer lastServed_;
   bool closing_ = false;
@@ -237,11 +244,11 @@ class TMainForm : public QWidget {
   // Widgets.
   RibbonWidget* ribbon_ = nullptr;
   int tabs_[7] = {0, 1, 2, 3, 4, 5, 6};
-  RibbonGroup* groupExclude_ = nullptr;
-  RibbonGroup* groupFindContent_ = nullptr;
-  RibbonGroup* groupPath_ = nullptr;
-  RibbonGroup* groupItemsAction_ = nullptr;
-  QList<QAbstractButton*> skinButtons_;
+  MainFormCommands commands_;
+  // What a running search disables and its end enables again; the commands
+  // on found rows, which a search disables too (BuildSearchLocks).
+  std::vector<QWidget*> lockedDuringSearch_;
+  std::vector<QAction*> rowCommands_;
   QStackedWidget* pages_ = nullptr;
   SearchPageWidget* searchPage_ = nullptr;
   QWidget* listPage_ = nullptr;
@@ -255,7 +262,10 @@ class TMainForm : public QWidget {
   QWidget* pluginsPage_ = nullptr;
   FoundFilesModel* model_ = nullptr;
   FoundFilesView* view_ = nullptr;
-  TMRUComboBox* mru_[4] = {nullptr, nullptr, nullptr, nullptr};
+  TMRUComboBox* fileNameBox_ = nullptr;  // MRU_CB1
+  TMRUComboBox* excludeBox_ = nullptr;   // MRU_CB2
+  TMRUComboBox* phraseBox_ = nullptr;    // MRU_CB3, the content to find
+  TMRUComboBox* locationBox_ = nullptr;  // MRU_CB4
   RibbonStatusBarWidget* statusBar_ = nullptr;
   QLabel* statusText_ = nullptr;
   QLabel* clockText_ = nullptr;

@@ -17,33 +17,29 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/search/ColumnLayout.h"
+#include "core/search/LocationText.h"
+#include "core/search/PhraseBox.h"
 #include "core/text/ColorScheme.h"
 #include "core/text/DateTimeFormat.h"
+#include "core/text/Translate.h"
+#include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainForm.h"
-#include "gui/widgets/RibbonStatusBarWidget.h"
-#include "gui/widgets/RibbonWidget.h"
+#include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
-#include "gui/widgets/TaskMessageDialog.h"
-#include "core/text/Translate.h"
-#include "gui/widgets/MRUComboBoxWidget.h"
-#include "gui/mainform/AdvancedPageWidget.h"
-#include "core/search/ColumnLayout.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FolderBrowserDialog.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
-#include "core/search/LocationText.h"
-#include "core/search/PhraseBox.h"
 #include "gui/search/PredefinedLocationsWidget.h"
-#include "gui/mainform/SearchPageWidget.h"
+#include "gui/widgets/MRUComboBoxWidget.h"
+#include "gui/widgets/RibbonStatusBarWidget.h"
+#include "gui/widgets/RibbonWidget.h"
+#include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
 namespace {
-
-TDateTime Now() {
-  return DateTimeFromQDateTime(QDateTime::currentDateTime()).value_or(0);
-}
 
 // A box that can be typed into has the window colour, one that cannot the
 // button face, so that a disabled condition reads as off at a glance.
@@ -102,7 +98,7 @@ void TMainForm::RibbonBarTabChanged(int newTab) {
     return;
   }
   if (newTab == tabs_[TabSearch]) {
-    for (TMRUComboBox* box : mru_) {
+    for (TMRUComboBox* box : SearchBoxes()) {
       if (box->lineEdit()) box->lineEdit()->deselect();
     }
   }
@@ -112,11 +108,11 @@ void TMainForm::RibbonBarTabChanged(int newTab) {
 void TMainForm::TakeSetupSnapshot() {
   snapshotDateFormat_ = setupPage_->DateFormatBox()->currentText();
   snapshotTimeFormat_ = setupPage_->TimeFormatBox()->currentText();
-  snapshotExtensions_ = setupPage_->Check("CB_Extensions")->isChecked();
+  snapshotExtensions_ = setupPage_->ExtensionsBox()->isChecked();
 }
 
 void TMainForm::AskToApplySetupChanges() {
-  QCheckBox* extensions = setupPage_->Check("CB_Extensions");
+  QCheckBox* extensions = setupPage_->ExtensionsBox();
   QComboBox* dateFormat = setupPage_->DateFormatBox();
   QComboBox* timeFormat = setupPage_->TimeFormatBox();
   if (dateFormat->currentText() == snapshotDateFormat_ &&
@@ -125,7 +121,7 @@ void TMainForm::AskToApplySetupChanges() {
     return;
   }
   bool accepted = true;
-  QCheckBox* warn = setupPage_->Check("CB_WarnIfApplyChanges");
+  QCheckBox* warn = setupPage_->WarnIfApplyChangesBox();
   if (warn->isChecked()) {
     const TaskMessageResult answer = QuestionMessage(
         this, Translate(QStringLiteral("Apply Changes")),
@@ -151,42 +147,53 @@ void TMainForm::AskToApplySetupChanges() {
   restartApplication_();
 }
 
+void TMainForm::CB_SimpleClick() {
+  commands_.AdvancedMode->setChecked(false);
+  ApplyAdvancedMode();
+}
+
+void TMainForm::CB_XTClick() {
+  commands_.ClassicView->setChecked(false);
+  ApplyClassicView();
+}
+
 void TMainForm::ApplyAdvancedMode() {
   RedrawSuspension redraw(this);
-  const bool advanced = IsDown("CB_Advanced");
+  const bool advanced = commands_.AdvancedMode->isChecked();
   ribbon_->SetTabVisible(tabs_[TabAdvanced], advanced);
-  groupExclude_->setVisible(advanced);
-  groupFindContent_->setVisible(advanced);
-  groupPath_->setVisible(advanced);
-  Button("CB_Advanced")->setVisible(!advanced);
-  Button("CB_Simple")->setVisible(advanced);
-  SetDown("CB_Simple", !advanced);
+  commands_.ExcludeGroup->setVisible(advanced);
+  commands_.FindContentGroup->setVisible(advanced);
+  commands_.PathGroup->setVisible(advanced);
+  commands_.AdvancedMode->setVisible(!advanced);
+  commands_.SimpleMode->setVisible(advanced);
+  commands_.SimpleMode->setChecked(!advanced);
   if (!advanced) {
     // Simple mode searches names everywhere below the location, folders too.
     searchPage_->SmartBox()->setChecked(true);
-    SetDown("CB_Directory", true);
-    SetDown("CB_Subfolders", true);
-    SetDown("CB_RecycleBin", false);
+    commands_.FilesAndFolders->setChecked(true);
+    commands_.IncludeSubfolders->setChecked(true);
+    commands_.RecycleBin->setChecked(false);
     CB_RecycleBinClick();
   }
   RelayoutSearchPanels();
 }
 
 void TMainForm::RelayoutSearchPanels() {
-  const bool advanced = IsDown("CB_Advanced");
-  searchPage_->RelayoutSearchPanels(advanced && IsDown("CB_Exclude"),
-                                    advanced && IsDown("CB_FindContent"), !IsDown("CB_RecycleBin"));
+  const bool advanced = commands_.AdvancedMode->isChecked();
+  searchPage_->RelayoutSearchPanels(advanced && commands_.Exclude->isChecked(),
+                                    advanced && commands_.FindContent->isChecked(),
+                                    !commands_.RecycleBin->isChecked());
 }
 
 void TMainForm::ApplyClassicView() {
   RedrawSuspension redraw(this);
-  const bool classic = IsDown("CB_Classic");
+  const bool classic = commands_.ClassicView->isChecked();
   ribbon_->SetTabVisible(tabs_[TabList], !classic);
-  groupItemsAction_->setVisible(classic);
-  Button("CB_Classic")->setVisible(!classic);
-  Button("CB_XT")->setVisible(classic);
-  SetDown("CB_XT", !classic);
-  Button("B_Stop2")->setVisible(classic);
+  commands_.ItemsActionGroup->setVisible(classic);
+  commands_.ClassicView->setVisible(!classic);
+  commands_.XtView->setVisible(classic);
+  commands_.XtView->setChecked(!classic);
+  commands_.StopOnSearchTab->setVisible(classic);
   if (classic) {
     searchPage_->HoldList(view_);
   } else {
@@ -207,8 +214,8 @@ void TMainForm::ApplyClassicView() {
 void TMainForm::ApplySkin(int index) {
   const ColorScheme scheme = ColorSchemeFor(index);
   skinIndex_ = index;
-  for (int i = 0; i < skinButtons_.size(); ++i)
-    skinButtons_[i]->setChecked(i == index);
+  for (int i = 0; i < kColorSchemeCount; ++i)
+    commands_.Skins[i]->setChecked(i == index);
   windowColor_ = QColor::fromRgb(scheme.WindowColor);
   ribbon_->ApplyScheme(scheme);
   statusBar_->ApplyScheme(scheme);
@@ -221,10 +228,10 @@ void TMainForm::ApplySkin(int index) {
 }
 
 void TMainForm::AutoSizeColumns() {
-  if (!setupPage_->Check("CB_AutoResize")->isChecked()) return;
+  if (!setupPage_->AutoResizeBox()->isChecked()) return;
   ApplyDateTimeFormats(setupPage_->DateFormatBox()->currentText(),
                        setupPage_->TimeFormatBox()->currentText());
-  const int dateWidth = view_->fontMetrics().horizontalAdvance(DateTimeText(Now()));
+  const int dateWidth = view_->fontMetrics().horizontalAdvance(DateTimeText(NowDateTime()));
   // The columns follow the layout the list was built with, which changes
   // only at a restart even when the box was toggled meanwhile.
   view_->SetColumnWidths(AutoSizedColumnWidths(view_->viewport()->width(), view_->ColumnWidths(),
@@ -232,72 +239,73 @@ void TMainForm::AutoSizeColumns() {
 }
 
 void TMainForm::CB_ExcludeClick() {
-  const bool on = IsDown("CB_Exclude");
+  const bool on = commands_.Exclude->isChecked();
   searchPage_->ExcludeLabel()->setEnabled(on);
-  mru_[1]->setEnabled(on);
-  ColourBox(mru_[1]);
+  excludeBox_->setEnabled(on);
+  ColourBox(excludeBox_);
   RelayoutSearchPanels();
 }
 
 void TMainForm::CB_FindContentClick() {
-  const bool on = IsDown("CB_FindContent");
+  const bool on = commands_.FindContent->isChecked();
   searchPage_->FindContentLabel()->setEnabled(on);
-  mru_[2]->setEnabled(on);
-  ColourBox(mru_[2]);
-  SetEnabledByName(
-      {"RB_Text", "RB_Unicode", "RB_Hex", "CB_WholeWord", "CB_IgnoreCase", "CB_UseWildcard"},
-      mru_[2]->isEnabled());
+  phraseBox_->setEnabled(on);
+  ColourBox(phraseBox_);
+  for (QToolButton* option : {commands_.TextMode, commands_.UnicodeMode, commands_.HexMode,
+                              commands_.WholeWord, commands_.IgnoreCase, commands_.UseWildcard}) {
+    option->setEnabled(phraseBox_->isEnabled());
+  }
   RelayoutSearchPanels();
 }
 
 void TMainForm::TS_DateTimeClick() {
-  advancedPage_->EnableDateTime(IsDown("TS_DateTime"));
+  advancedPage_->EnableDateTime(commands_.DateTimeOn->isChecked());
 }
 
 void TMainForm::GB_FileSizeClick() {
-  advancedPage_->EnableFileSize(IsDown("GB_FileSize"));
+  advancedPage_->EnableFileSize(commands_.FileSizeOn->isChecked());
 }
 
 void TMainForm::GB_AttributesClick() {
-  advancedPage_->EnableAttributes(IsDown("GB_Attributes"));
+  advancedPage_->EnableAttributes(commands_.AttributesOn->isChecked());
 }
 
 void TMainForm::CB_RecycleBinClick() {
-  ShowPathControls(!IsDown("CB_RecycleBin") && !searchRunning_);
+  ShowPathControls(!commands_.RecycleBin->isChecked() && !searchRunning_);
   RelayoutSearchPanels();
 }
 
 void TMainForm::ShowPathControls(bool editable) {
   // The trash is its own location: the typed paths do not apply meanwhile,
   // and its deleted folders are always searched through.
-  mru_[3]->setEnabled(editable);
-  ColourBox(mru_[3]);
+  locationBox_->setEnabled(editable);
+  ColourBox(locationBox_);
   searchPage_->PathLabel()->setEnabled(editable);
   searchPage_->PredefinedButton()->setEnabled(editable);
   searchPage_->BrowseButton()->setEnabled(editable);
-  SetEnabledByName({"CB_Subfolders"}, editable);
+  commands_.IncludeSubfolders->setEnabled(editable);
 }
 
 void TMainForm::B_PredefinedClick() {
-  predefined_->SetExclusionState(IsDown("CB_ExcludePath"), excludeTree_->Marks());
+  predefined_->SetExclusionState(commands_.ExcludePaths->isChecked(), excludeTree_->Marks());
   // The panel waits in its own loop, in which the window may be torn down;
   // then nothing comes back and nothing here is touched.
   if (const std::optional<QString> text = predefined_->Choose(searchPage_->PredefinedButton())) {
-    mru_[3]->setEditText(*text);
+    locationBox_->setEditText(*text);
   }
 }
 
 void TMainForm::B_BrowseClick() {
-  QString folder = BrowseStartFolder(mru_[3]->currentText());
+  QString folder = BrowseStartFolder(locationBox_->currentText());
   if (BrowseForFolder(this, Translate(QStringLiteral("Select location:")), false, folder)) {
-    mru_[3]->setEditText(folder);  // the chosen folder replaces every entry
+    locationBox_->setEditText(folder);  // the chosen folder replaces every entry
   }
 }
 
 void TMainForm::CB_ExcludePathClick() {
   // The tree and the indicator follow the toggle through its toggled signal.
   QWidget* tree = excludeTree_->Tree();
-  if (isVisible() && IsDown("CB_ExcludePath") && tree->isVisible() && tree->isEnabled())
+  if (isVisible() && commands_.ExcludePaths->isChecked() && tree->isVisible() && tree->isEnabled())
     tree->setFocus();
 }
 
@@ -306,39 +314,39 @@ void TMainForm::UpdateExclusionIndicator() {
 }
 
 PhraseMode TMainForm::CurrentPhraseMode() const {
-  if (IsDown("RB_Hex")) return PhraseMode::Hex;
-  if (IsDown("RB_Unicode")) return PhraseMode::Unicode;
+  if (commands_.HexMode->isChecked()) return PhraseMode::Hex;
+  if (commands_.UnicodeMode->isChecked()) return PhraseMode::Unicode;
   return PhraseMode::Text;
 }
 
 void TMainForm::RB_HexClick() {
-  const PhraseBox after = PhraseBoxAfterHexClick({mru_[2]->currentText(), phraseIsHex_});
-  mru_[2]->setEditText(after.Text);
+  const PhraseBox after = PhraseBoxAfterHexClick({phraseBox_->currentText(), phraseIsHex_});
+  phraseBox_->setEditText(after.Text);
   phraseIsHex_ = after.IsHex;
 }
 
 void TMainForm::RB_TextClick() {
-  const PhraseBox after = PhraseBoxAfterTextClick({mru_[2]->currentText(), phraseIsHex_});
-  mru_[2]->setEditText(after.Text);
+  const PhraseBox after = PhraseBoxAfterTextClick({phraseBox_->currentText(), phraseIsHex_});
+  phraseBox_->setEditText(after.Text);
   phraseIsHex_ = after.IsHex;
   // Bytes that are no printable text stay as digits, so Hex stays chosen.
-  if (phraseIsHex_) SetDown("RB_Hex", true);
+  if (phraseIsHex_) commands_.HexMode->setChecked(true);
 }
 
 void TMainForm::CB_WhiteClick() {
-  view_->SetGridLines(IsDown("CB_White"));
+  view_->SetGridLines(commands_.GridLines->isChecked());
 }
 
 void TMainForm::CB_LinesClick() {
-  model_->SetBands(IsDown("CB_Lines"));
+  model_->SetBands(commands_.ListBands->isChecked());
 }
 
 void TMainForm::CB_IconsClick() {
-  model_->SetIconsShown(setupPage_->Check("CB_Icons")->isChecked());
+  model_->SetIconsShown(setupPage_->IconsBox()->isChecked());
 }
 
 void TMainForm::CB_TipsClick() {
-  tipsShown_ = setupPage_->Check("CB_Tips")->isChecked();
+  tipsShown_ = setupPage_->TipsBox()->isChecked();
 }
 
 void TMainForm::Timer1Timer() {
@@ -346,7 +354,7 @@ void TMainForm::Timer1Timer() {
 }
 
 void TMainForm::UpdateClock(bool resizePanel) {
-  const QString text = ClockText(Now());
+  const QString text = ClockText(NowDateTime());
   if (resizePanel) {
     // The panel adds its own padding around the label.
     clockText_->setMinimumWidth(
@@ -362,7 +370,7 @@ void TMainForm::SetStatusText(const QString& text) {
 }
 
 void TMainForm::RebuildColumns() {
-  extensionColumn_ = setupPage_->Check("CB_Extensions")->isChecked();
+  extensionColumn_ = setupPage_->ExtensionsBox()->isChecked();
   model_->Clear(CurrentRowFormat(extensionColumn_));
   QStringList captions;
   for (const QString& caption : ColumnCaptions(extensionColumn_))

@@ -3,9 +3,9 @@
 // list, stopping, the sort refusal and the keys Enter and Esc.
 //
 // Hazard: in a threaded search FindFileFolderChange and FindFileFileMatch run
-// on the engine's worker. They touch no widget; they write SearchProgress, the
-// row queue and the log, which carry their own locks.
-#include <QAbstractButton>
+// on the engine's worker. They touch no widget; they write the row queue,
+// which carries its own lock (the session keeps the counts and the log).
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,27 +14,29 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
+#include "core/search/SearchRequest.h"
+#include "core/search/SearchSummary.h"
 #include "core/text/DateTimeFormat.h"
-#include "gui/widgets/DialogForm.h"
-#include "gui/mainform/MainForm.h"
-#include "gui/widgets/RibbonStatusBarWidget.h"
-#include "gui/widgets/RibbonWidget.h"
-#include "gui/mainform/SetupPageWidget.h"
-#include "gui/widgets/TaskMessageDialog.h"
 #include "core/text/Translate.h"
-#include "gui/widgets/MRUComboBoxWidget.h"
 #include "engine/FindFile.h"
+#include "gui/mainform/MainForm.h"
+#include "gui/mainform/SearchPageWidget.h"
+#include "gui/mainform/SetupPageWidget.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/search/PredefinedLocationsWidget.h"
-#include "gui/mainform/SearchPageWidget.h"
-#include "core/search/SearchRequest.h"
-#include "core/search/SearchSummary.h"
+#include "gui/widgets/DialogForm.h"
+#include "gui/widgets/MRUComboBoxWidget.h"
+#include "gui/widgets/RibbonStatusBarWidget.h"
+#include "gui/widgets/RibbonWidget.h"
+#include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
 namespace {
@@ -46,30 +48,35 @@ constexpr qint64 kServeIntervalMs = 50;
 
 enum StatusBarMode { kShowPath = 0, kShowActivityBar = 1, kShowNothing = 2 };
 
-TDateTime Now() {
-  return DateTimeFromQDateTime(QDateTime::currentDateTime()).value_or(0);
-}
-
-// The controls a running search must not change, and their opposites.
-constexpr const char* kLockedDuringSearch[] = {
-    "B_Find",         "CB_Advanced",    "CB_Simple",    "CB_XT",         "CB_Exclude",
-    "CB_FindContent", "RB_Text",        "RB_Unicode",   "RB_Hex",        "CB_WholeWord",
-    "CB_IgnoreCase",  "CB_UseWildcard", "CB_Directory", "CB_Subfolders", "CB_RecycleBin",
-    "B_SelectAll",    "B_FindNew",      "B_NewSearch",  "B_OpenRules",   "B_SaveRules",
-    "B_SaveRulesAs",  "B_Predefined",   "B_Browse",     "MRU_CB1",       "MRU_CB2",
-    "MRU_CB3",        "MRU_CB4"};
-constexpr const char* kRowCommands[] = {"B_Explore",    "B_Execute", "B_Save",
-                                        "B_Properties", "B_Rename",  "B_Delete"};
-
 }  // namespace
+
+void TMainForm::BuildSearchLocks() {
+  // "Select All" is an action and is locked beside these; the stop buttons
+  // are their opposites.
+  const MainFormCommands& c = commands_;
+  QWidget* predefined = searchPage_->PredefinedButton();
+  QWidget* browse = searchPage_->BrowseButton();
+  // clang-format off
+  lockedDuringSearch_ = {
+      c.Find, c.AdvancedMode, c.SimpleMode, c.XtView,
+      c.Exclude, c.FindContent, c.TextMode, c.UnicodeMode, c.HexMode,
+      c.WholeWord, c.IgnoreCase, c.UseWildcard,
+      c.FilesAndFolders, c.IncludeSubfolders, c.RecycleBin,
+      c.FindNew, c.NewSearch, c.OpenRules, c.SaveRules, c.SaveRulesAs,
+      predefined, browse, fileNameBox_, excludeBox_, phraseBox_, locationBox_};
+  // clang-format on
+  rowCommands_ = {c.Explore, c.Open, c.Copy, c.Properties, c.Rename, c.Delete};
+}
 
 void TMainForm::LockForSearch() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  for (const char* name : kLockedDuringSearch)
-    SetEnabledByName({name}, false);
-  for (const char* name : kRowCommands)
-    SetEnabledByName({name}, false);
-  SetEnabledByName({"B_Stop", "B_Stop2"}, true);
+  for (QWidget* control : lockedDuringSearch_)
+    control->setEnabled(false);
+  commands_.SelectAll->setEnabled(false);
+  for (QAction* command : rowCommands_)
+    command->setEnabled(false);
+  commands_.StopOnListTab->setEnabled(true);
+  commands_.StopOnSearchTab->setEnabled(true);
   for (QLabel* label : {searchPage_->FileNameLabel(), searchPage_->ExcludeLabel(),
                         searchPage_->FindContentLabel(), searchPage_->PathLabel()}) {
     label->setStyleSheet(QStringLiteral("color: #808080;"));
@@ -83,15 +90,16 @@ void TMainForm::LockForSearch() {
 }
 
 void TMainForm::UnlockAfterSearch() {
-  SetEnabledByName({"B_Stop", "B_Stop2"}, false);
-  for (const char* name : kLockedDuringSearch)
-    SetEnabledByName({name}, true);
+  commands_.StopOnListTab->setEnabled(false);
+  commands_.StopOnSearchTab->setEnabled(false);
+  for (QWidget* control : lockedDuringSearch_)
+    control->setEnabled(true);
   iFilter_->setEnabled(true);
   imgLang_->setEnabled(true);
   pages_->setEnabled(true);
   view_->setEnabled(true);
   model_->SetListEnabled(true);
-  SetEnabledByName({"B_SelectAll"}, model_->rowCount() > 0);
+  commands_.SelectAll->setEnabled(model_->rowCount() > 0);
   for (QLabel* label : {searchPage_->FileNameLabel(), searchPage_->ExcludeLabel(),
                         searchPage_->FindContentLabel(), searchPage_->PathLabel()}) {
     label->setStyleSheet(QString());
@@ -100,13 +108,12 @@ void TMainForm::UnlockAfterSearch() {
   // which of them can be used.
   CB_ExcludeClick();
   CB_FindContentClick();
-  ShowPathControls(!IsDown("CB_RecycleBin"));
+  ShowPathControls(!commands_.RecycleBin->isChecked());
   timer1_->start();
 }
 
 void TMainForm::B_FindClick() {
-  QAbstractButton* find = Button("B_Find");
-  if ((find && !find->isEnabled()) || findFile_->IsSearching()) return;
+  if (!commands_.Find->isEnabled() || session_->IsSearching()) return;
 
   LockForSearch();
   if (model_->rowCount() > kWaitBoxRowCount) {
@@ -116,12 +123,9 @@ void TMainForm::B_FindClick() {
 
   // The boxes' texts go on top of their lists first: a text that matches an
   // entry apart from letter case takes the entry's case.
-  for (TMRUComboBox* box : mru_)
+  for (TMRUComboBox* box : SearchBoxes())
     box->AddItem(box->currentText());
   const SearchFormState form = ReadSearchForm();
-
-  logging_ = form.CreateLog;
-  if (logging_) log_.LogBegin(QStringLiteral(TRAWLIX_VERSION), OSDescription());
 
   SearchRequestContext context = CurrentSearchRequestContext();
   context.Folders = specialFolders_;
@@ -130,41 +134,35 @@ void TMainForm::B_FindClick() {
   context.Marks = excludeTree_->Marks();
   context.CustomPaths = excludeTree_->CustomPaths();
   const SearchRequest request = AssembleSearchRequest(form, context);
-  ApplySearchRequest(request, *findFile_);
-  threadedRun_ = findFile_->Threaded;
   contentSearch_ = form.FindContentOn && form.AdvancedMode;
-  if (logging_) log_.LogCriteria(form, findFile_->Criteria);
 
   queue_.Clear();
   model_->Clear(CurrentRowFormat(extensionColumn_));
-
-  if (logging_) log_.LogSettings(CollectSettings(), Now());
+  session_->Prepare(request, CollectSettings());
 
   HideWaitBox();
   QApplication::restoreOverrideCursor();
   try {
-    findFile_->StartSearch();
+    session_->Start();
   } catch (const std::exception&) {
     // The walk failed on this thread before it could finish: the window must
     // not stay locked.
-    if (searchRunning_ || !Button("B_Find")->isEnabled()) FindFileSearchFinish();
+    if (searchRunning_ || !commands_.Find->isEnabled()) FindFileSearchFinish();
   }
 }
 
 void TMainForm::FindFileSearchBegin() {
-  progress_.Reset();
-  ribbon_->SelectTab(IsDown("CB_Classic") ? tabs_[TabSearch] : tabs_[TabList]);
+  ribbon_->SelectTab(commands_.ClassicView->isChecked() ? tabs_[TabSearch] : tabs_[TabList]);
   pages_->setEnabled(false);
   view_->setEnabled(false);
   model_->SetListEnabled(false);
-  model_->SetIconsShown(setupPage_->Check("CB_Icons")->isChecked());
-  searchStartTick_ = GetTickCount();
+  model_->SetIconsShown(setupPage_->IconsBox()->isChecked());
   activityBar_ = ActivityBarState{};
   activityBarWidget_->SetLevelColor(kActivityGreen);
   activityBarWidget_->SetBackgroundColor(kActivityGray);
   activityBarWidget_->SetPosition(0);
   const int mode = setupPage_->StatusBarMode();
-  keepFolderText_ = mode == kShowPath;
+  session_->SetKeepFolderText(mode == kShowPath);
   statusBar_->SetPanelVisible(statusTextPanel_, mode != kShowActivityBar);
   statusBar_->SetPanelVisible(activityPanel_, mode == kShowActivityBar);
   // The first folder of a search on this thread already serves the window.
@@ -175,16 +173,14 @@ void TMainForm::FindFileSearchBegin() {
   emit SearchStarted();
 }
 
-void TMainForm::FindFileFolderChange(const std::string& folder) {
-  progress_.FolderEntered(folder, keepFolderText_.load());
-  if (!threadedRun_) ServeWindowDuringSearch();
+void TMainForm::FindFileFolderChange(const std::string& /*folder*/) {
+  if (!session_->IsThreaded()) ServeWindowDuringSearch();
 }
 
 void TMainForm::FindFileFileMatch(const std::string& folder, const TSearchRec& entry,
-                                  const TMatchInfo& info) {
-  if (logging_) log_.LogMatch(folder, entry, info);
+                                  const TMatchInfo& /*info*/) {
   queue_.Push(folder, entry);
-  if (!threadedRun_) ServeWindowDuringSearch();
+  if (!session_->IsThreaded()) ServeWindowDuringSearch();
 }
 
 void TMainForm::ServeWindowDuringSearch() {
@@ -209,14 +205,14 @@ void TMainForm::TimerProgressTimer() {
   MoveQueuedRowsToList();
   switch (setupPage_->StatusBarMode()) {
     case kShowActivityBar:
-      if (!progress_.TakeFolderCountChange()) return;
+      if (!session_->Progress().TakeFolderCountChange()) return;
       activityBar_ = ActivityBarStep(activityBar_);
       activityBarWidget_->SetLevelColor(activityBar_.LevelColor);
       activityBarWidget_->SetBackgroundColor(activityBar_.BackgroundColor);
       activityBarWidget_->SetPosition(activityBar_.Position);
       return;
     case kShowPath: {
-      const QString folder = progress_.CurrentFolderText();
+      const QString folder = session_->Progress().CurrentFolderText();
       if (statusText_->text() != folder) SetStatusText(folder);
       return;
     }
@@ -234,28 +230,17 @@ void TMainForm::FindFileSearchAbort() {
 }
 
 void TMainForm::FindFileSearchFinish() {
-  searchEndTick_ = GetTickCount();
   timerProgress_->stop();
   statusBar_->SetPanelVisible(activityPanel_, false);
   statusBar_->SetPanelVisible(statusTextPanel_, true);
   MoveQueuedRowsToList();
-  const bool stopped = findFile_->StopRequested();
   HideWaitBox();
   if (abortCursor_) {
     QApplication::restoreOverrideCursor();
     abortCursor_ = false;
   }
-  if (logging_) {
-    log_.LogEnd(stopped, Now());
-    log_.Save(DefaultSearchLogPath());  // a log that cannot be written is not reported
-    logging_ = false;
-  }
-  SearchSummaryInput summary;
-  summary.SearchStartTick = searchStartTick_;
-  summary.SearchEndTick = searchEndTick_;
-  summary.FoldersSearched = static_cast<int>(progress_.FoldersSearched());
-  summary.FilesFound = model_->rowCount();
-  summary.Stopped = stopped;
+  session_->SaveLog(DefaultSearchLogPath());  // a log that cannot be written is not reported
+  SearchSummaryInput summary = session_->SummaryInput(model_->rowCount());
   summary.DecimalSeparator = CurrentFormatSettings().DecimalSeparator;
   SetStatusText(SearchSummary(summary));
   animate_->Stop();
@@ -266,11 +251,11 @@ void TMainForm::FindFileSearchFinish() {
 }
 
 void TMainForm::B_StopClick() {
-  findFile_->StopSearch();
+  session_->Stop();
 }
 
 void TMainForm::Stop2Click() {
-  findFile_->StopSearch();
+  session_->Stop();
 }
 
 void TMainForm::B_FindNewClick() {
@@ -306,24 +291,21 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
                      (key == Qt::Key_F5 && model_->rowCount() > 0);
   if (enter) {
     if (view_->hasFocus()) return false;  // the list opens its files itself
-    QWidget* tree = findChild<QWidget*>(QStringLiteral("HTW_Exclude"));
-    if (tree && tree->hasFocus()) return false;
-    QWidget* predefined = findChild<QWidget*>(QStringLiteral("P_Predefined"));
-    if (predefined && predefined->isVisible()) return false;
-    if (QAbstractButton* find = Button("B_Find"); find && find->isEnabled()) {
+    if (excludeTree_->Tree()->hasFocus()) return false;
+    if (predefined_->isVisible()) return false;
+    if (commands_.Find->isEnabled()) {
       B_FindClick();
       return true;
     }
     return false;
   }
   if (key == Qt::Key_Escape) {
-    if (QAbstractButton* stop = Button("B_Stop"); stop && stop->isEnabled()) {
+    if (commands_.StopOnListTab->isEnabled()) {
       B_StopClick();
       return true;
     }
-    QWidget* predefined = findChild<QWidget*>(QStringLiteral("P_Predefined"));
-    if (predefined && predefined->isVisible()) return false;
-    if (setupPage_->Check("CB_CloseToTray")->isChecked()) {
+    if (predefined_->isVisible()) return false;
+    if (setupPage_->CloseToTrayBox()->isChecked()) {
       SaveSettings();
       // Without a tray the window is minimised, so it is never out of reach.
       showMinimized();
@@ -347,7 +329,7 @@ void TMainForm::mousePressEvent(QMouseEvent* event) {
   if (searchRunning_) {
     // The list is disabled until the first match, so presses over it land
     // here; a margin keeps presses on its border from opening the menu.
-    QWidget* area = IsDown("CB_Classic") ? searchPage_->ListPanel() : listPage_;
+    QWidget* area = commands_.ClassicView->isChecked() ? searchPage_->ListPanel() : listPage_;
     const QRect listArea =
         QRect(area->mapTo(this, QPoint(0, 0)), area->size()).adjusted(12, 12, -12, -12);
     if (listArea.contains(event->position().toPoint())) {

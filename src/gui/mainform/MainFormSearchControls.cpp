@@ -5,74 +5,74 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
-#include "gui/mainform/AdvancedPageWidget.h"
-#include "gui/mainform/SearchPageWidget.h"
 
 namespace trawlix {
 
 SearchFormState TMainForm::ReadSearchForm() const {
   SearchFormState state;
-  state.FileNameText = mru_[0]->currentText();
-  state.ExcludeText = mru_[1]->currentText();
-  state.PhraseText = mru_[2]->currentText();
-  state.LocationText = mru_[3]->currentText();
-  state.AdvancedMode = IsDown("CB_Advanced");
+  state.FileNameText = fileNameBox_->currentText();
+  state.ExcludeText = excludeBox_->currentText();
+  state.PhraseText = phraseBox_->currentText();
+  state.LocationText = locationBox_->currentText();
+  state.AdvancedMode = commands_.AdvancedMode->isChecked();
   state.SmartSearch = searchPage_->SmartBox()->isChecked();
-  state.IncludeSubfolders = IsDown("CB_Subfolders");
-  state.FilesAndFolders = IsDown("CB_Directory");
-  state.RecycleBinScan = IsDown("CB_RecycleBin");
-  state.ExcludeOn = IsDown("CB_Exclude");
-  state.ExcludePathsOn = IsDown("CB_ExcludePath");
-  state.FindContentOn = IsDown("CB_FindContent");
+  state.IncludeSubfolders = commands_.IncludeSubfolders->isChecked();
+  state.FilesAndFolders = commands_.FilesAndFolders->isChecked();
+  state.RecycleBinScan = commands_.RecycleBin->isChecked();
+  state.ExcludeOn = commands_.Exclude->isChecked();
+  state.ExcludePathsOn = commands_.ExcludePaths->isChecked();
+  state.FindContentOn = commands_.FindContent->isChecked();
   state.Mode = CurrentPhraseMode();
   state.PhraseIsHex = phraseIsHex_;
-  state.WholeWord = IsDown("CB_WholeWord");
-  state.IgnoreCase = IsDown("CB_IgnoreCase");
-  state.UseWildcard = IsDown("CB_UseWildcard");
-  state.AttributesOn = IsDown("GB_Attributes");
-  state.SizeOn = IsDown("GB_FileSize");
-  state.DateTimeOn = IsDown("TS_DateTime");
+  state.WholeWord = commands_.WholeWord->isChecked();
+  state.IgnoreCase = commands_.IgnoreCase->isChecked();
+  state.UseWildcard = commands_.UseWildcard->isChecked();
+  state.AttributesOn = commands_.AttributesOn->isChecked();
+  state.SizeOn = commands_.FileSizeOn->isChecked();
+  state.DateTimeOn = commands_.DateTimeOn->isChecked();
   advancedPage_->ReadInto(state);
-  state.Threaded = setupPage_->Check("CB_Threaded")->isChecked();
+  state.Threaded = setupPage_->ThreadedBox()->isChecked();
   state.Priority = setupPage_->PriorityBox()->currentIndex();
-  state.CreateLog = setupPage_->Check("CB_CreateLOG")->isChecked();
+  state.CreateLog = setupPage_->CreateLogBox()->isChecked();
   return state;
 }
 
 void TMainForm::WriteSearchForm(const SearchFormState& state) {
   const bool wasUpdating = updatingControls_;
   updatingControls_ = true;
-  mru_[0]->setEditText(state.FileNameText);
-  mru_[1]->setEditText(state.ExcludeText);
-  mru_[2]->setEditText(state.PhraseText);
-  mru_[3]->setEditText(state.LocationText);
-  SetDown("CB_Advanced", state.AdvancedMode);
+  fileNameBox_->setEditText(state.FileNameText);
+  excludeBox_->setEditText(state.ExcludeText);
+  phraseBox_->setEditText(state.PhraseText);
+  locationBox_->setEditText(state.LocationText);
+  commands_.AdvancedMode->setChecked(state.AdvancedMode);
   searchPage_->SmartBox()->setChecked(state.SmartSearch);
-  SetDown("CB_Subfolders", state.IncludeSubfolders);
-  SetDown("CB_Directory", state.FilesAndFolders);
-  SetDown("CB_RecycleBin", state.RecycleBinScan);
-  SetDown("CB_Exclude", state.ExcludeOn);
-  SetDown("CB_ExcludePath", state.ExcludePathsOn);
-  SetDown("CB_FindContent", state.FindContentOn);
-  SetDown("RB_Text", state.Mode == PhraseMode::Text);
-  SetDown("RB_Unicode", state.Mode == PhraseMode::Unicode);
-  SetDown("RB_Hex", state.Mode == PhraseMode::Hex);
+  commands_.IncludeSubfolders->setChecked(state.IncludeSubfolders);
+  commands_.FilesAndFolders->setChecked(state.FilesAndFolders);
+  commands_.RecycleBin->setChecked(state.RecycleBinScan);
+  commands_.Exclude->setChecked(state.ExcludeOn);
+  commands_.ExcludePaths->setChecked(state.ExcludePathsOn);
+  commands_.FindContent->setChecked(state.FindContentOn);
+  commands_.TextMode->setChecked(state.Mode == PhraseMode::Text);
+  commands_.UnicodeMode->setChecked(state.Mode == PhraseMode::Unicode);
+  commands_.HexMode->setChecked(state.Mode == PhraseMode::Hex);
   phraseIsHex_ = state.PhraseIsHex;
-  SetDown("CB_WholeWord", state.WholeWord);
-  SetDown("CB_IgnoreCase", state.IgnoreCase);
-  SetDown("CB_UseWildcard", state.UseWildcard);
-  SetDown("GB_Attributes", state.AttributesOn);
-  SetDown("GB_FileSize", state.SizeOn);
-  SetDown("TS_DateTime", state.DateTimeOn);
+  commands_.WholeWord->setChecked(state.WholeWord);
+  commands_.IgnoreCase->setChecked(state.IgnoreCase);
+  commands_.UseWildcard->setChecked(state.UseWildcard);
+  commands_.AttributesOn->setChecked(state.AttributesOn);
+  commands_.FileSizeOn->setChecked(state.SizeOn);
+  commands_.DateTimeOn->setChecked(state.DateTimeOn);
   advancedPage_->WriteFrom(state);
-  setupPage_->Check("CB_Threaded")->setChecked(state.Threaded);
+  setupPage_->ThreadedBox()->setChecked(state.Threaded);
   if (state.Priority >= 0 && state.Priority <= 6) {
     setupPage_->PriorityBox()->setCurrentIndex(state.Priority);
   }
-  setupPage_->Check("CB_CreateLOG")->setChecked(state.CreateLog);
+  setupPage_->CreateLogBox()->setChecked(state.CreateLog);
 
   // The same rules as the controls' own clicks.
   CB_ExcludeClick();

@@ -13,21 +13,21 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/text/DateTimeFormat.h"
-#include "gui/mainform/MainForm.h"
-#include "gui/widgets/RibbonStatusBarWidget.h"
-#include "gui/widgets/RibbonWidget.h"
-#include "gui/mainform/SetupPageWidget.h"
-#include "gui/widgets/MRUComboBoxWidget.h"
 #include "core/config/MruList.h"
+#include "core/search/ExcludedPathList.h"
+#include "core/text/DateTimeFormat.h"
 #include "engine/FindFile.h"
 #include "gui/mainform/AdvancedPageWidget.h"
-#include "gui/search/ExcludeTreeWidget.h"
-#include "core/search/ExcludedPathList.h"
-#include "gui/search/FoundFilesModel.h"
-#include "gui/search/FoundFilesView.h"
+#include "gui/mainform/MainForm.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SettingsControlsBinding.h"
+#include "gui/mainform/SetupPageWidget.h"
+#include "gui/search/ExcludeTreeWidget.h"
+#include "gui/search/FoundFilesModel.h"
+#include "gui/search/FoundFilesView.h"
+#include "gui/widgets/MRUComboBoxWidget.h"
+#include "gui/widgets/RibbonStatusBarWidget.h"
+#include "gui/widgets/RibbonWidget.h"
 
 namespace trawlix {
 namespace {
@@ -35,17 +35,19 @@ namespace {
 // The language every first run starts in until the language chooser exists.
 constexpr char kFirstRunLanguage[] = "English";
 
+// In the order of SearchBoxes().
 constexpr const char* kSearchBoxKeys[4] = {kMruFileNameKey, kMruExcludeKey, kMruFindContentKey,
                                            kMruLocationKey};
 
 }  // namespace
 
 void TMainForm::SetupSearchBoxStores() {
-  for (int i = 0; i < 4; ++i) {
-    UseSearchBoxStore(mru_[i]->List(), QString::fromLatin1(kSearchBoxKeys[i]), portableMode_,
+  const std::array<TMRUComboBox*, 4> boxes = SearchBoxes();
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    UseSearchBoxStore(boxes[i]->List(), QString::fromLatin1(kSearchBoxKeys[i]), portableMode_,
                       folders_.Portable, store_.RegistryHivePath);
-    mru_[i]->SetMaximum(16);
-    mru_[i]->LoadItems();
+    boxes[i]->SetMaximum(16);
+    boxes[i]->LoadItems();
   }
 }
 
@@ -53,7 +55,7 @@ void TMainForm::SaveSearchBoxLists() {
   if (listsSaved_) return;
   listsSaved_ = true;
   // One failed list ends the saving of the others, as a broken store would.
-  for (TMRUComboBox* box : mru_) {
+  for (TMRUComboBox* box : SearchBoxes()) {
     if (!box->SaveItems()) return;
   }
 }
@@ -61,7 +63,7 @@ void TMainForm::SaveSearchBoxLists() {
 void TMainForm::InitialiseSettings() {
   updatingControls_ = true;
   advancedPage_->DateKindBox()->setCurrentIndex(0);
-  setupPage_->PriorityBox()->setCurrentIndex(static_cast<int>(findFile_->ThreadPriority));
+  setupPage_->PriorityBox()->setCurrentIndex(static_cast<int>(session_->Engine().ThreadPriority));
 
   LoadAndApplySettings();
   if (settings_.Language.isEmpty()) {
@@ -87,7 +89,7 @@ void TMainForm::InitialiseSettings() {
   updatingControls_ = false;
 
   // A box whose list is still empty starts it with its current text.
-  for (TMRUComboBox* box : mru_) {
+  for (TMRUComboBox* box : SearchBoxes()) {
     if (box->List().Count() == 0) {
       const QString text = box->currentText();
       box->AddItem(text);
@@ -123,22 +125,22 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   CB_ExcludeClick();
   CB_FindContentClick();
   // The recycle-bin scan never comes back from the store.
-  SetDown("CB_RecycleBin", false);
+  commands_.RecycleBin->setChecked(false);
   CB_RecycleBinClick();
   ApplyAdvancedMode();
   ApplyClassicView();
   setupPage_->SetStatusBarMode(settings.SBSearch);
   if (portableMode_) {
     // A portable copy never touches the desktop's autostart or menus.
-    setupPage_->Check("CB_Shell")->setChecked(false);
-    setupPage_->Check("CB_AutoStart")->setChecked(false);
-    setupPage_->Check("CB_Minimized")->setChecked(false);
+    setupPage_->ShellBox()->setChecked(false);
+    setupPage_->AutoStartBox()->setChecked(false);
+    setupPage_->MinimizedBox()->setChecked(false);
   }
   setupPage_->UpdateDependentControls();
   model_->SetIconsShown(settings.Icons);
   excludeTree_->SetMarks(ExclusionMarksFromSettings(settings));
-  excludeTree_->SetExclusionsOn(IsDown("CB_ExcludePath"));
-  excludeTree_->SetWarnIfDeleteCustom(setupPage_->Check("CB_WarnIfDeleteCustom")->isChecked());
+  excludeTree_->SetExclusionsOn(commands_.ExcludePaths->isChecked());
+  excludeTree_->SetWarnIfDeleteCustom(setupPage_->WarnIfDeleteCustomBox()->isChecked());
   UpdateExclusionIndicator();
   tipsShown_ = settings.Tips;
   skinIndex_ = settings.CB_Color;
@@ -187,19 +189,19 @@ void TMainForm::ApplyFirstShow() {
   ribbon_->SelectTab(tabs_[TabSearch]);
   if (!isMaximized()) resize(width(), pendingHeight_);
   if (firstRun_) {
-    setupPage_->Check("CB_Minimized")->setChecked(true);
+    setupPage_->MinimizedBox()->setChecked(true);
     firstRun_ = false;
   }
   // The file-name box takes the first keys typed, as in any search tool.
-  mru_[0]->setFocus(Qt::OtherFocusReason);
-  mru_[0]->lineEdit()->selectAll();
+  fileNameBox_->setFocus(Qt::OtherFocusReason);
+  fileNameBox_->lineEdit()->selectAll();
   // The new-features wizard is offered once; until it exists, it counts as seen.
   if (settings_.LastWizard < 1) settings_.LastWizard = 1;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   closing_ = true;
-  if (findFile_->IsSearching()) findFile_->StopSearch();
+  if (session_->Engine().IsSearching()) session_->Engine().StopSearch();
   SaveSettings();
   SaveSearchBoxLists();
   event->accept();

@@ -45,15 +45,15 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
 
   QVBoxLayout* basic = nullptr;
   columns->addWidget(MakeColumn(tr("Basic"), this, &basic), 1);
-  AddCheck(basic, "CB_AutoStart", tr("Start with Windows"));
-  AddCheck(basic, "CB_Minimized", tr("Start Minimized"));
-  AddCheck(basic, "CB_CloseToTray", tr("Close to Tray Bar"));
-  AddCheck(basic, "CB_Shell", tr("Contextual Menu Integration"));
-  AddCheck(basic, "CB_Tips", tr("Show Hints (tooltips)"));
+  autoStart_ = AddCheck(basic, "CB_AutoStart", tr("Start with Windows"));
+  minimized_ = AddCheck(basic, "CB_Minimized", tr("Start Minimized"));
+  closeToTray_ = AddCheck(basic, "CB_CloseToTray", tr("Close to Tray Bar"));
+  shell_ = AddCheck(basic, "CB_Shell", tr("Contextual Menu Integration"));
+  tips_ = AddCheck(basic, "CB_Tips", tr("Show Hints (tooltips)"));
   AddCheck(basic, "CB_RemPath", tr("Remember Names and Paths"));
   AddCheck(basic, "CB_RemCheck", tr("Remember Checkboxes"));
-  AddCheck(basic, "CB_CreateLOG", tr("Create Debug LOG file on Desktop"));
-  AddCheck(basic, "CB_Polygamy", tr("Enable multiple instances (Polygamy)"));
+  createLog_ = AddCheck(basic, "CB_CreateLOG", tr("Create Debug LOG file on Desktop"));
+  polygamy_ = AddCheck(basic, "CB_Polygamy", tr("Enable multiple instances (Polygamy)"));
   basic->addSpacing(8);
   basic->addWidget(MakeHeading(tr("Show in Status bar during search:"), this));
   progress_ = AddCheck(basic, "CB_Progress", tr("Activity Bar"));
@@ -64,23 +64,23 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   QVBoxLayout* advanced = nullptr;
   columns->addWidget(MakeColumn(tr("Advanced"), this, &advanced), 1);
   auto* threadRow = new QHBoxLayout;
-  auto* threaded = new QCheckBox(tr("Use &Thread. Priority:"), this);
-  threaded->setObjectName(QStringLiteral("CB_Threaded"));
+  threaded_ = new QCheckBox(tr("Use &Thread. Priority:"), this);
+  threaded_->setObjectName(QStringLiteral("CB_Threaded"));
   priority_ = new QComboBox(this);
   priority_->setObjectName(QStringLiteral("CB_Pri"));
   priority_->addItems({QStringLiteral("Idle"), QStringLiteral("Lowest"), QStringLiteral("Lower"),
                        QStringLiteral("Normal"), QStringLiteral("Higher"),
                        QStringLiteral("Highest"), QStringLiteral("TimeCritical")});
   priority_->setCurrentIndex(3);
-  threadRow->addWidget(threaded);
+  threadRow->addWidget(threaded_);
   threadRow->addWidget(priority_);
   threadRow->addStretch(1);
   advanced->addLayout(threadRow);
   AddCheck(advanced, "CB_Check", tr("Check for program updates at Startup"));
   AddCheck(advanced, "CB_Delete", tr("Move to Recycle Bin instead of delete"));
-  AddCheck(advanced, "CB_Icons", tr("Show items icon"));
-  AddCheck(advanced, "CB_Extensions", tr("Show Extensions Column"));
-  AddCheck(advanced, "CB_AutoResize", tr("Auto resize columns width"));
+  icons_ = AddCheck(advanced, "CB_Icons", tr("Show items icon"));
+  extensions_ = AddCheck(advanced, "CB_Extensions", tr("Show Extensions Column"));
+  autoResize_ = AddCheck(advanced, "CB_AutoResize", tr("Auto resize columns width"));
   advanced->addSpacing(8);
   advanced->addWidget(MakeHeading(tr("Date/Time Format"), this));
   auto* formats = new QFormLayout;
@@ -107,30 +107,26 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
 
   QVBoxLayout* alerts = nullptr;
   columns->addWidget(MakeColumn(tr("Alerts"), this, &alerts), 1);
-  AddCheck(alerts, "CB_WarnIfDeleteCustom", tr("Ask before delete Exclusion Path"));
+  warnIfDeleteCustom_ =
+      AddCheck(alerts, "CB_WarnIfDeleteCustom", tr("Ask before delete Exclusion Path"));
   AddCheck(alerts, "CB_WarnIfDeletePlugin", tr("Ask before remove Plugins"));
   AddCheck(alerts, "CB_WarnIfOverwritePlugin", tr("Ask before overwrite existing Plugins"));
-  AddCheck(alerts, "CB_WarnIfApplyChanges",
-           tr("Ask before restart application to apply setup changes"));
+  warnIfApplyChanges_ = AddCheck(alerts, "CB_WarnIfApplyChanges",
+                                 tr("Ask before restart application to apply setup changes"));
   alerts->addStretch(1);
 
-  connect(threaded, &QCheckBox::toggled, this, &SetupPageWidget::UpdateDependentControls);
-  connect(Check("CB_AutoStart"), &QCheckBox::toggled, this,
-          &SetupPageWidget::UpdateDependentControls);
+  connect(threaded_, &QCheckBox::toggled, this, &SetupPageWidget::UpdateDependentControls);
+  connect(autoStart_, &QCheckBox::toggled, this, &SetupPageWidget::UpdateDependentControls);
   // Clicks only: code that sets a mode must not bounce through these.
   const std::pair<QCheckBox*, int> modes[] = {{spath_, 0}, {progress_, 1}, {none_, 2}};
   for (const auto& [box, mode] : modes) {
     connect(box, &QCheckBox::clicked, this, [this, mode = mode] { SetStatusBarMode(mode); });
   }
-  connect(Check("CB_Polygamy"), &QCheckBox::clicked, this, &SetupPageWidget::PolygamyClicked);
-  connect(Check("CB_Tips"), &QCheckBox::clicked, this, &SetupPageWidget::TipsClicked);
-  connect(Check("CB_Icons"), &QCheckBox::clicked, this, &SetupPageWidget::IconsClicked);
+  connect(polygamy_, &QCheckBox::clicked, this, &SetupPageWidget::PolygamyClicked);
+  connect(tips_, &QCheckBox::clicked, this, &SetupPageWidget::TipsClicked);
+  connect(icons_, &QCheckBox::clicked, this, &SetupPageWidget::IconsClicked);
   SetStatusBarMode(0);
   UpdateDependentControls();
-}
-
-QCheckBox* SetupPageWidget::Check(const char* objectName) const {
-  return findChild<QCheckBox*>(QLatin1String(objectName));
 }
 
 void SetupPageWidget::SetStatusBarMode(int mode) {
@@ -147,8 +143,8 @@ int SetupPageWidget::StatusBarMode() const {
 }
 
 void SetupPageWidget::UpdateDependentControls() {
-  priority_->setEnabled(Check("CB_Threaded")->isChecked());
-  Check("CB_Minimized")->setEnabled(Check("CB_AutoStart")->isChecked());
+  priority_->setEnabled(threaded_->isChecked());
+  minimized_->setEnabled(autoStart_->isChecked());
 }
 
 }  // namespace trawlix

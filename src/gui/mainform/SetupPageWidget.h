@@ -22,7 +22,20 @@ class SetupPageWidget : public QWidget {
   void SetStatusBarMode(int mode);
   int StatusBarMode() const;
 
-  QCheckBox* Check(const char* objectName) const;
+  // The options the window itself reads or sets; the others only travel
+  // between the settings and the page.
+  QCheckBox* AutoStartBox() const { return autoStart_; }                    // CB_AutoStart
+  QCheckBox* MinimizedBox() const { return minimized_; }                    // CB_Minimized
+  QCheckBox* CloseToTrayBox() const { return closeToTray_; }                // CB_CloseToTray
+  QCheckBox* ShellBox() const { return shell_; }                            // CB_Shell
+  QCheckBox* TipsBox() const { return tips_; }                              // CB_Tips
+  QCheckBox* CreateLogBox() const { return createLog_; }                    // CB_CreateLOG
+  QCheckBox* ThreadedBox() const { return threaded_; }                      // CB_Threaded
+  QCheckBox* IconsBox() const { return icons_; }                            // CB_Icons
+  QCheckBox* ExtensionsBox() const { return extensions_; }                  // CB_Extensions
+  QCheckBox* AutoResizeBox() const { return autoResize_; }                  // CB_AutoResize
+  QCheckBox* WarnIfDeleteCustomBox() const { return warnIfDeleteCustom_; }  // CB_WarnIfDeleteCustom
+  QCheckBox* WarnIfApplyChangesBox() const { return warnIfApplyChanges_; }  // CB_WarnIfApplyChanges
   QComboBox* PriorityBox() const { return priority_; }
   QComboBox* DateFormatBox() const { return dateFormat_; }
   QComboBox* TimeFormatBox() const { return timeFormat_; }
@@ -39,6 +52,19 @@ class SetupPageWidget : public QWidget {
  private:
   QCheckBox* AddCheck(QVBoxLayout* column, const char* name, const QString& caption);
 
+  QCheckBox* autoStart_ = nullptr;
+  QCheckBox* minimized_ = nullptr;
+  QCheckBox* closeToTray_ = nullptr;
+  QCheckBox* shell_ = nullptr;
+  QCheckBox* tips_ = nullptr;
+  QCheckBox* createLog_ = nullptr;
+  QCheckBox* polygamy_ = nullptr;
+  QCheckBox* threaded_ = nullptr;
+  QCheckBox* icons_ = nullptr;
+  QCheckBox* extensions_ = nullptr;
+  QCheckBox* autoResize_ = nullptr;
+  QCheckBox* warnIfDeleteCustom_ = nullptr;
+  QCheckBox* warnIfApplyChanges_ = nullptr;
   QComboBox* priority_ = nullptr;
   QComboBox* dateFormat_ = nullptr;
   QComboBox* timeFormat_ = nullptr;

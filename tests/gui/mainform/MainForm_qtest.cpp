@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,20 +23,22 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
-#include "gui/mainform/MainForm.h"
-#include "gui/widgets/RibbonWidget.h"
-#include "gui/widgets/TaskMessageDialog.h"
-#include "gui/widgets/MRUComboBoxWidget.h"
-#include "engine/FindFile.h"
-#include "gui/search/FolderBrowserDialog.h"
 #include "core/search/FoundFileRow.h"
+#include "engine/FindFile.h"
+#include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainFormRibbon.h"
+#include "gui/search/FolderBrowserDialog.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/search/PredefinedLocationsWidget.h"
+#include "gui/widgets/MRUComboBoxWidget.h"
+#include "gui/widgets/RibbonWidget.h"
+#include "gui/widgets/TaskMessageDialog.h"
 
 using namespace trawlix;
 
@@ -369,6 +372,41 @@ class MainFormTest : public QObject {
     QVERIFY(Find<QWidget>(*window, "MRU_CB1")->isEnabled());
     QVERIFY(!Find(*window, "B_Stop")->isEnabled());
     QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSetup)));
+  }
+
+  // Language files and these tests reach a ribbon command by its object name,
+  // the window's handlers by its typed field: both must be one control, on its
+  // tab, behaving as its row says.
+  void everyRibbonCommandIsOneNamedControlOnItsTab() {
+    auto window = MakeWindow();
+    const RibbonLayout& layout = TMainForm::RibbonTable();
+    std::vector<std::pair<const RibbonCommandSpec*, QWidget*>> commands;  // and where each sits
+    for (const RibbonTabSpec& tab : layout.Tabs) {
+      QWidget* page = window->Ribbon().TabPage(window->TabIndex(tab.Id));
+      QCOMPARE(page->objectName(), QString::fromLatin1(tab.ObjectName));
+      for (const RibbonGroupSpec& group : tab.Groups) {
+        for (const RibbonCommandSpec& command : group.Commands)
+          commands.emplace_back(&command, page);
+      }
+    }
+    for (const RibbonCommandSpec& command : layout.QuickAccess)
+      commands.emplace_back(&command, &window->Ribbon());
+
+    QSet<QString> names;
+    for (const auto& [command, area] : commands) {
+      const QString name = QString::fromLatin1(command->ObjectName);
+      QVERIFY(!name.isEmpty());
+      QVERIFY2(!names.contains(name), qPrintable(name));
+      names << name;
+      const QList<QObject*> named = window->findChildren<QObject*>(name);
+      QVERIFY2(named.size() == 1, qPrintable(name));
+      QToolButton* button = window->Commands().*command->Field;
+      QVERIFY2(named.first() == button, qPrintable(name));
+      QVERIFY2(area->isAncestorOf(button), qPrintable(name));
+      QCOMPARE(button->isCheckable(), command->Kind != RibbonCommandKind::Push);
+      const bool exclusive = button->group() && button->group()->exclusive();
+      QCOMPARE(exclusive, command->Kind == RibbonCommandKind::Choice);
+    }
   }
 
   void simpleModeForcesTheNameSearchAndHidesPanels() {

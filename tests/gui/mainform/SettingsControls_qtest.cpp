@@ -14,9 +14,9 @@
 #include <type_traits>
 
 #include "core/config/AppSettings.h"
-#include "gui/widgets/MRUComboBoxWidget.h"
 #include "core/config/SettingsControls.h"
 #include "gui/mainform/SettingsControlsBinding.h"
+#include "gui/widgets/MRUComboBoxWidget.h"
 
 using namespace trawlix;
 
