@@ -17,8 +17,6 @@ class ExtrasPageWidget : public QWidget {
 
   // P_ExcludeTreeSlot: the excluded-paths tree goes into this layout.
   QWidget* ExcludeTreeSlot() const { return excludeTreeSlot_; }
-  // P_HotKeySlot: the hot-key editor goes into this layout.
-  QWidget* HotKeySlot() const { return hotKeySlot_; }
 
  private:
   QWidget* excludeTreeSlot_ = nullptr;

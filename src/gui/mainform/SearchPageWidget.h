@@ -31,10 +31,6 @@ class SearchPageWidget : public QWidget {
   QCheckBox* SmartBox() const { return smartBox_; }
   QPushButton* PredefinedButton() const { return predefinedButton_; }
   QPushButton* BrowseButton() const { return browseButton_; }
-  QWidget* FilePanel() const { return filePanel_; }
-  QWidget* ExcludePanel() const { return excludePanel_; }
-  QWidget* FindContentPanel() const { return findContentPanel_; }
-  QWidget* PathPanel() const { return pathPanel_; }
   QWidget* ListPanel() const { return listPanel_; }
 
   // Stacks the shown panels from the top; hidden panels take no room and the
