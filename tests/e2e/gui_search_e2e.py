@@ -150,6 +150,10 @@ def main() -> int:
         (temp / "runtime").mkdir(mode=0o700)
         write_hive(temp / "config", tree)
 
+        # Under load the virtual display can take a moment to accept clients;
+        # a program started before that fails to open its window at all.
+        wait_for("the display", lambda: subprocess.run(
+            ["xdotool", "getdisplaygeometry"], capture_output=True).returncode == 0, timeout=30.0)
         bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         program = subprocess.Popen([args.binary], env=env)
