@@ -41,6 +41,32 @@ QString Trimmed(const QString& text) {
   return (first == 0 && last == text.size()) ? text : text.mid(first, last - first);
 }
 
+// Half of a surrogate pair has no UTF-8 form, so it cannot be written to read
+// back the same (a text cut between the two halves has one).
+bool HasLoneSurrogate(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+QString WithoutLoneSurrogates(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      text[i] = QChar::ReplacementCharacter;
+    }
+  }
+  return text;
+}
+
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -307,12 +333,13 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
   // the file (a line break starts a new line, an "=" moves the key's end).
   if (sectionName.contains(u'\r') || sectionName.contains(u'\n') || keyName.contains(u'=') ||
       keyName.contains(u'\r') || keyName.contains(u'\n') || keyName.startsWith(u';') ||
-      keyName.startsWith(u'[')) {
+      keyName.startsWith(u'[') || HasLoneSurrogate(sectionName) || HasLoneSurrogate(keyName)) {
     qWarning().noquote() << "INI name cannot be stored:" << sectionName << keyName;
     return;
   }
-  // A value is one line: line breaks inside it become blanks.
-  QString storedValue = value;
+  // A value is one line: line breaks inside it become blanks. Half a
+  // surrogate pair is stored as the replacement character UTF-8 can hold.
+  QString storedValue = WithoutLoneSurrogates(value);
   storedValue.replace(u'\r', u' ').replace(u'\n', u' ');
 
   IniSection* target = d_->FindSection(sectionName);

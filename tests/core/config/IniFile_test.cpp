@@ -228,11 +228,21 @@ TEST_F(IniFileTest, NamesAndValuesThatWouldBreakTheFileAreNotStoredAsSuch) {
   ini.WriteString("S", ";comment", "x");
   ini.WriteString("S", "[x", "]");
   ini.WriteString("Bad\nSection", "k", "x");
+  // Half of a surrogate pair (a text cut between the halves) has no UTF-8 form.
+  const QString cut = QString::fromUcs4(U"\U0001F600").left(1);
+  ini.WriteString("S" + cut, "k", "x");
+  ini.WriteString("S", "k" + cut, "x");
+  ini.WriteString("S", "half", "a" + cut + "b");
+  const auto expectStored = [](const IniFile& file) {
+    EXPECT_EQ(file.ReadSections(), QStringList{"S"});
+    EXPECT_EQ(file.ReadSection("S"), (QStringList{"k", "half"}));
+    EXPECT_EQ(file.ReadString("S", "k", ""), "one  [Injected]  evil=1");
+    EXPECT_EQ(file.ReadString("S", "half", ""), QStringLiteral("a\uFFFDb"));
+  };
+  expectStored(ini);  // what is held reads as what the file will hold
   ASSERT_TRUE(ini.UpdateFile());
   IniFile again(PathOf("safe.ini"));
-  EXPECT_EQ(again.ReadSections(), QStringList{"S"});
-  EXPECT_EQ(again.ReadSection("S"), QStringList{"k"});
-  EXPECT_EQ(again.ReadString("S", "k", ""), "one  [Injected]  evil=1");
+  expectStored(again);
 }
 
 TEST_F(IniFileTest, DuplicateSectionsReadAsTheFirstAndEraseRemovesAll) {
