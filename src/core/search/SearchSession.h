@@ -57,7 +57,6 @@ class SearchSession {
   bool IsSearching() const { return engine_->IsSearching(); }
   bool IsThreaded() const { return engine_->Threaded; }
   bool StopRequested() const { return engine_->StopRequested(); }
-  const SearchRequest& Request() const { return request_; }
 
   // Whether the folder being searched is kept for a status line; any thread.
   void SetKeepFolderText(bool keep) { keepFolderText_ = keep; }
