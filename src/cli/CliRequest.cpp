@@ -1,8 +1,6 @@
 // Mapping trawlix-cli's options onto the search form and its context.
 #include "cli/CliRequest.h"
 
-#include <cmath>
-
 #include "core/text/RawBytes.h"
 #include "engine/TargetSearch.h"
 
@@ -37,8 +35,8 @@ PhraseMode ModeFor(PhraseEncoding encoding) {
 // picker; each box is ticked only when its part is there. Bounds are never
 // before 1900, so the parts add up to the bound exactly.
 void SplitBound(TDateTime bound, bool& dateOn, TDateTime& date, bool& timeOn, TDateTime& time) {
-  date = std::floor(bound);
-  time = bound - date;
+  date = DatePartOf(bound);
+  time = TimePartOf(bound);
   dateOn = date >= 1;
   timeOn = time > 0;
 }

@@ -36,6 +36,10 @@ constexpr void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
 // TDateTime day 0 is 1899-12-30.
 constexpr std::int64_t kDateTimeEpochDays = DaysFromCivil(1899, 12, 30);
 
@@ -126,10 +130,6 @@ double DosDateTimeToDateTime(std::int32_t dosDateTime) {
   f.Millisecond = 0;
   if (!IsValidDateTime(f)) return 0;
   return EncodeDateTime(f);
-}
-
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 int DaysInMonth(int year, int month) {

@@ -52,8 +52,7 @@ double EncodeTime(int hour, int minute, int second, int millisecond = 0);
 DateTimeFields DecodeDateTime(double dateTime);
 // Whether the fields name a real calendar date and time of day.
 bool IsValidDateTime(const DateTimeFields& fields);
-// The proleptic Gregorian calendar's rules.
-bool IsLeapYear(int year);
-int DaysInMonth(int year, int month);  // month 1..12
+// The days of a month (1..12) in the proleptic Gregorian calendar.
+int DaysInMonth(int year, int month);
 
 }  // namespace trawlix::platform

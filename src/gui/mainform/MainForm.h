@@ -46,7 +46,7 @@ class PredefinedLocationsWidget;
 class QtDispatcher;
 class RibbonGroup;
 class RibbonStatusBarWidget;
-struct RibbonCommandSpec;
+struct RibbonCommandEntry;
 struct RibbonLayout;
 class RibbonWidget;
 class SearchPageWidget;
@@ -127,7 +127,7 @@ class TMainForm : public QWidget {
   // Construction (MainForm.cpp, the ribbon in MainFormRibbon.cpp).
   void BuildRibbon();
   // `choices` is the group's exclusive set, made at its first Choice row.
-  void AddRibbonCommand(RibbonGroup* group, const RibbonCommandSpec& command,
+  void AddRibbonCommand(RibbonGroup* group, const RibbonCommandEntry& command,
                         QButtonGroup*& choices);
   // The groups' contents that no table row describes.
   void AddItemCommandButtons(RibbonGroup* group);

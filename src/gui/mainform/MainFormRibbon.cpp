@@ -204,7 +204,7 @@ const RibbonLayout& TMainForm::RibbonTable() {
   return layout;
 }
 
-void TMainForm::AddRibbonCommand(RibbonGroup* group, const RibbonCommandSpec& command,
+void TMainForm::AddRibbonCommand(RibbonGroup* group, const RibbonCommandEntry& command,
                                  QButtonGroup*& choices) {
   QToolButton* button =
       MakeToolButton(command.ObjectName, tr(command.Caption), IconOf(command.Icon),
@@ -240,16 +240,16 @@ void TMainForm::BuildRibbon() {
     commands_.*command.Field = action;
   }
 
-  for (const RibbonTabSpec& tab : RibbonTable().Tabs) {
+  for (const RibbonTabEntry& tab : RibbonTable().Tabs) {
     tabs_[tab.Id] = ribbon_->AddTab(QLatin1String(tab.ObjectName), tr(tab.Caption));
-    for (const RibbonGroupSpec& spec : tab.Groups) {
+    for (const RibbonGroupEntry& entry : tab.Groups) {
       RibbonGroup* group =
-          ribbon_->AddGroup(tabs_[tab.Id], QLatin1String(spec.ObjectName), tr(spec.Caption));
+          ribbon_->AddGroup(tabs_[tab.Id], QLatin1String(entry.ObjectName), tr(entry.Caption));
       QButtonGroup* choices = nullptr;
-      for (const RibbonCommandSpec& command : spec.Commands)
+      for (const RibbonCommandEntry& command : entry.Commands)
         AddRibbonCommand(group, command, choices);
-      if (spec.Field) commands_.*spec.Field = group;
-      if (spec.AddIrregular) (this->*spec.AddIrregular)(group);
+      if (entry.Field) commands_.*entry.Field = group;
+      if (entry.AddIrregular) (this->*entry.AddIrregular)(group);
     }
   }
   // Nothing to stop until a search runs.
@@ -279,7 +279,7 @@ void TMainForm::BuildRibbon() {
     if (!searchRunning_) close();
   });
 
-  for (const RibbonCommandSpec& command : RibbonTable().QuickAccess) {
+  for (const RibbonCommandEntry& command : RibbonTable().QuickAccess) {
     QToolButton* button =
         MakeToolButton(command.ObjectName, tr(command.Caption), IconOf(command.Icon),
                        command.Kind != RibbonCommandKind::Push, ribbon_);

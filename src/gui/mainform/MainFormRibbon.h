@@ -34,7 +34,7 @@ struct RibbonIcon {
   QStyle::StandardPixmap Fallback = QStyle::SP_CustomBase;  // where the theme lacks the name
 };
 
-struct RibbonCommandSpec {
+struct RibbonCommandEntry {
   const char* ObjectName;
   const char* Caption;  // English, through TMainForm::tr
   RibbonButtonSize Size;
@@ -44,26 +44,26 @@ struct RibbonCommandSpec {
   void (TMainForm::*Clicked)() = nullptr;  // none: the command only holds a state
 };
 
-struct RibbonGroupSpec {
+struct RibbonGroupEntry {
   const char* ObjectName;
   const char* Caption;
-  std::vector<RibbonCommandSpec> Commands;
+  std::vector<RibbonCommandEntry> Commands;
   // Set for the groups that modes and views show and hide.
   RibbonGroup* MainFormCommands::*Field = nullptr;
   // Adds what the rows cannot describe, after the rows' buttons.
   void (TMainForm::*AddIrregular)(RibbonGroup* group) = nullptr;
 };
 
-struct RibbonTabSpec {
+struct RibbonTabEntry {
   TMainForm::Tab Id;
   const char* ObjectName;
   const char* Caption;
-  std::vector<RibbonGroupSpec> Groups;
+  std::vector<RibbonGroupEntry> Groups;
 };
 
 struct RibbonLayout {
-  std::vector<RibbonTabSpec> Tabs;  // in the order they are added
-  std::vector<RibbonCommandSpec> QuickAccess;
+  std::vector<RibbonTabEntry> Tabs;  // in the order they are added
+  std::vector<RibbonCommandEntry> QuickAccess;
 };
 
 }  // namespace trawlix

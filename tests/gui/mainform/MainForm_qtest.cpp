@@ -380,16 +380,16 @@ class MainFormTest : public QObject {
   void everyRibbonCommandIsOneNamedControlOnItsTab() {
     auto window = MakeWindow();
     const RibbonLayout& layout = TMainForm::RibbonTable();
-    std::vector<std::pair<const RibbonCommandSpec*, QWidget*>> commands;  // and where each sits
-    for (const RibbonTabSpec& tab : layout.Tabs) {
+    std::vector<std::pair<const RibbonCommandEntry*, QWidget*>> commands;  // and where each sits
+    for (const RibbonTabEntry& tab : layout.Tabs) {
       QWidget* page = window->Ribbon().TabPage(window->TabIndex(tab.Id));
       QCOMPARE(page->objectName(), QString::fromLatin1(tab.ObjectName));
-      for (const RibbonGroupSpec& group : tab.Groups) {
-        for (const RibbonCommandSpec& command : group.Commands)
+      for (const RibbonGroupEntry& group : tab.Groups) {
+        for (const RibbonCommandEntry& command : group.Commands)
           commands.emplace_back(&command, page);
       }
     }
-    for (const RibbonCommandSpec& command : layout.QuickAccess)
+    for (const RibbonCommandEntry& command : layout.QuickAccess)
       commands.emplace_back(&command, &window->Ribbon());
 
     QSet<QString> names;
