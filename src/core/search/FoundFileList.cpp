@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/FileNameParts.h"
 #include "platform/FileTimes.h"
 
 namespace trawlix {
@@ -130,21 +131,16 @@ class TextKeys {
 
 std::string_view CaptionBytes(const FoundFileRow& row, const RowFormat& format) {
   std::string_view name(row.Name);
-  if (format.ExtensionColumnShown && !row.IsFolder) {
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos) name = name.substr(0, dot);
-  }
+  if (format.ExtensionColumnShown && !row.IsFolder) name = platform::NameWithoutExtension(name);
   return name;
 }
 
-// The bytes after the last dot when they are ASCII and short enough to be shown
+// The extension's bytes when they are ASCII and short enough to be shown
 // whole: lower-casing them and then folding ASCII case gives the raw bytes'
 // fold, so they can stand for the Ext text.
 std::string_view ExtensionBytes(const FoundFileRow& row, const RowFormat& format) {
   if (!format.ExtensionColumnShown || row.IsFolder) return {};
-  const std::size_t dot = row.Name.rfind('.');
-  if (dot == std::string::npos) return {};
-  return std::string_view(row.Name).substr(dot + 1);
+  return platform::ExtensionOf(row.Name);
 }
 
 using Order = std::vector<std::uint32_t>;

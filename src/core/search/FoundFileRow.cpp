@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/text/Translate.h"
+#include "platform/FileNameParts.h"
 #include "platform/FileTimes.h"
 
 namespace trawlix {
@@ -17,12 +18,6 @@ constexpr int kMaxExtensionLength = 255;
 
 QString Decode(std::string_view bytes) {
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// Position of the dot that starts the last extension, or npos. A "." byte is
-// never part of a multi-byte UTF-8 sequence, so the raw bytes can be searched.
-std::size_t LastDot(const std::string& name) {
-  return name.rfind('.');
 }
 
 bool SplitsExtension(const FoundFileRow& row, const RowFormat& format) {
@@ -59,17 +54,14 @@ FoundFileRow MakeFoundFileRow(FoundFolderRef folder, const TSearchRec& entry) {
 
 QString Caption(const FoundFileRow& row, const RowFormat& format) {
   if (SplitsExtension(row, format)) {
-    const std::size_t dot = LastDot(row.Name);
-    if (dot != std::string::npos) return Decode(std::string_view(row.Name).substr(0, dot));
+    return Decode(platform::NameWithoutExtension(row.Name));
   }
   return Decode(row.Name);
 }
 
 QString Extension(const FoundFileRow& row, const RowFormat& format) {
   if (!SplitsExtension(row, format)) return {};
-  const std::size_t dot = LastDot(row.Name);
-  if (dot == std::string::npos) return {};
-  QString extension = Decode(std::string_view(row.Name).substr(dot + 1));
+  QString extension = Decode(platform::ExtensionOf(row.Name));
   if (extension.size() > kMaxExtensionLength) {
     extension.truncate(kMaxExtensionLength);
     if (extension.back().isHighSurrogate()) extension.chop(1);  // never half a character

@@ -49,6 +49,7 @@ std::vector<FoundFileRow> RandomRows(std::mt19937& random, std::size_t count) {
                                           "\xF0\x9F\x98\x80",
                                           "\xEE\x80\x80",
                                           "",
+                                          ".hidden",
                                           "name.",
                                           "x.y",
                                           "abcdefghijklmnop",
@@ -293,6 +294,20 @@ TEST_F(NamedOrderTest, ExtensionAndLocationColumns) {
   ASSERT_TRUE(plain.ClickColumn(1, false, read_));
   ASSERT_TRUE(plain.ClickColumn(1, false, read_));
   EXPECT_EQ(Names(plain.Rows()), (std::vector<std::string>{"x.TXT", "z", "y.doc"}));
+}
+
+TEST_F(NamedOrderTest, HiddenFilesSortByTheirWholeName) {
+  Add("/", ".profile", 1, 0);
+  Add("/", "b.c", 1, 0);
+  Add("/", ".bashrc", 1, 0);
+  Add("/", ".config.old", 1, 0);
+  Add("/", "a", 1, 0);
+  // Ext: "", "c", "", "old", "": the hidden files sort with the dotless name.
+  ASSERT_TRUE(list_.ClickColumn(1, false, read_));
+  EXPECT_EQ(Order(), (std::vector<std::string>{".profile", ".bashrc", "a", "b.c", ".config.old"}));
+  // Name: ".profile", "b", ".bashrc", ".config", "a".
+  ASSERT_TRUE(list_.ClickColumn(0, false, read_));
+  EXPECT_EQ(Order(), (std::vector<std::string>{".bashrc", ".config.old", ".profile", "a", "b.c"}));
 }
 
 TEST(FoundFileListTest, FoldersAreSharedAndRowsEditable) {

@@ -119,8 +119,11 @@ TEST(FoundFileRowTest, ColumnTextsOfFilesAndFolders) {
       {"whole name without the Ext column", MatchEntry("Archive.TAR.GZ", 1536), false,
        "Archive.TAR.GZ", "", "2 KB", "Archive.TAR.GZ"},
       {"no extension", MatchEntry("README", 0), true, "README", "", "0 KB", "README"},
-      {"dot file is all extension", MatchEntry(".bashrc", 10), true, "", "bashrc", "1 KB",
+      // A leading dot hides the file; it starts no extension.
+      {"hidden file is all name", MatchEntry(".bashrc", 10), true, ".bashrc", "", "1 KB",
        ".bashrc"},
+      {"hidden file with an extension", MatchEntry(".config.OLD", 10), true, ".config", "old",
+       "1 KB", ".config.OLD"},
       {"trailing dot", MatchEntry("name.", 10), true, "name", "", "1 KB", "name."},
       {"folder keeps its dots", FolderEntry("my.folder"), true, "my.folder", "", "Folder",
        "my.folder"},
