@@ -24,7 +24,6 @@
 #include "core/search/SearchSession.h"
 #include "core/search/SearchSummary.h"
 #include "engine/Dispatcher.h"
-#include "engine/TargetSearch.h"
 
 namespace trawlix {
 namespace {
@@ -40,18 +39,6 @@ void WriteText(int fd, const std::string& text) {
     if (written <= 0) return;  // nowhere left to report to
     data += written;
     left -= static_cast<std::size_t>(written);
-  }
-}
-
-// The engine passes over a folder it cannot list without a word; on the
-// command line a mistyped folder deserves one. The search still runs.
-void WarnAboutMissingFolders(const std::string& location, int errFd) {
-  for (std::string item : SplitList(location, /*ignoreCase=*/false)) {
-    TakeRecursionMarker(item, true);
-    struct stat status {};
-    if (::stat(ExpandFileName(item).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-      WriteText(errFd, "trawlix-cli: '" + item + "' is not a folder; nothing searched there\n");
-    }
   }
 }
 
@@ -134,7 +121,6 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   if (!request) return kExitError;
   // The log is the command line's to ask for, whatever a rules file says.
   request->Run.CreateLog = request->Form.CreateLog = logging;
-  WarnAboutMissingFolders(request->Criteria.Files.Location, errFd);
 
   PendingOutputFile outputFile;
   int resultFd = outFd;
@@ -175,6 +161,10 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     WriteText(errFd, std::string("trawlix-cli: the search failed: ") + error.what() + "\n");
     return kExitError;
   }
+
+  // A mistyped or unreadable folder deserves a word; the others were searched.
+  const QString note = UnsearchedLocationsNote(session.UnsearchedLocations());
+  if (!note.isEmpty()) WriteText(errFd, "trawlix-cli: " + note.toStdString() + "\n");
 
   // The results first, then the log, which also records a failed delivery.
   const std::uint32_t matches = session.MatchCount();

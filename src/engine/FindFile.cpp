@@ -1,5 +1,5 @@
 // TFindFile's life cycle: preparing and finishing a search, the worker
-// thread, the five events under the event lock, and stopping.
+// thread, the events under the event lock, and stopping.
 #include "engine/FindFile.h"
 
 #include <chrono>
@@ -183,6 +183,13 @@ TFolderIgnore TFindFile::FireFolderChange(const std::string& folder) {
   TFolderIgnore ignore = fiNone;
   OnFolderChange(*this, folder, ignore);
   return ignore;
+}
+
+void TFindFile::FireTargetUnreadable(const std::string& folder, int error) {
+  if (StopRequested() || !OnTargetUnreadable) return;
+  std::lock_guard lock(EventLock);
+  if (StopRequested()) return;
+  OnTargetUnreadable(*this, folder, error);
 }
 
 void TFindFile::FireFileMatch(const std::string& folder, const TSearchRec& entry,

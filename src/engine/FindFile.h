@@ -1,6 +1,6 @@
 // TFindFile, the search component: owns the criteria, runs a search over the
 // target folders on the caller's thread or on a worker, and reports progress
-// and matches through five events. The folder walk itself is in FolderWalk.cpp;
+// and matches through its events. The folder walk itself is in FolderWalk.cpp;
 // the per-entry tests belong to TTargetSearch.
 #pragma once
 
@@ -54,6 +54,10 @@ using TFileMatchEvent =
                        const TMatchInfo& MatchInfo)>;
 using TFolderChangeEvent =
     std::function<void(TFindFile& Sender, const std::string& Folder, TFolderIgnore& IgnoreFolder)>;
+// A target folder the walk could not open; `Error` is the errno (ENOENT,
+// EACCES, ENOTDIR...).
+using TFolderErrorEvent =
+    std::function<void(TFindFile& Sender, const std::string& Folder, int Error)>;
 
 class TFindFile {
  public:
@@ -77,6 +81,8 @@ class TFindFile {
   // search, serialised with OnSearchAbort by the event lock.
   TFileMatchEvent OnFileMatch;
   TFolderChangeEvent OnFolderChange;
+  // Runs where OnFolderChange runs, before the unopened target is entered.
+  TFolderErrorEvent OnTargetUnreadable;
   TNotifyEvent OnSearchBegin;
   TNotifyEvent OnSearchFinish;
   TNotifyEvent OnSearchAbort;
@@ -100,6 +106,7 @@ class TFindFile {
   virtual void FireSearchFinish();
   virtual void FireSearchAbort();
   virtual TFolderIgnore FireFolderChange(const std::string& folder);
+  virtual void FireTargetUnreadable(const std::string& folder, int error);
   virtual void FireFileMatch(const std::string& folder, const TSearchRec& entry,
                              const TMatchInfo& info);
   // `openFolder`, when given, is the open folder the entry was read from, so

@@ -3,6 +3,7 @@
 // for names a mask accepted. Folders are opened relative to their parent, so
 // depth is limited by open descriptors (one per level), not by PATH_MAX.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ void TFindFile::WalkTarget(WalkState& state, const TTargetFolder& target) {
     state.masks.emplace_back(mask);
   state.path = target.Folder;
   const platform::FolderHandle folder = platform::FolderHandle::Open(target.Folder);
+  if (!folder.IsOpen()) FireTargetUnreadable(target.Folder, errno);
   FolderIdentity identity;
   if (folder.Identify(identity.device, identity.inode)) {
     state.ancestors.push_back(identity);

@@ -284,12 +284,12 @@ TEST_F(CliEndToEnd, ExitStatusesAndMessages) {
        {"{R}/missing"},
        1,
        false,
-       "'{R}/missing' is not a folder"},
+       "trawlix-cli: Could not search \"{R}/missing\" (not found)\n"},
       {"a file is no folder",
        {"--name", "a.txt", "{R}", "{R}/c.log"},
        0,
        true,
-       "'{R}/c.log' is not a folder"},
+       "trawlix-cli: Could not search \"{R}/c.log\" (not a folder)\n"},
       {"help", {"--help"}, 0, true, ""},
       {"unknown option", {"--bogus", "{R}"}, 2, false, "trawlix-cli: unknown option '--bogus'\n"},
       {"negative size", {"--min-size", "-5", "{R}"}, 2, false, "trawlix-cli: --min-size: '-5'"},
@@ -313,6 +313,30 @@ TEST_F(CliEndToEnd, ExitStatusesAndMessages) {
       EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
   }
+}
+
+// A folder that cannot be read is named after the search with the same note
+// the window shows; the other folders are searched all the same.
+TEST_F(CliEndToEnd, UnreadableFolderIsNamedAndTheOthersSearched) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  MakeTree();
+  const fs::path locked = fs::path(root_) / "locked";
+  fs::create_directory(locked);
+  WriteFile(locked / "a.txt", "hidden from the walk\n");
+  fs::permissions(locked, fs::perms::none);
+  for (const char* mode : {"--stats", "--threaded"}) {
+    SCOPED_TRACE(mode);
+    const ProcessResult result = Cli(
+        {mode, "--name", "a.txt", "--max-level", "1", locked.string(), root_, "/nonexistent-x"});
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, root_ + "/a.txt\n");
+    const std::string note = "trawlix-cli: Could not search \"" + locked.string() +
+                             "\" (access denied), \"/nonexistent-x\" (not found)\n";
+    EXPECT_EQ(result.err.substr(0, note.size()), note);
+    fs::permissions(locked, fs::perms::none);
+  }
+  fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(CliEndToEnd, RelativeFoldersAndPrefixesAreAnchoredAtTheCurrentFolder) {

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <future>
 #include <memory>
 #include <set>
@@ -311,10 +313,43 @@ TEST_F(FindFileTest, MissingTargetYieldsNothing) {
     SCOPED_TRACE(NameOf(mode));
     SearchRecorder recorder(findFile_);
     RunSearch(findFile_, dispatcher_, mode);
+    const std::string folder = tree_.Path("does-not-exist") + "/";
     const std::vector<std::string> expected = {
-        "begin", "folder " + tree_.Path("does-not-exist") + "/", "finish"};
+        "begin", "unreadable " + folder + " " + std::to_string(ENOENT), "folder " + folder,
+        "finish"};
     EXPECT_EQ(recorder.Lines(), expected);
   }
+}
+
+// Each target that cannot be opened is named with the reason, in the order
+// the targets are walked; the others are searched as usual.
+TEST_F(FindFileTest, TargetsThatCannotBeOpenedAreReported) {
+  tree_.Folder("fine");
+  tree_.File("fine/a.txt");
+  tree_.File("plain.txt");
+  tree_.Folder("locked");
+  tree_.File("locked/b.txt");
+  ASSERT_EQ(::chmod(tree_.Path("locked").c_str(), 0), 0);
+  const bool privileged = ::geteuid() == 0;  // root opens every folder
+  findFile_.Criteria.Files.Location = tree_.Path("gone") + ";" + tree_.Path("locked") + ";" +
+                                      tree_.Path("fine") + ";" + tree_.Path("plain.txt");
+  for (Mode mode : kModes) {
+    SCOPED_TRACE(NameOf(mode));
+    SearchRecorder recorder(findFile_);
+    RunSearch(findFile_, dispatcher_, mode);
+    std::vector<std::string> unreadable;
+    for (const std::string& line : recorder.Lines())
+      if (line.rfind("unreadable ", 0) == 0) unreadable.push_back(line.substr(11));
+    std::vector<std::string> expected = {tree_.Path("gone") + "/ " + std::to_string(ENOENT)};
+    if (!privileged) expected.push_back(tree_.Path("locked") + "/ " + std::to_string(EACCES));
+    expected.push_back(tree_.Path("plain.txt") + "/ " + std::to_string(ENOTDIR));
+    EXPECT_EQ(unreadable, expected);
+    std::vector<std::string> found;
+    if (privileged) found.push_back(tree_.Path("locked/b.txt"));
+    found.push_back(tree_.Path("fine/a.txt"));
+    EXPECT_EQ(recorder.Matches(), found);
+  }
+  ::chmod(tree_.Path("locked").c_str(), 0755);
 }
 
 TEST_F(FindFileTest, HandlerErrorsEndTheSearchCleanly) {

@@ -27,7 +27,8 @@ inline constexpr Mode kModes[] = {Mode::Plain, Mode::Threaded};
 
 class SearchRecorder {
  public:
-  // Lines: "begin", "folder <path>", "match <folder><name>", "abort", "finish".
+  // Lines: "begin", "folder <path>", "unreadable <path> <errno>", "match <folder><name>",
+  // "abort", "finish".
   explicit SearchRecorder(TFindFile& findFile) {
     findFile.OnSearchBegin = [this](TFindFile&) { Add("begin"); };
     findFile.OnSearchFinish = [this](TFindFile&) {
@@ -40,6 +41,9 @@ class SearchRecorder {
       walkThread = std::this_thread::get_id();
       Add("folder " + folder);
       if (onFolder) onFolder(sender, folder, ignore);
+    };
+    findFile.OnTargetUnreadable = [this](TFindFile&, const std::string& folder, int error) {
+      Add("unreadable " + folder + " " + std::to_string(error));
     };
     findFile.OnFileMatch = [this](TFindFile& sender, const std::string& folder,
                                   const TSearchRec& entry, const TMatchInfo& info) {

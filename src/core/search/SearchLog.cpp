@@ -259,6 +259,15 @@ void SearchLog::LogMatch(const std::string& folder, const TSearchRec& entry,
   AddLocked(std::move(line));
 }
 
+void SearchLog::LogUnsearched(const UnsearchedLocation& location) {
+  // The folder keeps its raw bytes, as in the match lines.
+  std::string line = "Could not search \"" + UnsearchedPath(location) + "\" (";
+  line += UnsearchedReason(location.Error).toStdString();
+  line += ')';
+  std::lock_guard lock(mutex_);
+  AddLocked(std::move(line));
+}
+
 void SearchLog::LogEnd(bool stopped, TDateTime now) {
   if (stopped) Add(QStringLiteral("(Search stopped by user)"));
   Add(QStringLiteral("--> Search end: ") + DateTimeText(now));

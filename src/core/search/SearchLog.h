@@ -11,6 +11,7 @@
 
 #include "core/config/AppSettings.h"
 #include "core/search/SearchFormState.h"
+#include "core/search/SearchSummary.h"
 #include "core/text/DateTimeFormat.h"
 #include "engine/SearchCriteria.h"
 #include "engine/SearchRec.h"
@@ -57,6 +58,9 @@ class SearchLog {
   void LogSettings(const TAppSettings& settings, TDateTime now);
   // One match; safe to call from the engine's worker thread.
   void LogMatch(const std::string& folder, const TSearchRec& entry, const TMatchInfo& info);
+  // Could not search "/a" (not found), for a location the walk could not
+  // open; safe to call from the engine's worker thread.
+  void LogUnsearched(const UnsearchedLocation& location);
   // The end lines: "(Search stopped by user)" after a stop, the end time and
   // "[End Of File]".
   void LogEnd(bool stopped, TDateTime now);

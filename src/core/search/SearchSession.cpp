@@ -10,12 +10,24 @@ SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events)
   engine_->OnSearchBegin = [this](TFindFile&) {
     progress_.Reset();
     matches_ = 0;
+    {
+      std::lock_guard lock(unsearchedMutex_);
+      unsearched_.clear();
+    }
     startTick_ = GetTickCount();
     if (events_.Begin) events_.Begin();
   };
   engine_->OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore&) {
     progress_.FolderEntered(folder, keepFolderText_.load());
     if (events_.FolderEntered) events_.FolderEntered(folder);
+  };
+  engine_->OnTargetUnreadable = [this](TFindFile&, const std::string& folder, int error) {
+    const UnsearchedLocation location{folder, error};
+    {
+      std::lock_guard lock(unsearchedMutex_);
+      unsearched_.push_back(location);
+    }
+    if (logging_) log_.LogUnsearched(location);
   };
   engine_->OnFileMatch = [this](TFindFile&, const std::string& folder, const TSearchRec& entry,
                                 const TMatchInfo& info) {
@@ -60,6 +72,11 @@ SearchSummaryInput SearchSession::SummaryInput(int filesFound) const {
   input.FilesFound = filesFound;
   input.Stopped = engine_->StopRequested();
   return input;
+}
+
+std::vector<UnsearchedLocation> SearchSession::UnsearchedLocations() const {
+  std::lock_guard lock(unsearchedMutex_);
+  return unsearched_;
 }
 
 bool SearchSession::SaveLog(const std::string& path, int* error) {

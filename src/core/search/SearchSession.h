@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/config/AppSettings.h"
 #include "core/search/SearchLog.h"
@@ -66,6 +68,8 @@ class SearchSession {
   // The summary's figures once the search has ended; `filesFound` is what
   // the owner kept (rows in the list), the match count when it kept them all.
   SearchSummaryInput SummaryInput(int filesFound) const;
+  // The locations the walk could not open, in walk order; any thread.
+  std::vector<UnsearchedLocation> UnsearchedLocations() const;
 
   // The log's end lines, then the file, replaced in one step. False (errno in
   // `*error`) when it cannot be written; true without a log.
@@ -78,6 +82,8 @@ class SearchSession {
   SearchProgress progress_;
   std::atomic<bool> keepFolderText_{false};
   std::atomic<std::uint32_t> matches_{0};
+  mutable std::mutex unsearchedMutex_;
+  std::vector<UnsearchedLocation> unsearched_;
   bool logging_ = false;
   std::uint32_t startTick_ = 0;
   std::uint32_t endTick_ = 0;

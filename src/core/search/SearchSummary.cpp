@@ -1,7 +1,10 @@
-// Search summary text and the tick source.
+// Search summary text, the note on unsearched locations and the tick source.
 #include "core/search/SearchSummary.h"
 
+#include <QStringList>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "core/text/Translate.h"
 
@@ -105,6 +108,45 @@ QString SearchSummary(const SearchSummaryInput& input) {
                              input.DecimalSeparator);
   if (input.Stopped) return Translate(kStoppedText) + QStringLiteral(" - ") + *text;
   return *text;
+}
+
+std::string UnsearchedPath(const UnsearchedLocation& location) {
+  const std::string& folder = location.Folder;
+  if (folder.size() > 1 && folder.back() == '/') return folder.substr(0, folder.size() - 1);
+  return folder;
+}
+
+QString UnsearchedReason(int error) {
+  switch (error) {
+    case ENOENT:
+      return QStringLiteral("not found");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("access denied");
+    case ENOTDIR:
+      return QStringLiteral("not a folder");
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+QString UnsearchedLocationText(const UnsearchedLocation& location) {
+  return QStringLiteral("\"") + QString::fromStdString(UnsearchedPath(location)) +
+         QStringLiteral("\" (") + UnsearchedReason(location.Error) + QStringLiteral(")");
+}
+
+QString UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locations) {
+  if (locations.empty()) return {};
+  QStringList parts;
+  for (const UnsearchedLocation& location : locations)
+    parts.append(UnsearchedLocationText(location));
+  return QStringLiteral("Could not search ") + parts.join(QStringLiteral(", "));
+}
+
+QString WithUnsearchedNote(const QString& summary,
+                           const std::vector<UnsearchedLocation>& locations) {
+  if (locations.empty()) return summary;
+  return summary + QStringLiteral(" - ") + UnsearchedLocationsNote(locations);
 }
 
 }  // namespace trawlix

@@ -1,10 +1,13 @@
-// The one-line summary shown when a search ends, and the 32-bit millisecond
-// tick count its duration is measured with.
+// The one-line summary shown when a search ends, the note naming the locations
+// that could not be searched, and the 32-bit millisecond tick count the
+// duration is measured with.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace trawlix {
 
@@ -28,6 +31,28 @@ struct SearchSummaryInput {
 // "Searched for 1.50 second(s) into 3 folder(s); 2 file(s) found", translated,
 // with "Search stopped - " in front after a stop.
 QString SearchSummary(const SearchSummaryInput& input);
+
+// A search location the walk could not open: the folder as the engine names
+// it (absolute, ending with "/", raw bytes) and the errno.
+struct UnsearchedLocation {
+  std::string Folder;
+  int Error = 0;
+  bool operator==(const UnsearchedLocation&) const = default;
+};
+
+// The location as typed: the folder without its trailing "/" (raw bytes).
+std::string UnsearchedPath(const UnsearchedLocation& location);
+// Why a location was not searched, in a few words: "not found", "access
+// denied", "not a folder", or the system's text for any other error.
+QString UnsearchedReason(int error);
+// One location as the note names it: "/a" (not found).
+QString UnsearchedLocationText(const UnsearchedLocation& location);
+// Could not search "/a" (not found), "/b" (access denied) -- empty for none.
+QString UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locations);
+// The summary followed by " - " and the note when some location was not
+// searched; the summary alone otherwise.
+QString WithUnsearchedNote(const QString& summary,
+                           const std::vector<UnsearchedLocation>& locations);
 
 // Fills a translated summary format: one "%f" (seconds) and two "%d" (folders,
 // files), in that order unless the format names them by index ("%1:d").

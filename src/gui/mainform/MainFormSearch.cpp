@@ -85,6 +85,7 @@ void TMainForm::LockForSearch() {
   iFilter_->setEnabled(false);
   imgLang_->setEnabled(false);
   SetStatusText(QString());
+  statusText_->setToolTip(QString());
   statusBar_->SetPanelVisible(animatePanel_, true);
   animate_->Start();
 }
@@ -242,7 +243,11 @@ void TMainForm::FindFileSearchFinish() {
   session_->SaveLog(DefaultSearchLogPath());  // a log that cannot be written is not reported
   SearchSummaryInput summary = session_->SummaryInput(model_->rowCount());
   summary.DecimalSeparator = CurrentFormatSettings().DecimalSeparator;
-  SetStatusText(SearchSummary(summary));
+  // Locations that could not be searched are named after the summary; the
+  // tooltip shows the whole note when the panel is too narrow for it.
+  const std::vector<UnsearchedLocation> unsearched = session_->UnsearchedLocations();
+  SetStatusText(WithUnsearchedNote(SearchSummary(summary), unsearched));
+  statusText_->setToolTip(UnsearchedLocationsNote(unsearched));
   animate_->Stop();
   statusBar_->SetPanelVisible(animatePanel_, false);
   UnlockAfterSearch();

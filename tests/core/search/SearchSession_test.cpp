@@ -5,9 +5,12 @@
 #include "core/search/SearchSession.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ namespace {
 
 struct Outcome {
   std::vector<std::string> matches;  // relative to the root, in the order heard
+  std::vector<UnsearchedLocation> unsearched;
   int begins = 0;
   int finishes = 0;
   std::uint32_t matchCount = 0;
@@ -37,11 +41,11 @@ class SearchSessionTest : public ::testing::TestWithParam<bool> {
     tree_.File("a/b/z.bin", "needle");
   }
 
-  SearchRequest RequestFor(const QString& masks) const {
+  SearchRequest RequestFor(const QString& masks, const std::string& location = {}) const {
     SearchFormState form;
     form.FileNameText = masks;
     form.SmartSearch = false;
-    form.LocationText = QString::fromStdString(tree_.Root());
+    form.LocationText = QString::fromStdString(location.empty() ? tree_.Root() : location);
     form.Threaded = GetParam();
     return AssembleSearchRequest(form, SearchRequestContext{});
   }
@@ -66,8 +70,27 @@ class SearchSessionTest : public ::testing::TestWithParam<bool> {
     if (session.IsThreaded()) dispatcher.RunUntil([&] { return run.finishes > 0; });
     run.matchCount = session.MatchCount();
     run.summary = session.SummaryInput(static_cast<int>(run.matches.size()));
+    run.unsearched = session.UnsearchedLocations();
     EXPECT_TRUE(session.SaveLog(logPath));
     return run;
+  }
+
+  // Searches a/b and `folder`, which cannot be searched for `error`; checks
+  // what the session, the note and the log say about it, exactly.
+  void ExpectNamedAsUnsearched(const char* folder, int error, const char* reason) {
+    SearchRequest request =
+        RequestFor(QStringLiteral("*.txt"), tree_.Path("a/b") + ";" + tree_.Path(folder));
+    request.Run.CreateLog = true;
+    const std::string logPath = tree_.Path("unsearched.log");
+    const Outcome run = RunSearch(request, logPath);
+    EXPECT_EQ(run.matches, std::vector<std::string>{"a/b/y.txt"});
+    EXPECT_EQ(run.unsearched, (std::vector<UnsearchedLocation>{{tree_.Path(folder) + "/", error}}));
+    const std::string shown = "\"" + tree_.Path(folder) + "\" (" + reason + ")";
+    EXPECT_EQ(UnsearchedLocationsNote(run.unsearched).toStdString(), "Could not search " + shown);
+    EXPECT_EQ(WithUnsearchedNote(QStringLiteral("Searched"), run.unsearched).toStdString(),
+              "Searched - Could not search " + shown);
+    const std::vector<std::string> lines = LogLines(logPath);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Could not search " + shown + "\r"), 1);
   }
 
   std::vector<std::string> LogLines(const std::string& path) const {
@@ -129,6 +152,28 @@ TEST_P(SearchSessionTest, AStopFromTheMatchHandlerEndsTheWalk) {
   EXPECT_EQ(run.finishes, 1);
   const std::vector<std::string> lines = LogLines(logPath);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "(Search stopped by user)\r"), lines.end());
+}
+
+// A location that does not exist or cannot be opened is named in the log and
+// in the note after the summary; the other locations are searched as usual.
+TEST_P(SearchSessionTest, NamesAMissingLocation) {
+  ExpectNamedAsUnsearched("gone", ENOENT, "not found");
+}
+
+TEST_P(SearchSessionTest, NamesAFileGivenAsALocation) {
+  ExpectNamedAsUnsearched("c.txt", ENOTDIR, "not a folder");
+}
+
+TEST_P(SearchSessionTest, NamesAnUnreadableLocation) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root opens every folder";
+  tree_.Folder("locked", 0);
+  ExpectNamedAsUnsearched("locked", EACCES, "access denied");
+}
+
+TEST_P(SearchSessionTest, EveryLocationSearchedLeavesNoNote) {
+  const Outcome run = RunSearch(RequestFor(QStringLiteral("*.txt")));
+  EXPECT_TRUE(run.unsearched.empty());
+  EXPECT_EQ(WithUnsearchedNote(QStringLiteral("Searched"), run.unsearched), "Searched");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SearchSessionTest, ::testing::Values(false, true),

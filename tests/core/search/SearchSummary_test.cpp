@@ -1,8 +1,12 @@
 // The end-of-search summary: durations across the 32-bit tick wrap, the stop
-// prefix, translated formats and damaged ones.
+// prefix, translated formats and damaged ones, and the note naming the
+// locations that could not be searched.
 #include "core/search/SearchSummary.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/text/Translate.h"
 
@@ -105,6 +109,35 @@ TEST(SearchSummaryTest, UsesTheTranslationAndFallsBackFromADamagedOne) {
   table.SetEntry(11, saved11);
   table.SetEntry(10, saved10);
   table.SetEntry(1, saved1);
+}
+
+TEST(SearchSummaryTest, NoteNamesEachUnsearchedLocationWithItsReason) {
+  struct Case {
+    const char* name;
+    std::vector<UnsearchedLocation> locations;
+    QString note;
+  };
+  const Case cases[] = {
+      {"none", {}, QString()},
+      {"one missing", {{"/data/gone/", ENOENT}}, R"(Could not search "/data/gone" (not found))"},
+      {"in walk order",
+       {{"/data/locked/", EACCES}, {"/etc/passwd/", ENOTDIR}, {"/mnt/x/", EPERM}},
+       R"(Could not search "/data/locked" (access denied), "/etc/passwd" (not a folder), )"
+       R"("/mnt/x" (access denied))"},
+      {"the root keeps its slash", {{"/", EACCES}}, R"(Could not search "/" (access denied))"},
+      {"other errors in the system's words",
+       {{"/deep/", ELOOP}},
+       QStringLiteral("Could not search \"/deep\" (") +
+           QString::fromLocal8Bit(std::strerror(ELOOP)) + QStringLiteral(")")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(UnsearchedLocationsNote(c.locations), c.note);
+    const QString summary =
+        QStringLiteral("Searched for 0.01 second(s) into 2 folder(s); 1 file(s) found");
+    EXPECT_EQ(WithUnsearchedNote(summary, c.locations),
+              c.note.isEmpty() ? summary : summary + QStringLiteral(" - ") + c.note);
+  }
 }
 
 }  // namespace
