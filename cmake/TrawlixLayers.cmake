@@ -62,6 +62,24 @@ function(trawlix_test_names prefix_out label_out)
   set(${label_out} "${folder}" PARENT_SCOPE)
 endfunction()
 
+# The gtest filter naming each TEST, TEST_F or TEST_P of `source` whose body
+# calls geteuid() (its parameterised instances included); empty when none does.
+function(trawlix_unprivileged_filter source out)
+  file(STRINGS ${source} lines REGEX "^TEST(_F|_P)?\\(|geteuid")
+  set(current "")
+  set(names "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^TEST(_F|_P)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\)")
+      set(current "${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+    elseif(current AND line MATCHES "geteuid")
+      list(APPEND names "${current}" "*/${current}/*")
+      set(current "")
+    endif()
+  endforeach()
+  list(JOIN names ":" filter)
+  set(${out} "${filter}" PARENT_SCOPE)
+endfunction()
+
 # trawlix_add_gtests(LINKS ...): one test program per *_test.cpp of the folder,
 # so that one broken suite never keeps the others from building.
 function(trawlix_add_gtests)
@@ -77,6 +95,17 @@ function(trawlix_add_gtests)
     gtest_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS "${label}")
+    # Tests that look at geteuid() need a user whom permissions stop; as root
+    # they skip. A second copy labelled "unprivileged" is what scripts/test
+    # runs again under such a user.
+    trawlix_unprivileged_filter(${test_source} filter)
+    if(filter)
+      gtest_discover_tests(${target}
+        DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${filter}"
+        TEST_PREFIX "unprivileged:"
+        PROPERTIES LABELS "unprivileged")
+    endif()
     # Compiled in rather than passed through the environment, so a test program
     # run by hand finds the source and build trees as well as under ctest.
     target_compile_definitions(${target} PRIVATE
