@@ -111,7 +111,7 @@ constexpr NumberedMessage kMessages[] = {
     {125, "Yes to All"},
     {126, "No to All"},
     {127, "Sorting not allowed while searching."},
-    {128, "Sending files to Recycle Bin..."},
+    {128, "Sending files to Trash..."},
     {129, "Permanently deleting files..."},
     // The note shown when the feedback command finds no mail client; %s is the
     // version, so the subject matches the one the mailto: link would carry.

@@ -115,7 +115,7 @@ const RibbonLayout& TMainForm::RibbonTable() {
            &C::FilesAndFolders},
           {"CB_Subfolders", "Include Subfolders", Small, Toggle, {"folder-open", Q::SP_DirOpenIcon},
            &C::IncludeSubfolders},
-          {"CB_RecycleBin", "Search in Recycle Bin", Small, Toggle, {"user-trash", Q::SP_TrashIcon},
+          {"CB_RecycleBin", "Search in Trash", Small, Toggle, {"user-trash", Q::SP_TrashIcon},
            &C::RecycleBin, &TMainForm::CB_RecycleBinClick},
         }, &C::PathGroup},
         // Shown in classic view, when the List tab is hidden.

@@ -45,7 +45,7 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
 
   QVBoxLayout* basic = nullptr;
   columns->addWidget(MakeColumn(tr("Basic"), this, &basic), 1);
-  autoStart_ = AddCheck(basic, "CB_AutoStart", tr("Start with Windows"));
+  autoStart_ = AddCheck(basic, "CB_AutoStart", tr("Start with the desktop session"));
   minimized_ = AddCheck(basic, "CB_Minimized", tr("Start Minimized"));
   closeToTray_ = AddCheck(basic, "CB_CloseToTray", tr("Close to Tray Bar"));
   shell_ = AddCheck(basic, "CB_Shell", tr("Contextual Menu Integration"));
@@ -77,7 +77,7 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   threadRow->addStretch(1);
   advanced->addLayout(threadRow);
   AddCheck(advanced, "CB_Check", tr("Check for program updates at Startup"));
-  AddCheck(advanced, "CB_Delete", tr("Move to Recycle Bin instead of delete"));
+  AddCheck(advanced, "CB_Delete", tr("Move to Trash instead of delete"));
   icons_ = AddCheck(advanced, "CB_Icons", tr("Show items icon"));
   extensions_ = AddCheck(advanced, "CB_Extensions", tr("Show Extensions Column"));
   autoResize_ = AddCheck(advanced, "CB_AutoResize", tr("Auto resize columns width"));

@@ -29,10 +29,18 @@ constexpr int kHtmlRole = Qt::UserRole + 2;  // the item text with its markers
 constexpr int kCustomGroupKind = 100;
 constexpr int kCustomPathKind = 1000;
 
-const char* const kFolderCaptions[kPredefinedFolderCount] = {
-    "My Documents",           "My Music",     "My Videos",        "My Pictures",
-    "Documents and Settings", "Desktop",      "Application Data", "Temporary Internet Files",
-    "Program Files",          "Common Files", "Windows",          "System32"};
+const char* const kFolderCaptions[kPredefinedFolderCount] = {"Documents",
+                                                             "Music",
+                                                             "Videos",
+                                                             "Pictures",
+                                                             "Documents and Settings",
+                                                             "Desktop",
+                                                             "Application Data",
+                                                             "Temporary Internet Files",
+                                                             "Program Files",
+                                                             "Common Files",
+                                                             "Windows",
+                                                             "System32"};
 
 QFont BoldFont(const QFont& font) {
   QFont bold = font;

@@ -29,10 +29,10 @@ struct FolderBox {
   const char* caption;
 };
 constexpr FolderBox kFolderBoxes[] = {
-    {PF::MyDocuments, "CB_MyDocuments", "My Documents"},
-    {PF::MyMusic, "CB_MyMusic", "My Music"},
-    {PF::MyVideos, "CB_MyVideos", "My Videos"},
-    {PF::MyPictures, "CB_MyPictures", "My Pictures"},
+    {PF::MyDocuments, "CB_MyDocuments", "Documents"},
+    {PF::MyMusic, "CB_MyMusic", "Music"},
+    {PF::MyVideos, "CB_MyVideos", "Videos"},
+    {PF::MyPictures, "CB_MyPictures", "Pictures"},
     {PF::DocsAndSettings, "CB_DocsAndSettings", "Documents and Settings"},
     {PF::Desktop, "CB_Desktop", "Desktop"},
     {PF::ApplicationData, "CB_ApplicationData", "Application Data"},

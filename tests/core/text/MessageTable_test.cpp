@@ -58,6 +58,7 @@ TEST(MessageTable, TextsByNumber) {
       {123,
        "Press OK to apply the changes and restart the application -or- Cancel to discard all "
        "changes without restart the application."},
+      {128, "Sending files to Trash..."},  // the freedesktop trash, not a Recycle Bin
       {129, "Permanently deleting files..."},
       {131, "The plugins feature is currently under development"},
   };

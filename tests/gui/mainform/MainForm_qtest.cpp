@@ -310,6 +310,65 @@ class MainFormTest : public QObject {
     QVERIFY(text.endsWith("\r\n[End Of File]\r\n"));
   }
 
+  void missingLocationIsNamedInTheStatusBarAndTheLog() {
+    const QString root = MakeTree();
+    const QString missing = base_ + QStringLiteral("no-such-folder");
+    auto window = MakeWindow();
+    Find<QComboBox>(*window, "MRU_CB1")->setEditText(QStringLiteral("*.txt"));
+    Find<QComboBox>(*window, "MRU_CB4")->setEditText(missing + QLatin1Char(';') + root);
+    Find<QCheckBox>(*window, "CB_CreateLOG")->setChecked(true);
+    Find(*window, "B_Find")->click();
+    WaitForSearchEnd(*window);
+    // The other location is searched all the same.
+    QVERIFY(RowPaths(*window).contains(root + QStringLiteral("a.txt")));
+    const QString note =
+        QStringLiteral("Could not search \"") + missing + QStringLiteral("\" (not found)");
+    auto* status = Find<QLabel>(*window, "StatusText");
+    QVERIFY2(status->text().endsWith(QStringLiteral(" found - ") + note),
+             qPrintable(status->text()));
+    QCOMPARE(status->toolTip(), note);
+    QFile log(base_ + QStringLiteral("Desktop/Trawlix.LOG"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("\r\n" + note.toUtf8() + "\r\n"));
+
+    // A search that reaches every location leaves no note behind.
+    Find<QComboBox>(*window, "MRU_CB4")->setEditText(root);
+    Find(*window, "B_Find")->click();
+    WaitForSearchEnd(*window);
+    QVERIFY(status->text().endsWith(QStringLiteral(" file(s) found")));
+    QVERIFY(status->toolTip().isEmpty());
+  }
+
+  // The built-in English texts name the Linux places: no Recycle Bin, My
+  // Documents or Windows start-up in any caption or tooltip of the window.
+  void builtInTextsNameTheLinuxCounterparts() {
+    auto window = MakeWindow();
+    QCOMPARE(Find(*window, "CB_AutoStart")->text(),
+             QStringLiteral("Start with the desktop session"));
+    QCOMPARE(Find(*window, "CB_Delete")->text(), QStringLiteral("Move to Trash instead of delete"));
+    QCOMPARE(Find(*window, "CB_RecycleBin")->text(), QStringLiteral("Search in Trash"));
+    QCOMPARE(Find(*window, "CB_MyDocuments")->text(), QStringLiteral("Documents"));
+    QVERIFY(TreeItem(*window, QStringLiteral("Documents")));
+    QStringList texts;
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      texts << button->text() << button->toolTip();
+    for (const QLabel* label : window->findChildren<QLabel*>())
+      texts << label->text() << label->toolTip();
+    for (const QAction* action : window->findChildren<QAction*>())
+      texts << action->text() << action->toolTip();
+    for (const QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+      for (const QTreeWidgetItem* item :
+           tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive))
+        texts << item->text(0);
+    }
+    QVERIFY(texts.size() > 100);
+    for (const QString& text : texts) {
+      for (const char* windowsName : {"Recycle Bin", "My Documents", "My Music", "My Videos",
+                                      "My Pictures", "Start with Windows", "Explorer"})
+        QVERIFY2(!text.contains(QLatin1String(windowsName)), qPrintable(text));
+    }
+  }
+
   void searchLocksTheWindowAndStopEndsIt_data() {
     QTest::addColumn<bool>("threaded");
     QTest::newRow("on the window's thread") << false;
@@ -654,7 +713,7 @@ class MainFormTest : public QObject {
       }
       TreeItem(*window, second)->setCheckState(0, Qt::Checked);
       TreeItem(*window, QStringLiteral("Program Files"))->setCheckState(0, Qt::Checked);
-      TreeItem(*window, QStringLiteral("My Music"))->setCheckState(0, Qt::Checked);
+      TreeItem(*window, QStringLiteral("Music"))->setCheckState(0, Qt::Checked);
       Find<QCheckBox>(*window, "CB_WarnIfDeleteCustom")->setChecked(false);
 
       UseOneExtraDrive(*window, volume);
@@ -687,8 +746,8 @@ class MainFormTest : public QObject {
                  {second, Qt::Checked},
                  {QStringLiteral("Program Files"), Qt::Checked},
                  {QStringLiteral("Common Files"), Qt::Unchecked},
-                 {QStringLiteral("My Music"), Qt::Checked},
-                 {QStringLiteral("My Documents"), Qt::Unchecked},
+                 {QStringLiteral("Music"), Qt::Checked},
+                 {QStringLiteral("Documents"), Qt::Unchecked},
                  {QStringLiteral("Custom Paths"), Qt::Unchecked}};
     for (const auto& item : items) {
       QTreeWidgetItem* found = TreeItem(*window, item.Text);

@@ -97,7 +97,7 @@ class ExcludeTreeWidgetTest : public QObject {
       QCOMPARE(Top(i)->childCount(), children[i]);
       QVERIFY(Top(i)->isExpanded());
     }
-    QCOMPARE(Top(0)->text(0), QStringLiteral("My Documents"));
+    QCOMPARE(Top(0)->text(0), QStringLiteral("Documents"));
     QCOMPARE(Top(1)->child(2)->text(0), QStringLiteral("Temporary Internet Files"));
     QCOMPARE(Top(3)->child(0)->text(0), QStringLiteral("System32"));
     QCOMPARE(Custom()->text(0), QStringLiteral("Custom Paths"));
