@@ -65,6 +65,8 @@ endfunction()
 # The gtest filter naming each TEST, TEST_F or TEST_P of `source` whose body
 # calls geteuid() (its parameterised instances included); empty when none does.
 function(trawlix_unprivileged_filter source out)
+  # Read when configuring, so an edit to the test must configure again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   file(STRINGS ${source} lines REGEX "^TEST(_F|_P)?\\(|geteuid")
   set(current "")
   set(names "")

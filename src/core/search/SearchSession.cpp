@@ -1,6 +1,8 @@
 // The search session: request -> engine -> matches -> summary and log.
 #include "core/search/SearchSession.h"
 
+#include <cerrno>
+
 #include "core/text/DateTimeFormat.h"
 
 namespace trawlix {
@@ -22,6 +24,8 @@ SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events)
     if (events_.FolderEntered) events_.FolderEntered(folder);
   };
   engine_->OnTargetUnreadable = [this](TFindFile&, const std::string& folder, int error) {
+    // A trash folder that was never made is an empty trash, not a fault.
+    if (request_.Run.RecycleBinScan && error == ENOENT) return;
     const UnsearchedLocation location{folder, error};
     {
       std::lock_guard lock(unsearchedMutex_);

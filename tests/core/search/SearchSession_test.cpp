@@ -170,6 +170,18 @@ TEST_P(SearchSessionTest, NamesAnUnreadableLocation) {
   ExpectNamedAsUnsearched("locked", EACCES, "access denied");
 }
 
+TEST_P(SearchSessionTest, AMissingTrashFolderIsAnEmptyTrash) {
+  tree_.Folder("locked", 0);  // as root it opens, as anyone else it is named
+  SearchRequest request = RequestFor(QStringLiteral("*"), tree_.Path("never-made/files"));
+  request.Criteria.Files.Location += ";" + tree_.Path("locked");
+  request.Run.RecycleBinScan = true;
+  const Outcome run = RunSearch(request);
+  const auto expected = ::geteuid() == 0
+                            ? std::vector<UnsearchedLocation>{}
+                            : std::vector<UnsearchedLocation>{{tree_.Path("locked") + "/", EACCES}};
+  EXPECT_EQ(run.unsearched, expected);
+}
+
 TEST_P(SearchSessionTest, EveryLocationSearchedLeavesNoNote) {
   const Outcome run = RunSearch(RequestFor(QStringLiteral("*.txt")));
   EXPECT_TRUE(run.unsearched.empty());
