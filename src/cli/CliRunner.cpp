@@ -163,8 +163,8 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   }
 
   // A mistyped or unreadable folder deserves a word; the others were searched.
-  const QString note = UnsearchedLocationsNote(session.UnsearchedLocations());
-  if (!note.isEmpty()) WriteText(errFd, "trawlix-cli: " + note.toStdString() + "\n");
+  const std::string note = UnsearchedLocationsNote(session.UnsearchedLocations());
+  if (!note.empty()) WriteText(errFd, "trawlix-cli: " + note + "\n");
 
   // The results first, then the log, which also records a failed delivery.
   const std::uint32_t matches = session.MatchCount();

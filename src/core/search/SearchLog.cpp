@@ -261,9 +261,7 @@ void SearchLog::LogMatch(const std::string& folder, const TSearchRec& entry,
 
 void SearchLog::LogUnsearched(const UnsearchedLocation& location) {
   // The folder keeps its raw bytes, as in the match lines.
-  std::string line = "Could not search \"" + UnsearchedPath(location) + "\" (";
-  line += UnsearchedReason(location.Error).toStdString();
-  line += ')';
+  std::string line = UnsearchedLocationsNote({location});
   std::lock_guard lock(mutex_);
   AddLocked(std::move(line));
 }

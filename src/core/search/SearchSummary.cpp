@@ -1,7 +1,6 @@
 // Search summary text, the note on unsearched locations and the tick source.
 #include "core/search/SearchSummary.h"
 
-#include <QStringList>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -130,23 +129,23 @@ QString UnsearchedReason(int error) {
   }
 }
 
-QString UnsearchedLocationText(const UnsearchedLocation& location) {
-  return QStringLiteral("\"") + QString::fromStdString(UnsearchedPath(location)) +
-         QStringLiteral("\" (") + UnsearchedReason(location.Error) + QStringLiteral(")");
+std::string UnsearchedLocationText(const UnsearchedLocation& location) {
+  return "\"" + UnsearchedPath(location) + "\" (" + UnsearchedReason(location.Error).toStdString() +
+         ")";
 }
 
-QString UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locations) {
-  if (locations.empty()) return {};
-  QStringList parts;
+std::string UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locations) {
+  std::string note;
   for (const UnsearchedLocation& location : locations)
-    parts.append(UnsearchedLocationText(location));
-  return QStringLiteral("Could not search ") + parts.join(QStringLiteral(", "));
+    note += (note.empty() ? "Could not search " : ", ") + UnsearchedLocationText(location);
+  return note;
 }
 
 QString WithUnsearchedNote(const QString& summary,
                            const std::vector<UnsearchedLocation>& locations) {
   if (locations.empty()) return summary;
-  return summary + QStringLiteral(" - ") + UnsearchedLocationsNote(locations);
+  return summary + QStringLiteral(" - ") +
+         QString::fromStdString(UnsearchedLocationsNote(locations));
 }
 
 }  // namespace trawlix

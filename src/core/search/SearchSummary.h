@@ -45,10 +45,11 @@ std::string UnsearchedPath(const UnsearchedLocation& location);
 // Why a location was not searched, in a few words: "not found", "access
 // denied", "not a folder", or the system's text for any other error.
 QString UnsearchedReason(int error);
-// One location as the note names it: "/a" (not found).
-QString UnsearchedLocationText(const UnsearchedLocation& location);
+// One location as the note and the log name it, the path as its raw bytes:
+// "/a" (not found).
+std::string UnsearchedLocationText(const UnsearchedLocation& location);
 // Could not search "/a" (not found), "/b" (access denied) -- empty for none.
-QString UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locations);
+std::string UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locations);
 // The summary followed by " - " and the note when some location was not
 // searched; the summary alone otherwise.
 QString WithUnsearchedNote(const QString& summary,

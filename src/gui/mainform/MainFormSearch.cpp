@@ -247,7 +247,7 @@ void TMainForm::FindFileSearchFinish() {
   // tooltip shows the whole note when the panel is too narrow for it.
   const std::vector<UnsearchedLocation> unsearched = session_->UnsearchedLocations();
   SetStatusText(WithUnsearchedNote(SearchSummary(summary), unsearched));
-  statusText_->setToolTip(UnsearchedLocationsNote(unsearched));
+  statusText_->setToolTip(QString::fromStdString(UnsearchedLocationsNote(unsearched)));
   animate_->Stop();
   statusBar_->SetPanelVisible(animatePanel_, false);
   UnlockAfterSearch();

@@ -86,7 +86,7 @@ class SearchSessionTest : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(run.matches, std::vector<std::string>{"a/b/y.txt"});
     EXPECT_EQ(run.unsearched, (std::vector<UnsearchedLocation>{{tree_.Path(folder) + "/", error}}));
     const std::string shown = "\"" + tree_.Path(folder) + "\" (" + reason + ")";
-    EXPECT_EQ(UnsearchedLocationsNote(run.unsearched).toStdString(), "Could not search " + shown);
+    EXPECT_EQ(UnsearchedLocationsNote(run.unsearched), "Could not search " + shown);
     EXPECT_EQ(WithUnsearchedNote(QStringLiteral("Searched"), run.unsearched).toStdString(),
               "Searched - Could not search " + shown);
     const std::vector<std::string> lines = LogLines(logPath);

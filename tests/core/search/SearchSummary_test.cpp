@@ -115,28 +115,31 @@ TEST(SearchSummaryTest, NoteNamesEachUnsearchedLocationWithItsReason) {
   struct Case {
     const char* name;
     std::vector<UnsearchedLocation> locations;
-    QString note;
+    std::string note;
   };
   const Case cases[] = {
-      {"none", {}, QString()},
+      {"none", {}, ""},
       {"one missing", {{"/data/gone/", ENOENT}}, R"(Could not search "/data/gone" (not found))"},
       {"in walk order",
        {{"/data/locked/", EACCES}, {"/etc/passwd/", ENOTDIR}, {"/mnt/x/", EPERM}},
        R"(Could not search "/data/locked" (access denied), "/etc/passwd" (not a folder), )"
        R"("/mnt/x" (access denied))"},
       {"the root keeps its slash", {{"/", EACCES}}, R"(Could not search "/" (access denied))"},
+      {"a name that is not UTF-8 keeps its bytes",
+       {{"/data/caf\xE9/", ENOENT}},
+       "Could not search \"/data/caf\xE9\" (not found)"},
       {"other errors in the system's words",
        {{"/deep/", ELOOP}},
-       QStringLiteral("Could not search \"/deep\" (") +
-           QString::fromLocal8Bit(std::strerror(ELOOP)) + QStringLiteral(")")},
+       std::string("Could not search \"/deep\" (") + std::strerror(ELOOP) + ")"},
   };
+  const QString summary =
+      QStringLiteral("Searched for 0.01 second(s) into 2 folder(s); 1 file(s) found");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(UnsearchedLocationsNote(c.locations), c.note);
-    const QString summary =
-        QStringLiteral("Searched for 0.01 second(s) into 2 folder(s); 1 file(s) found");
     EXPECT_EQ(WithUnsearchedNote(summary, c.locations),
-              c.note.isEmpty() ? summary : summary + QStringLiteral(" - ") + c.note);
+              c.note.empty() ? summary
+                             : summary + QStringLiteral(" - ") + QString::fromStdString(c.note));
   }
 }
 
