@@ -3,6 +3,7 @@
 // file written in a private temporary folder.
 #include "cli/CollectedRowsOutput.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "core/actions/HtmlExport.h"
 #include "core/actions/XlsExport.h"
 #include "core/text/Translate.h"
+#include "platform/AtomicFile.h"
 
 namespace trawlix {
 namespace {
@@ -61,6 +63,23 @@ RowFormat CliRowFormat() {
 
 OutputResult WriteCollectedRows(const FoundFileList& rows, OutputFormat format,
                                 const std::string& outputFile, int outFd) {
+  if (!outputFile.empty() && platform::IsWrittenInPlace(platform::ResolveTarget(outputFile))) {
+    // A device or FIFO takes the bytes standard output would get: renaming
+    // a finished file over it would destroy the node.
+    int fd;
+    do {
+      fd = ::open(outputFile.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      return {false, errno, "cannot write '" + outputFile + "': " + std::strerror(errno)};
+    }
+    OutputResult result = WriteCollectedRows(rows, format, {}, fd);
+    if (::close(fd) != 0 && result.Written && errno != EINTR) {
+      result = {false, errno, std::string("cannot write the results: ") + std::strerror(errno)};
+    }
+    if (!result.Written) result.Error = "'" + outputFile + "': " + result.Error;
+    return result;
+  }
   const ExportLayout layout;  // all rows, all four columns, with headers
   const ExportCaptions captions = ListCaptions();
   // Read from the list row by row, so that a long list is not held twice.
