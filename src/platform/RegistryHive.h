@@ -32,8 +32,10 @@ std::string DefaultRegistryHivePath();
 // key, read and write its values, close it. Writes become visible in the file
 // when the key is closed (or the object destroyed), in one locked rewrite that
 // re-reads the file and replays this handle's changes in order; a failed
-// rewrite keeps them for the next close. Opening a key and KeyExists re-read
-// the file. With no key open, values are those of the root itself.
+// rewrite keeps them for the next close. Opening a key and KeyExists take in
+// the file again when it changed (its size, times or inode differ); the parse
+// of an unchanged file is shared by every handle of the process. With no key
+// open, values are those of the root itself.
 class TRegistry {
  public:
   explicit TRegistry(std::string hivePath = DefaultRegistryHivePath());

@@ -2,6 +2,7 @@
 #include "platform/RegistryText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <unordered_set>
 
@@ -349,10 +350,8 @@ const RegistryKey* RegistryTree::FindKey(std::string_view path) const {
 const RegistryValue* RegistryTree::FindValue(std::string_view path, std::string_view name) const {
   const RegistryKey* key = FindKey(path);
   if (!key) return nullptr;
-  for (const RegistryValue& value : key->values) {
-    if (SameRegistryName(value.name, name)) return &value;
-  }
-  return nullptr;
+  const auto found = key->valueIndex.find(Folded(name));
+  return found == key->valueIndex.end() ? nullptr : &key->values[found->second];
 }
 
 std::vector<std::string> RegistryTree::ChildNames(std::string_view path) const {
@@ -381,27 +380,30 @@ void RegistryTree::CreateKey(std::string_view path) {
 }
 
 void RegistryTree::SetValue(std::string_view path, RegistryValue value) {
-  CreateKey(path);
+  if (!FindKey(path)) CreateKey(path);
   RegistryKey& key = StoredKey(path);
-  for (RegistryValue& existing : key.values) {
-    if (SameRegistryName(existing.name, value.name)) {
-      value.name = existing.name;  // the stored spelling of a name stays
-      existing = std::move(value);
-      return;
-    }
+  const auto [found, inserted] = key.valueIndex.try_emplace(Folded(value.name), key.values.size());
+  if (inserted) {
+    key.values.push_back(std::move(value));
+    return;
   }
-  key.values.push_back(std::move(value));
+  RegistryValue& existing = key.values[found->second];
+  value.name = existing.name;  // the stored spelling of a name stays
+  existing = std::move(value);
 }
 
 bool RegistryTree::DeleteValue(std::string_view path, std::string_view name) {
   const auto found = index_.find(Folded(path));
   if (found == index_.end()) return false;
-  auto& values = keys_[found->second].values;
-  const auto it = std::find_if(values.begin(), values.end(), [&](const RegistryValue& value) {
-    return SameRegistryName(value.name, name);
-  });
-  if (it == values.end()) return false;
-  values.erase(it);
+  RegistryKey& key = keys_[found->second];
+  const auto position = key.valueIndex.find(Folded(name));
+  if (position == key.valueIndex.end()) return false;
+  const std::size_t erased = position->second;
+  key.valueIndex.erase(position);
+  key.values.erase(key.values.begin() + static_cast<std::ptrdiff_t>(erased));
+  for (auto& [folded, at] : key.valueIndex) {
+    if (at > erased) --at;
+  }
   return true;
 }
 
@@ -418,7 +420,7 @@ bool RegistryTree::DeleteKey(std::string_view path) {
 
 RegistryKey& RegistryTree::StoredKey(std::string_view path) {
   const auto [found, inserted] = index_.try_emplace(Folded(path), keys_.size());
-  if (inserted) keys_.push_back(RegistryKey{std::string(path), {}});
+  if (inserted) keys_.push_back(RegistryKey{std::string(path), {}, {}});
   return keys_[found->second];
 }
 
@@ -428,8 +430,17 @@ void RegistryTree::Reindex() {
     index_.emplace(Folded(keys_[i].path), i);
 }
 
+namespace {
+std::atomic<std::size_t> gParseCount{0};
+}  // namespace
+
 ParsedRegistry ParseRegistryText(std::string_view bytes) {
+  gParseCount.fetch_add(1, std::memory_order_relaxed);
   return Parser().Parse(bytes);
+}
+
+std::size_t RegistryParseCount() {
+  return gParseCount.load(std::memory_order_relaxed);
 }
 
 std::string FormatRegistryText(const RegistryTree& tree) {
