@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <unordered_set>
 
@@ -148,8 +149,10 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// Exactly eight hex digits, as every writer of the format puts them: a
+// shorter run is a cut line, and reading it would change the number.
 bool ParseDword(std::string_view digits, std::int32_t& number) {
-  if (digits.empty() || digits.size() > 8) return false;
+  if (digits.size() != 8) return false;
   std::uint32_t value = 0;
   for (const char c : digits) {
     int d;
@@ -164,6 +167,34 @@ bool ParseDword(std::string_view digits, std::int32_t& number) {
     value = value * 16 + static_cast<std::uint32_t>(d);
   }
   number = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// Binary data as regedit writes it after "hex:" or "hex(N):": two-digit hex
+// bytes separated by commas, a line continued with "\" and indented.
+bool IsWellFormedHexData(std::string_view data) {
+  const std::size_t colon = data.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view type = data.substr(0, colon);
+  if (type.size() > 3) {  // "hex(N)"
+    if (type.size() < 6 || type[3] != '(' || type.back() != ')') return false;
+    for (const char c : type.substr(4, type.size() - 5)) {
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+  }
+  std::string bytes;
+  for (const char c : data.substr(colon + 1)) {
+    if (c != '\\' && c != '\r' && c != '\n' && !IsBlank(c)) bytes += c;
+  }
+  if (bytes.empty()) return true;
+  // "hh" then ",hh" repeated; a trailing comma is allowed before a break.
+  if (bytes.back() == ',') bytes.pop_back();
+  if (bytes.size() % 3 != 2) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const bool comma = i % 3 == 2;
+    if (comma ? bytes[i] != ',' : !std::isxdigit(static_cast<unsigned char>(bytes[i])))
+      return false;
+  }
   return true;
 }
 
@@ -312,6 +343,10 @@ class Parser {
         if (next.empty() || !IsBlank(next.front()) || Trimmed(next).empty()) break;
         value.text += "\r\n";
         value.text += RightTrimmed(lines.Next());
+      }
+      if (!IsWellFormedHexData(value.text)) {
+        Damaged();
+        return;
       }
     } else {
       Damaged();

@@ -379,6 +379,51 @@ TEST_F(RegistryHiveTest, DamagedFileIsReadAsFarAsValidAndBackedUpBeforeAWrite) {
   EXPECT_EQ(Slurp(Hive() + ".bad"), damaged) << "a clean file needs no new backup";
 }
 
+TEST_F(RegistryHiveTest, AValueLineThatIsNotWellFormedIsIgnoredAndTheFileKept) {
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"a DWORD cut to seven digits", "\"ShortcutK\"=dword:0000004"},
+      {"a DWORD of nine digits", "\"ShortcutK\"=dword:000000041"},
+      {"a DWORD with a stray letter", "\"ShortcutK\"=dword:0000004g"},
+      {"an empty DWORD", "\"ShortcutK\"=dword:"},
+      {"text after the closing quote", "\"ShortcutK\"=\"a\" b"},
+      {"binary data with a stray letter", "\"ShortcutK\"=hex:01,0g"},
+      {"binary data with one-digit bytes", "\"ShortcutK\"=hex:1,2"},
+      {"binary data of an unnamed type", "\"ShortcutK\"=hex(z):01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string hive = tree_.Path(std::string("hive-") + std::to_string(&c - cases));
+    const std::string text = std::string(
+                                 "Windows Registry Editor Version 5.00\r\n\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Velmora\\Trawlix]\r\n"
+                                 "\"Language\"=\"English\"\r\n") +
+                             c.line + "\r\n\r\n";
+    tree_.File(hive.substr(tree_.Root().size()), text);
+    {
+      TRegistry reg(hive);
+      ASSERT_TRUE(reg.OpenKey(kSettingsKey, false));
+      EXPECT_FALSE(reg.ValueExists("ShortcutK")) << "the default applies";
+      EXPECT_EQ(reg.ReadString("Language"), "English");
+      reg.WriteInteger("Height", 640);
+    }
+    EXPECT_EQ(Slurp(hive + ".bad"), text) << "the damaged file is kept before the rewrite";
+    EXPECT_EQ(Slurp(hive).find("ShortcutK"), std::string::npos);
+  }
+  // Well-formed binary data of every shape regedit writes reads cleanly.
+  for (const char* data : {"hex:", "hex:01", "hex:01,ff,\\\r\n  0A", "hex(7):00,00", "hex(b):"}) {
+    SCOPED_TRACE(data);
+    const ParsedRegistry parsed = ParseRegistryText(
+        std::string(
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=") +
+        data + "\r\n\r\n");
+    EXPECT_FALSE(parsed.needsBackup);
+    EXPECT_NE(parsed.tree.FindValue("HKEY_CURRENT_USER\\A", "v"), nullptr);
+  }
+}
+
 TEST_F(RegistryHiveTest, EveryTruncationOfAValidFileReadsItsCompletePart) {
   const std::string full =
       "Windows Registry Editor Version 5.00\r\n\r\n"
