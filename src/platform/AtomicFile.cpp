@@ -256,7 +256,9 @@ FileLock FileLock::Acquire(const std::string& guardedPath, int waitMilliseconds)
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  const int failure = errno;
   ::close(fd);
+  errno = failure;
   return FileLock();
 }
 

@@ -60,7 +60,7 @@ class FileLock {
 
   // Waits for the lock at most `waitMilliseconds` (a hang guard against a
   // stuck holder); an unheld FileLock when the lock file cannot be created or
-  // the wait ran out.
+  // the wait ran out, with errno saying which (EWOULDBLOCK: still held).
   static FileLock Acquire(const std::string& guardedPath, int waitMilliseconds = 10000);
 
   bool IsHeld() const { return fd_ >= 0; }

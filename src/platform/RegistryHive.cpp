@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
@@ -196,6 +197,8 @@ struct TRegistry::State {
   std::vector<PendingOp> journal;
   std::optional<std::string> currentKey;
   bool readOnly = false;
+  int lockWaitMilliseconds = 10000;
+  std::string failure;  // why the last flush failed
 
   const RegistryTree& View() const { return own ? *own : base->parsed.tree; }
 
@@ -212,15 +215,29 @@ struct TRegistry::State {
       Apply(*own, op);
   }
 
+  bool Fail(std::string reason) {
+    failure = std::move(reason);
+    return false;
+  }
+
   bool Flush() {
     if (journal.empty()) return true;
-    if (!CreateParentFolders(hivePath, 0700)) return false;
-    FileLock lock = FileLock::Acquire(hivePath);
-    if (!lock.IsHeld()) return false;
+    if (!CreateParentFolders(hivePath, 0700)) {
+      return Fail(std::string("its folder cannot be created: ") + std::strerror(errno));
+    }
+    FileLock lock = FileLock::Acquire(hivePath, lockWaitMilliseconds);
+    if (!lock.IsHeld()) {
+      if (errno != EWOULDBLOCK)
+        return Fail(std::string("it cannot be locked: ") + std::strerror(errno));
+      return Fail("another process has kept it locked for more than " +
+                  std::to_string((lockWaitMilliseconds + 999) / 1000) + " s");
+    }
     // Under the lock the file is taken in again unless it is the one `own`
     // was built on; another process may have written it meanwhile.
     auto current = LoadSnapshot(hivePath);
-    if (!current->readable) return false;  // what cannot be read is not replaced
+    if (!current->readable) {  // what cannot be read is not replaced
+      return Fail(std::string("it cannot be read: ") + std::strerror(current->error));
+    }
     RegistryTree merged;
     if (current == base && own) {
       merged = *own;
@@ -231,10 +248,16 @@ struct TRegistry::State {
     }
     if (current->parsed.needsBackup) {
       const auto bytes = ReadWholeFile(hivePath, kMaxHiveBytes);
-      if (!bytes || !BackUpDamagedHive(hivePath, *bytes)) return false;
+      if (!bytes || !BackUpDamagedHive(hivePath, *bytes)) {
+        return Fail("its damaged contents cannot be kept in \"" + hivePath + ".bad\"");
+      }
     }
-    if (!WriteFileAtomically(hivePath, FormatRegistryText(merged), 0600)) return false;
+    int error = 0;
+    if (!WriteFileAtomically(hivePath, FormatRegistryText(merged), 0600, &error)) {
+      return Fail(std::strerror(error));
+    }
     journal.clear();
+    failure.clear();
     // The file is now exactly `merged`; its fresh stamp is ours (a new inode,
     // written under the lock), so it is trusted without the racy wait.
     auto written = std::make_shared<HiveSnapshot>();
@@ -293,11 +316,17 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   return true;
 }
 
-void TRegistry::CloseKey() {
+bool TRegistry::CloseKey() {
   // A failed write keeps the journal, so the next close tries again.
-  s_->Flush();
+  s_->lockWaitMilliseconds = LockWaitMilliseconds;
+  const bool stored = s_->Flush();
   s_->currentKey.reset();
   s_->readOnly = false;
+  return stored;
+}
+
+const std::string& TRegistry::WriteFailure() const {
+  return s_->failure;
 }
 
 bool TRegistry::HasCurrentKey() const {
@@ -375,6 +404,7 @@ bool TRegistry::DeleteKey(const std::string& key) {
   s_->Refresh();
   if (!s_->View().KeyExists(*path)) return false;
   s_->Record({OpKind::DeleteKey, *path, {}});
+  s_->lockWaitMilliseconds = LockWaitMilliseconds;
   if (!s_->currentKey) return s_->Flush();
   return true;
 }

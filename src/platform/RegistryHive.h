@@ -45,10 +45,18 @@ class TRegistry {
 
   RegistryRoot RootKey = RegistryRoot::CurrentUser;
 
+  // How long a write waits for another process's lock on the file.
+  int LockWaitMilliseconds = 10000;
+
   // Opens a key below the root; creates it (and its parents) when canCreate.
   bool OpenKey(const std::string& key, bool canCreate);
   bool OpenKeyReadOnly(const std::string& key);
-  void CloseKey();
+  // False when pending writes could not be stored; WriteFailure says why and
+  // the writes stay pending for the next close.
+  bool CloseKey();
+  // Why the last write to the file failed, in a few words; empty after a
+  // successful one.
+  const std::string& WriteFailure() const;
   bool HasCurrentKey() const;
 
   bool KeyExists(const std::string& key) const;  // below the root
