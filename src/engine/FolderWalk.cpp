@@ -156,6 +156,10 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
   // Only possible folders are kept while the walk is below this level.
   entries.KeepOnly([&](std::size_t i) { return MayBeFolder(entries.Type(i)); });
   const std::size_t pathLength = state.path.size();
+  // In a pseudo file system, links that lead out of it (/proc/<pid>/root,
+  // cwd, fd/N) are not followed: they would walk the disk again.
+  const std::uint64_t here = state.ancestors.empty() ? 0 : state.ancestors.back().device;
+  const bool insidePseudo = !state.ancestors.empty() && state.mounts->IsPseudoDevice(here);
   for (std::size_t i = 0; i < entries.Size() && !StopRequested(); ++i) {
     const std::string_view name = entries.Name(i);
     if (entries.Type(i) != platform::EntryType::Directory && !platform::IsFolderEntry(folder, name))
@@ -178,6 +182,11 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
       continue;
     if (state.mounts->IsPseudoDevice(identity.device) &&
         !(state.hasAllowedPseudoDevice && identity.device == state.allowedPseudoDevice))
+      continue;
+    if (insidePseudo && identity.device != here &&
+        (entries.Type(i) == platform::EntryType::SymbolicLink ||
+         (entries.Type(i) == platform::EntryType::Unknown &&
+          platform::IsSymbolicLinkEntry(folder, name))))
       continue;
 
     state.path.push_back('/');

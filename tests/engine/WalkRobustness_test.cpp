@@ -289,6 +289,43 @@ TEST(WalkRobustness, PseudoFileSystemsAreNotEnteredFromOutside) {
   EXPECT_EQ(search.recorder.Matches(), std::vector<std::string>{tree.Path("real.txt")});
 }
 
+TEST(WalkRobustness, LinksOutOfAPseudoFileSystemAreNotFollowed) {
+  struct stat proc {};
+  if (::stat("/proc/self", &proc) != 0) GTEST_SKIP() << "no /proc here";
+  // /proc/self/cwd and an open descriptor's fd/N lead to this tree, root to "/".
+  testing::TempTree tree;
+  tree.Folder("sub");
+  tree.File("sub/marker.txt");
+  char previous[PATH_MAX];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(::chdir(tree.Path("sub").c_str()), 0);
+  const int held = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (Mode mode : kModes) {
+    SCOPED_TRACE(NameOf(mode));
+    Search search("/proc/self/", "status;marker.txt");
+    std::vector<std::string> escaped;
+    // The first folder off /proc ends the search, so a faulty walk fails fast
+    // instead of reading the whole disk.
+    search.recorder.onFolder = [&](TFindFile& sender, const std::string& folder, auto&) {
+      struct stat facts {};
+      if (::stat(folder.c_str(), &facts) == 0 && facts.st_dev != proc.st_dev) {
+        escaped.push_back(folder);
+        sender.StopSearch();
+      }
+    };
+    search.Run(mode);
+    EXPECT_EQ(escaped, std::vector<std::string>{});
+    const std::vector<std::string> matches = search.recorder.Matches();
+    EXPECT_NE(std::find(matches.begin(), matches.end(), "/proc/self/status"), matches.end())
+        << "the pseudo file system itself is still walked";
+    EXPECT_EQ(std::count_if(matches.begin(), matches.end(),
+                            [](const std::string& m) { return m.ends_with("marker.txt"); }),
+              0);
+  }
+  ::close(held);
+  ASSERT_EQ(::chdir(previous), 0);
+}
+
 // A content search describes each file it reports exactly as a name search
 // does (same attributes, size, creation and write times; access times move
 // as files are read), finds the phrase at the same place,
