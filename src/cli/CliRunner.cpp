@@ -172,6 +172,8 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   SearchSession session(&dispatcher, std::move(events));
   running = &session;
   session.Prepare(*request, SettingsForLog(request->Run));
+  // Plain paths need no sizes, times or attributes, unless the log records them.
+  session.Engine().MatchDetailsWanted = options.format != OutputFormat::Paths || logging;
 
   try {
     // A header that cannot be written leaves the writer failed: the first

@@ -41,6 +41,32 @@ void FillSearchRec(std::string_view name, const platform::EntryStatus& status, T
   rec.FindData.cFileName.assign(name);
 }
 
+// Whether any test of the search looks at more than the name and whether the
+// entry is a folder: the rest of the attribute word, sizes, times, content.
+bool TestsNeedDetails(const TTargetSearch& search) {
+  constexpr std::uint32_t kFromStatus = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                        FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const TAttributeCriteria& attributes = search.Attribute();
+  return attributes.ExactMatch() || (attributes.AttributeMask() & kFromStatus) != kFromStatus ||
+         search.AttributeEx().MustSet() != 0 || search.AttributeEx().MustUnset() != 0 ||
+         search.Size().Min != 0 || search.Size().Max != 0 || search.TimeStamp().HasBounds() ||
+         search.Content().PhraseLength() > 0;
+}
+
+// An entry described by its name and listed type alone.
+void FillNameOnly(std::string_view name, bool isFolder, TSearchRec& rec) {
+  // Field by field, so the strings keep their buffers from entry to entry.
+  rec.Name.assign(name);
+  rec.Attr = (isFolder ? std::uint32_t{FILE_ATTRIBUTE_DIRECTORY} : 0u) |
+             (name.front() == '.' ? std::uint32_t{FILE_ATTRIBUTE_HIDDEN} : 0u);
+  rec.Size = 0;
+  rec.Time = 0;
+  rec.FindData.dwFileAttributes = rec.Attr;
+  rec.FindData.ftCreationTime = rec.FindData.ftLastAccessTime = rec.FindData.ftLastWriteTime = 0;
+  rec.FindData.nFileSizeHigh = rec.FindData.nFileSizeLow = 0;
+  rec.FindData.cFileName.assign(name);
+}
+
 bool MayBeFolder(platform::EntryType type) {
   return type == platform::EntryType::Directory || type == platform::EntryType::SymbolicLink ||
          type == platform::EntryType::Unknown;
@@ -50,6 +76,8 @@ bool MayBeFolder(platform::EntryType type) {
 
 struct TFindFile::WalkState {
   const platform::MountTable* mounts = nullptr;
+  // Neither the owner nor a test needs more than names and listed types.
+  bool namesOnly = false;
   // The pseudo file system a target lies in may be walked, but no other.
   std::uint64_t allowedPseudoDevice = 0;
   bool hasAllowedPseudoDevice = false;
@@ -73,6 +101,7 @@ void TFindFile::WalkAllTargets() {
     CurrentTarget = &targets.Items(n);
     WalkState state;
     state.mounts = &mounts;
+    state.namesOnly = !MatchDetailsWanted && !TestsNeedDetails(*TargetSearch);
     WalkTarget(state, *CurrentTarget);
   }
 }
@@ -120,6 +149,17 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
     // Whether the entry `i` is a candidate whose tests all hold; the file it
     // may have opened is closed before the match is reported.
     const auto accepts = [&](std::size_t i, std::string_view name) {
+      if (state.namesOnly) {
+        // A link or an unlisted type still needs one look-up to tell a folder.
+        const platform::EntryType type = entries.Type(i);
+        const bool isFolder =
+            type == platform::EntryType::Directory ||
+            ((type == platform::EntryType::SymbolicLink || type == platform::EntryType::Unknown) &&
+             platform::IsFolderEntry(folder, name));
+        FillNameOnly(name, isFolder, state.entry);
+        state.info = TMatchInfo{};
+        return AcceptFile(state.path, state.entry, state.info, &folder);
+      }
       platform::ReadOnlyFile opened;
       bool described = false;
       // A regular file whose content will be read is opened first and

@@ -326,6 +326,48 @@ TEST(WalkRobustness, LinksOutOfAPseudoFileSystemAreNotFollowed) {
   ASSERT_EQ(::chdir(previous), 0);
 }
 
+// Without details wanted, a plain name search skips the look-up of every
+// entry: it must still report exactly what the described walk reports, with
+// folders told apart through links, dangling links, FIFOs and hidden names.
+TEST(WalkRobustness, NamesOnlyWalkFindsWhatTheDescribedWalkFinds) {
+  testing::TempTree tree;
+  tree.Folder("dir");
+  tree.File("dir/inner.txt");
+  tree.File("plain.txt");
+  tree.File(".hidden");
+  tree.Link("dir", "link-to-dir");
+  tree.Link("plain.txt", "link-to-file");
+  tree.Link("missing", "dangling");
+  ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  for (const bool withFolders : {false, true}) {
+    for (Mode mode : kModes) {
+      SCOPED_TRACE(std::string(NameOf(mode)) + (withFolders ? " with folders" : ""));
+      std::multiset<std::string> found[2];
+      std::vector<std::uint32_t> folderBits[2];
+      for (const bool details : {true, false}) {
+        Search search(tree.Root());
+        if (withFolders) {
+          TFileAttributes attributes = search.findFile.Criteria.Attribute.Attributes();
+          attributes.Include(TFileAttribute::ffDirectory);
+          search.findFile.Criteria.Attribute.SetAttributes(attributes);
+        }
+        search.findFile.MatchDetailsWanted = details;
+        search.Run(mode);
+        found[details] = AsMultiset(search.recorder.Matches());
+        std::map<std::string, std::uint32_t> bits;
+        for (const TSearchRec& entry : search.recorder.Entries())
+          bits[entry.Name] = entry.Attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+        for (const auto& [name, bit] : bits)
+          folderBits[details].push_back(bit);
+      }
+      EXPECT_EQ(found[false], found[true]);
+      EXPECT_EQ(folderBits[false], folderBits[true]);
+      EXPECT_EQ(found[false].count(tree.Path("link-to-dir")), withFolders ? 1u : 0u);
+      EXPECT_EQ(found[false].count(tree.Path("dangling")), 1u);
+    }
+  }
+}
+
 // A content search describes each file it reports exactly as a name search
 // does (same attributes, size, creation and write times; access times move
 // as files are read), finds the phrase at the same place,
