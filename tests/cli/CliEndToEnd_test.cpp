@@ -358,9 +358,17 @@ TEST_F(CliEndToEnd, PlainPathsNeedNoLookUpPerEntry) {
   // The number of stat-family calls a run makes, from strace's summary.
   const auto lookUps = [&](Args args) {
     const std::string summary = root_ + "/strace.txt";
-    Args argv = {
-        "strace", "-f", "-c", "-o", summary, "-e", "trace=statx,newfstatat,fstatat64,lstat,stat",
-        CliPath()};
+    // LeakSanitizer cannot run under ptrace: a sanitized build runs without it.
+    Args argv = {"strace",
+                 "-f",
+                 "-c",
+                 "-o",
+                 summary,
+                 "-E",
+                 "ASAN_OPTIONS=detect_leaks=0",
+                 "-e",
+                 "trace=statx,newfstatat,fstatat64,lstat,stat",
+                 CliPath()};
     argv.insert(argv.end(), args.begin(), args.end());
     const ProcessResult result = RunProgram(argv);
     EXPECT_EQ(result.status, 0) << result.err;
