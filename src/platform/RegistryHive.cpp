@@ -238,14 +238,15 @@ struct TRegistry::State {
     if (!current->readable) {  // what cannot be read is not replaced
       return Fail(std::string("it cannot be read: ") + std::strerror(current->error));
     }
+    // The tree to write: `own` itself when it was built on this very file.
     RegistryTree merged;
-    if (current == base && own) {
-      merged = *own;
-    } else {
+    const bool ownIsCurrent = current == base && own;
+    if (!ownIsCurrent) {
       merged = current->parsed.tree;
       for (const PendingOp& op : journal)
         Apply(merged, op);
     }
+    const RegistryTree& result = ownIsCurrent ? *own : merged;
     if (current->parsed.needsBackup) {
       const auto bytes = ReadWholeFile(hivePath, kMaxHiveBytes);
       if (!bytes || !BackUpDamagedHive(hivePath, *bytes)) {
@@ -253,7 +254,7 @@ struct TRegistry::State {
       }
     }
     int error = 0;
-    if (!WriteFileAtomically(hivePath, FormatRegistryText(merged), 0600, &error)) {
+    if (!WriteFileAtomically(hivePath, FormatRegistryText(result), 0600, &error)) {
       return Fail(std::strerror(error));
     }
     journal.clear();
@@ -261,7 +262,7 @@ struct TRegistry::State {
     // The file is now exactly `merged`; its fresh stamp is ours (a new inode,
     // written under the lock), so it is trusted without the racy wait.
     auto written = std::make_shared<HiveSnapshot>();
-    written->parsed.tree = std::move(merged);
+    written->parsed.tree = ownIsCurrent ? std::move(*own) : std::move(merged);
     bool trusted = false;
     written->stamp = StampOf(hivePath, &trusted);
     written->ownWrite = true;
