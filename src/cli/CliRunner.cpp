@@ -115,7 +115,10 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     return kExitError;
   }
   const bool logging = !options.logFile.empty();
-  const bool streams = options.format == OutputFormat::Paths;
+  // Paths, the list text and HTML go out as they are found (and a reader
+  // that went away ends the walk); an .xls workbook needs every row first.
+  const bool streamsRows = StreamedRowsOutput::CanStream(options.format);
+  const bool streams = options.format == OutputFormat::Paths || streamsRows;
 
   std::optional<SearchRequest> request = RequestFor(options, errFd);
   if (!request) return kExitError;
@@ -133,6 +136,7 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     resultFd = outputFile.Fd();
   }
   ResultWriter writer(resultFd);
+  StreamedRowsOutput streamed(options.format, writer);
   FoundFileList rows(CliRowFormat());
 
   QueueDispatcher dispatcher;
@@ -146,14 +150,21 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     }
     // A reader that went away (| head) or a full disk: nothing more can be
     // delivered, so the rest of the walk would be wasted.
-    if (!writer.WriteLine(folder, entry.Name)) running->Stop();
+    const bool delivered =
+        streamsRows ? streamed.Add(folder, entry) : writer.WriteLine(folder, entry.Name);
+    if (!delivered) running->Stop();
   };
   events.Finish = [&] { finished = true; };
   SearchSession session(&dispatcher, std::move(events));
   running = &session;
   session.Prepare(*request, SettingsForLog(request->Run));
+  // Plain paths need no sizes, times or attributes, unless the log records them.
+  session.Engine().MatchDetailsWanted = options.format != OutputFormat::Paths || logging;
 
   try {
+    // A header that cannot be written leaves the writer failed: the first
+    // match then stops the walk, and the error is reported below.
+    if (streamsRows) streamed.Start();
     session.Start();
     if (session.IsThreaded()) dispatcher.RunUntil([&] { return finished; });
   } catch (const std::exception& error) {
@@ -172,6 +183,7 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   bool quietEnd = false;
   std::string failure;
   if (streams) {
+    if (streamsRows && !writer.Failed()) streamed.Finish();
     writer.Flush();
     if (writer.Error() == EPIPE) {
       quietEnd = true;

@@ -40,6 +40,18 @@ bool PendingOutputFile::Open(const std::string& path, std::string* error) {
     *error = "cannot write '" + path + "': it is a folder";
     return false;
   }
+  if (platform::IsWrittenInPlace(target_)) {
+    // Blocks until a FIFO has a reader, like "> fifo" in a shell.
+    do {
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) {
+      *error = Reason("cannot write '" + path + "'", errno);
+      return false;
+    }
+    inPlace_ = true;
+    return true;
+  }
   fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd_ >= 0) return true;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -64,6 +76,16 @@ bool PendingOutputFile::Commit(std::string* error) {
     Discard();
     return false;
   };
+  if (inPlace_) {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    committed_ = true;
+    if (closed != 0 && errno != EINTR) {
+      *error = Reason("cannot write '" + target_ + "'", errno);
+      return false;
+    }
+    return true;
+  }
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0) ::fchmod(fd_, existing.st_mode & 07777);
   if (::fsync(fd_) != 0) return fail("cannot write '" + target_ + "'");

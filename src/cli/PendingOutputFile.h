@@ -16,12 +16,14 @@ class PendingOutputFile {
 
   // Opens an unnamed file in the target's folder (a hidden named one where the
   // file system has no unnamed files), so the walk cannot find its own output.
-  // False with a one-line reason when the folder cannot take a file.
+  // A device or FIFO is opened itself and written in place, as a shell
+  // redirection would. False with a one-line reason when nothing can be opened.
   bool Open(const std::string& path, std::string* error);
   int Fd() const { return fd_; }
 
   // Flushes the bytes to disk and renames them over the target. An existing
   // target keeps its permission bits; a symbolic link has its target replaced.
+  // A target written in place is only closed.
   bool Commit(std::string* error);
 
  private:
@@ -31,6 +33,7 @@ class PendingOutputFile {
   std::string folder_;     // where the temporary file lives
   std::string namedTemp_;  // the fallback's name, empty for an unnamed file
   int fd_ = -1;
+  bool inPlace_ = false;  // a device or FIFO: never renamed over
   bool committed_ = false;
 };
 

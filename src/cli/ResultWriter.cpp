@@ -21,6 +21,14 @@ bool ResultWriter::WriteLine(std::string_view folder, std::string_view name) {
   return true;
 }
 
+bool ResultWriter::Write(std::string_view bytes) {
+  if (Failed()) return false;
+  if (buffer_.size() + bytes.size() > capacity_ && !Flush()) return false;
+  if (bytes.size() > capacity_) return WriteAll(bytes.data(), bytes.size());
+  buffer_.append(bytes);
+  return true;
+}
+
 bool ResultWriter::Flush() {
   if (Failed()) return false;
   const bool written = WriteAll(buffer_.data(), buffer_.size());

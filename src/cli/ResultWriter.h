@@ -16,6 +16,8 @@ class ResultWriter {
   // Appends folder + name + "\n"; answers false once any write has failed,
   // after which nothing more is written.
   bool WriteLine(std::string_view folder, std::string_view name);
+  // Appends bytes as they are; the same answer as WriteLine.
+  bool Write(std::string_view bytes);
   // Writes out what is buffered; answers false when a write failed.
   bool Flush();
 

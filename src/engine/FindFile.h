@@ -75,6 +75,11 @@ class TFindFile {
   // may be refilled at any time.
   TSearchCriteria Criteria;
   bool Threaded = false;
+  // Whether the owner reads the attributes, size and times of reported
+  // entries. When not, and no test of the search needs them either, names are
+  // matched with the type the folder listing gives and no entry is looked up:
+  // a reported entry then carries its name, the folder bit and the hidden bit.
+  bool MatchDetailsWanted = true;
   TThreadPriority ThreadPriority = tpNormal;
 
   // OnFolderChange and OnFileMatch run on the worker thread in a threaded

@@ -1,6 +1,7 @@
 // The folder walk of TFindFile: depth first, one directory read per folder
-// shared by every mask and by the subfolder pass, entry details fetched only
-// for names a mask accepted. Folders are opened relative to their parent, so
+// shared by every mask and by the subfolder pass (with one mask, tested part
+// by part as it is read), entry details fetched only for names a mask
+// accepted and only when someone needs them. Folders are opened relative to their parent, so
 // depth is limited by open descriptors (one per level), not by PATH_MAX.
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +43,32 @@ void FillSearchRec(std::string_view name, const platform::EntryStatus& status, T
   rec.FindData.cFileName.assign(name);
 }
 
+// Whether any test of the search looks at more than the name and whether the
+// entry is a folder: the rest of the attribute word, sizes, times, content.
+bool TestsNeedDetails(const TTargetSearch& search) {
+  constexpr std::uint32_t kFromStatus = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                        FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+  const TAttributeCriteria& attributes = search.Attribute();
+  return attributes.ExactMatch() || (attributes.AttributeMask() & kFromStatus) != kFromStatus ||
+         search.AttributeEx().MustSet() != 0 || search.AttributeEx().MustUnset() != 0 ||
+         search.Size().Min != 0 || search.Size().Max != 0 || search.TimeStamp().HasBounds() ||
+         search.Content().PhraseLength() > 0;
+}
+
+// An entry described by its name and listed type alone.
+void FillNameOnly(std::string_view name, bool isFolder, TSearchRec& rec) {
+  // Field by field, so the strings keep their buffers from entry to entry.
+  rec.Name.assign(name);
+  rec.Attr = (isFolder ? std::uint32_t{FILE_ATTRIBUTE_DIRECTORY} : 0u) |
+             (name.front() == '.' ? std::uint32_t{FILE_ATTRIBUTE_HIDDEN} : 0u);
+  rec.Size = 0;
+  rec.Time = 0;
+  rec.FindData.dwFileAttributes = rec.Attr;
+  rec.FindData.ftCreationTime = rec.FindData.ftLastAccessTime = rec.FindData.ftLastWriteTime = 0;
+  rec.FindData.nFileSizeHigh = rec.FindData.nFileSizeLow = 0;
+  rec.FindData.cFileName.assign(name);
+}
+
 bool MayBeFolder(platform::EntryType type) {
   return type == platform::EntryType::Directory || type == platform::EntryType::SymbolicLink ||
          type == platform::EntryType::Unknown;
@@ -51,6 +78,8 @@ bool MayBeFolder(platform::EntryType type) {
 
 struct TFindFile::WalkState {
   const platform::MountTable* mounts = nullptr;
+  // Neither the owner nor a test needs more than names and listed types.
+  bool namesOnly = false;
   // The pseudo file system a target lies in may be walked, but no other.
   std::uint64_t allowedPseudoDevice = 0;
   bool hasAllowedPseudoDevice = false;
@@ -74,6 +103,7 @@ void TFindFile::WalkAllTargets() {
     CurrentTarget = &targets.Items(n);
     WalkState state;
     state.mounts = &mounts;
+    state.namesOnly = !MatchDetailsWanted && !TestsNeedDetails(*TargetSearch);
     WalkTarget(state, *CurrentTarget);
   }
 }
@@ -113,51 +143,84 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
                               (target.MaxLevel == 0 || CurrentLevel < target.MaxLevel);
   if (!testFiles && !walkSubfolders) return;
 
+  // The possible subfolders, and with several masks every entry first.
   platform::DirectoryEntries entries;
-  if (!platform::ReadDirectory(folder, entries)) return;
-
-  if (testFiles) {
-    platform::EntryStatus status;
-    const bool searchesContent = TargetSearch->Content().PhraseLength() > 0;
-    // Whether the entry `i` is a candidate whose tests all hold; the file it
-    // may have opened is closed before the match is reported.
-    const auto accepts = [&](std::size_t i, std::string_view name) {
-      platform::ReadOnlyFile opened;
-      bool described = false;
-      // A regular file whose content will be read is opened first and
-      // described from its descriptor: one look-up by name instead of two.
-      // Where that fails (unreadable, replaced meanwhile) the entry is
-      // looked up by name as any other.
-      if (searchesContent && entries.Type(i) == platform::EntryType::Regular)
-        opened = platform::ReadOnlyFile::OpenDescribedAt(folder, name, status, described);
-      // An entry that vanished since the folder was read is no candidate.
-      if (!described && !platform::ReadEntryStatus(folder, name, status)) return false;
-      FillSearchRec(name, status, state.entry);
+  platform::EntryStatus status;
+  const bool searchesContent = TargetSearch->Content().PhraseLength() > 0;
+  // Whether the entry `i` is a candidate whose tests all hold; the file it
+  // may have opened is closed before the match is reported.
+  const auto accepts = [&](const platform::DirectoryEntries& entries, std::size_t i,
+                           std::string_view name) {
+    if (state.namesOnly) {
+      // A link or an unlisted type still needs one look-up to tell a folder.
+      const platform::EntryType type = entries.Type(i);
+      const bool isFolder =
+          type == platform::EntryType::Directory ||
+          ((type == platform::EntryType::SymbolicLink || type == platform::EntryType::Unknown) &&
+           platform::IsFolderEntry(folder, name));
+      FillNameOnly(name, isFolder, state.entry);
       state.info = TMatchInfo{};
-      struct OpenedEntryGuard {
-        const TTargetSearch& search;
-        ~OpenedEntryGuard() { search.SetOpenedEntry(nullptr); }
-      } guard{*TargetSearch};
-      TargetSearch->SetOpenedEntry(described ? &opened : nullptr);
       return AcceptFile(state.path, state.entry, state.info, &folder);
-    };
-    // Masks from the last to the first, each over the entries in directory
-    // order: a name two masks accept is reported twice.
-    for (std::size_t m = state.masks.size(); m-- > 0 && !StopRequested();) {
-      const platform::NameMask& mask = state.masks[m];
-      for (std::size_t i = 0; i < entries.Size(); ++i) {
-        const std::string_view name = entries.Name(i);
-        if (!mask.Matches(name)) continue;
-        if (accepts(i, name)) FireFileMatch(state.path, state.entry, state.info);
-        if (StopRequested()) break;
+    }
+    platform::ReadOnlyFile opened;
+    bool described = false;
+    // A regular file whose content will be read is opened first and
+    // described from its descriptor: one look-up by name instead of two.
+    // Where that fails (unreadable, replaced meanwhile) the entry is
+    // looked up by name as any other.
+    if (searchesContent && entries.Type(i) == platform::EntryType::Regular)
+      opened = platform::ReadOnlyFile::OpenDescribedAt(folder, name, status, described);
+    // An entry that vanished since the folder was read is no candidate.
+    if (!described && !platform::ReadEntryStatus(folder, name, status)) return false;
+    FillSearchRec(name, status, state.entry);
+    state.info = TMatchInfo{};
+    struct OpenedEntryGuard {
+      const TTargetSearch& search;
+      ~OpenedEntryGuard() { search.SetOpenedEntry(nullptr); }
+    } guard{*TargetSearch};
+    TargetSearch->SetOpenedEntry(described ? &opened : nullptr);
+    return AcceptFile(state.path, state.entry, state.info, &folder);
+  };
+  // Tests the names `mask` accepts among `list`, in directory order.
+  const auto testEntries = [&](const platform::DirectoryEntries& list,
+                               const platform::NameMask& mask) {
+    for (std::size_t i = 0; i < list.Size() && !StopRequested(); ++i) {
+      const std::string_view name = list.Name(i);
+      if (!mask.Matches(name)) continue;
+      if (accepts(list, i, name)) FireFileMatch(state.path, state.entry, state.info);
+    }
+  };
+
+  if (testFiles && state.masks.size() == 1) {
+    // One mask: the folder is tested a part at a time as it is read, keeping
+    // only the possible subfolders, so a folder of millions of names is never
+    // held whole.
+    platform::DirectoryStream stream(folder);
+    platform::DirectoryEntries part;
+    while (!StopRequested() && stream.Next(part)) {
+      testEntries(part, state.masks.front());
+      if (!walkSubfolders) continue;
+      for (std::size_t i = 0; i < part.Size(); ++i) {
+        if (MayBeFolder(part.Type(i))) entries.Add(part.Name(i), part.Type(i));
       }
     }
+    if (stream.Failed()) return;
+  } else {
+    if (!platform::ReadDirectory(folder, entries)) return;
+    // Masks from the last to the first, each over the entries in directory
+    // order: a name two masks accept is reported twice.
+    for (std::size_t m = state.masks.size(); testFiles && m-- > 0 && !StopRequested();)
+      testEntries(entries, state.masks[m]);
+    // Only possible folders are kept while the walk is below this level.
+    entries.KeepOnly([&](std::size_t i) { return MayBeFolder(entries.Type(i)); });
   }
 
   if (!walkSubfolders || StopRequested()) return;
-  // Only possible folders are kept while the walk is below this level.
-  entries.KeepOnly([&](std::size_t i) { return MayBeFolder(entries.Type(i)); });
   const std::size_t pathLength = state.path.size();
+  // In a pseudo file system, links that lead out of it (/proc/<pid>/root,
+  // cwd, fd/N) are not followed: they would walk the disk again.
+  const std::uint64_t here = state.ancestors.empty() ? 0 : state.ancestors.back().device;
+  const bool insidePseudo = !state.ancestors.empty() && state.mounts->IsPseudoDevice(here);
   for (std::size_t i = 0; i < entries.Size() && !StopRequested(); ++i) {
     const std::string_view name = entries.Name(i);
     if (entries.Type(i) != platform::EntryType::Directory && !platform::IsFolderEntry(folder, name))
@@ -180,6 +243,11 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
       continue;
     if (state.mounts->IsPseudoDevice(identity.device) &&
         !(state.hasAllowedPseudoDevice && identity.device == state.allowedPseudoDevice))
+      continue;
+    if (insidePseudo && identity.device != here &&
+        (entries.Type(i) == platform::EntryType::SymbolicLink ||
+         (entries.Type(i) == platform::EntryType::Unknown &&
+          platform::IsSymbolicLinkEntry(folder, name))))
       continue;
 
     state.path.push_back('/');

@@ -60,7 +60,31 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Writes into an existing device or FIFO. O_NONBLOCK keeps the open from
+// waiting for a FIFO's reader; the writes themselves block as usual.
+bool WriteInPlace(const std::string& target, std::string_view contents, int* error) {
+  int fd;
+  do {
+    fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    StoreError(error, errno);
+    return false;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  int failure = WriteAll(fd, contents) ? 0 : errno;
+  if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  StoreError(error, failure);
+  return failure == 0;
+}
+
 }  // namespace
+
+bool IsWrittenInPlace(const std::string& target) {
+  struct stat st {};
+  return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
 
 std::string ResolveTarget(const std::string& path) {
   struct stat st {};
@@ -93,10 +117,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, mod
   const std::string target = ResolveTarget(path);
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) {
-    StoreError(error, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+  if (exists && S_ISDIR(old.st_mode)) {
+    StoreError(error, EISDIR);
     return false;
   }
+  if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, contents, error);
 
   std::string tempPath;
   const int fd = CreateTemporary(target, tempPath, exists ? (old.st_mode & 07777) : newFileMode);
@@ -231,7 +256,9 @@ FileLock FileLock::Acquire(const std::string& guardedPath, int waitMilliseconds)
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  const int failure = errno;
   ::close(fd);
+  errno = failure;
   return FileLock();
 }
 

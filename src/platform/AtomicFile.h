@@ -25,9 +25,15 @@ std::string NameOf(const std::string& path);
 // target keeps its permission bits (and, where allowed, its owner); a new
 // file gets `newFileMode` less the umask. A symbolic link is followed and its
 // target replaced. On failure the old file is untouched, the temporary file
-// is removed, and the errno value is stored in `*error` when given.
+// is removed, and the errno value is stored in `*error` when given. A device
+// or FIFO is written in place (a rename would destroy the node); a FIFO with
+// no reader fails with ENXIO rather than blocking.
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          mode_t newFileMode = 0666, int* error = nullptr);
+
+// True for an existing target that must be written in place rather than
+// replaced: anything but a regular file, a folder or a missing name.
+bool IsWrittenInPlace(const std::string& target);
 
 // Reads a whole regular file. Empty optional (errno in `*error`) when it
 // cannot be opened or read, or when it is larger than `maxBytes` (EFBIG).
@@ -54,7 +60,7 @@ class FileLock {
 
   // Waits for the lock at most `waitMilliseconds` (a hang guard against a
   // stuck holder); an unheld FileLock when the lock file cannot be created or
-  // the wait ran out.
+  // the wait ran out, with errno saying which (EWOULDBLOCK: still held).
   static FileLock Acquire(const std::string& guardedPath, int waitMilliseconds = 10000);
 
   bool IsHeld() const { return fd_ >= 0; }

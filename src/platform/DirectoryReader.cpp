@@ -47,6 +47,23 @@ bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// One getdents64 call into `buffer`: the bytes read, 0 at the end, -1 on error.
+long ReadRecords(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const long got = ::syscall(SYS_getdents64, fd, buffer, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+void AddRecords(const char* buffer, long size, DirectoryEntries& entries) {
+  for (long pos = 0; pos < size;) {
+    const auto* record = reinterpret_cast<const LinuxDirent64*>(buffer + pos);
+    pos += record->d_reclen;
+    if (IsDotOrDotDot(record->d_name)) continue;
+    entries.Add(std::string_view(record->d_name), TypeOf(record->d_type));
+  }
+}
+
 }  // namespace
 
 void DirectoryEntries::Add(std::string_view name, EntryType type) {
@@ -70,20 +87,34 @@ bool ReadDirectory(const FolderHandle& folder, DirectoryEntries& entries) {
   alignas(LinuxDirent64) char buffer[32 * 1024];
   bool readAnything = false;
   for (;;) {
-    const long got = ::syscall(SYS_getdents64, folder.Native(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return readAnything;
-    }
+    const long got = ReadRecords(folder.Native(), buffer, sizeof buffer);
+    if (got < 0) return readAnything;
     if (got == 0) return true;
     readAnything = true;
-    for (long pos = 0; pos < got;) {
-      auto* record = reinterpret_cast<LinuxDirent64*>(buffer + pos);
-      pos += record->d_reclen;
-      if (IsDotOrDotDot(record->d_name)) continue;
-      entries.Add(std::string_view(record->d_name), TypeOf(record->d_type));
-    }
+    AddRecords(buffer, got, entries);
   }
+}
+
+DirectoryStream::DirectoryStream(const FolderHandle& folder) : fd_(folder.Native()) {
+  failed_ = !folder.IsOpen() || ::lseek(fd_, 0, SEEK_SET) < 0;
+  ended_ = failed_;
+}
+
+bool DirectoryStream::Next(DirectoryEntries& entries) {
+  entries.Clear();
+  alignas(LinuxDirent64) char buffer[32 * 1024];
+  while (!ended_ && entries.Empty()) {
+    const long got = ReadRecords(fd_, buffer, sizeof buffer);
+    if (got <= 0) {
+      // A failure part way keeps what was read, as ReadDirectory does.
+      failed_ = got < 0 && !readAnything_;
+      ended_ = true;
+      break;
+    }
+    readAnything_ = true;
+    AddRecords(buffer, got, entries);
+  }
+  return !entries.Empty();
 }
 
 }  // namespace trawlix::platform

@@ -59,4 +59,23 @@ class DirectoryEntries {
 // is read are simply not there.
 bool ReadDirectory(const FolderHandle& folder, DirectoryEntries& entries);
 
+// Reads a folder a part at a time, so that a walk of a folder of millions of
+// names never holds them all. Starts at the folder's beginning; the folder
+// handle must outlive the stream.
+class DirectoryStream {
+ public:
+  explicit DirectoryStream(const FolderHandle& folder);
+  // Replaces `entries` with the next part (one kernel read, "." and ".."
+  // left out). False at the end, or when a read failed.
+  bool Next(DirectoryEntries& entries);
+  // True when the folder could not be read at all.
+  bool Failed() const { return failed_; }
+
+ private:
+  int fd_ = -1;
+  bool readAnything_ = false;
+  bool failed_ = false;
+  bool ended_ = false;
+};
+
 }  // namespace trawlix::platform

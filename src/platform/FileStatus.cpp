@@ -146,4 +146,16 @@ bool IsFolderEntry(const FolderHandle& folder, std::string_view name) {
   return rc == 0 && S_ISDIR(facts.stx_mode);
 }
 
+bool IsSymbolicLinkEntry(const FolderHandle& folder, std::string_view name) {
+  if (!folder.IsOpen() || name.empty()) return false;
+  const NulTerminated path(name);
+  struct statx facts {};
+  int rc;
+  do {
+    rc = ::statx(folder.Native(), path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE,
+                 &facts);
+  } while (rc < 0 && errno == EINTR);
+  return rc == 0 && S_ISLNK(facts.stx_mode);
+}
+
 }  // namespace trawlix::platform

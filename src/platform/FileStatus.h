@@ -52,5 +52,8 @@ bool ReadOpenedEntryStatus(int fd, std::string_view name, EntryStatus& status);
 // Whether the entry `name` of `folder` is a folder once links are followed;
 // the cheap question the walk asks for entries without a reliable type.
 bool IsFolderEntry(const FolderHandle& folder, std::string_view name);
+// Whether the entry `name` of `folder` is itself a symbolic link; for entries
+// whose directory type was not given.
+bool IsSymbolicLinkEntry(const FolderHandle& folder, std::string_view name);
 
 }  // namespace trawlix::platform

@@ -7,10 +7,14 @@
 #include "platform/RegistryHive.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -89,6 +93,85 @@ bool BackUpDamagedHive(const std::string& path, const std::string& bytes) {
   return WriteFileAtomically(target, bytes, 0600);
 }
 
+// What identifies one state of the hive file without reading it.
+struct HiveStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const HiveStamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+// A file changed within the last seconds may change again within the same
+// timestamp tick without its stamp showing it: such a stamp is not trusted.
+constexpr time_t kRacySeconds = 2;
+
+// The file's stamp; nothing when it cannot be examined. `trusted` is false
+// when the stamp is too recent to vouch for the contents.
+std::optional<HiveStamp> StampOf(const std::string& path, bool* trusted) {
+  struct stat st {};
+  *trusted = true;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return HiveStamp{};
+    *trusted = false;
+    return std::nullopt;
+  }
+  HiveStamp stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  *trusted = st.st_mtim.tv_sec + kRacySeconds < std::time(nullptr);
+  return stamp;
+}
+
+// One parsed state of a hive file.
+struct HiveSnapshot {
+  ParsedRegistry parsed;
+  std::optional<HiveStamp> stamp;  // set when the file may be taken as unchanged by it
+  bool readable = true;            // false: the file exists but cannot be read
+  int error = 0;                   // of the read, ENOENT for a missing file
+  bool ownWrite = false;           // this process wrote the file as stamped
+};
+
+// The last parse of every hive the process read, reused while the file's
+// stamp stays the same: settings code opens a key dozens of times at start.
+std::mutex gSnapshotsMutex;
+std::unordered_map<std::string, std::shared_ptr<const HiveSnapshot>> gSnapshots;
+
+void Remember(const std::string& path, std::shared_ptr<const HiveSnapshot> snapshot) {
+  const std::lock_guard<std::mutex> guard(gSnapshotsMutex);
+  if (snapshot->stamp)
+    gSnapshots[path] = std::move(snapshot);
+  else
+    gSnapshots.erase(path);
+}
+
+// The hive as it is now: the remembered parse when the file has not changed
+// since, else a fresh read.
+std::shared_ptr<const HiveSnapshot> LoadSnapshot(const std::string& path) {
+  bool trusted = false;
+  const std::optional<HiveStamp> stamp = StampOf(path, &trusted);
+  if (stamp) {
+    const std::lock_guard<std::mutex> guard(gSnapshotsMutex);
+    const auto found = gSnapshots.find(path);
+    if (found != gSnapshots.end() && found->second->stamp == stamp &&
+        (trusted || found->second->ownWrite)) {
+      return found->second;
+    }
+  }
+  auto snapshot = std::make_shared<HiveSnapshot>();
+  const auto bytes = ReadWholeFile(path, kMaxHiveBytes, &snapshot->error);
+  if (bytes) snapshot->parsed = ParseRegistryText(*bytes);
+  snapshot->readable = bytes || snapshot->error == ENOENT;
+  if (snapshot->readable && trusted) snapshot->stamp = stamp;
+  Remember(path, snapshot);
+  return snapshot;
+}
+
 }  // namespace
 
 std::string DefaultRegistryHivePath() {
@@ -109,34 +192,83 @@ std::string DefaultRegistryHivePath() {
 
 struct TRegistry::State {
   std::string hivePath;
-  RegistryTree view;  // the file as last read, with the pending changes applied
+  std::shared_ptr<const HiveSnapshot> base = std::make_shared<HiveSnapshot>();  // the file
+  std::optional<RegistryTree> own;  // base with the pending changes, once there are any
   std::vector<PendingOp> journal;
   std::optional<std::string> currentKey;
   bool readOnly = false;
+  int lockWaitMilliseconds = 10000;
+  std::string failure;  // why the last flush failed
 
-  // Re-reads the file and replays what this handle has not written yet.
+  const RegistryTree& View() const { return own ? *own : base->parsed.tree; }
+
+  // Takes in the file's current state when it changed since the last look,
+  // replaying what this handle has not written yet.
   void Refresh() {
-    const auto bytes = ReadWholeFile(hivePath, kMaxHiveBytes);
-    view = bytes ? ParseRegistryText(*bytes).tree : RegistryTree();
+    auto current = LoadSnapshot(hivePath);
+    if (current == base) return;
+    base = std::move(current);
+    own.reset();
+    if (journal.empty()) return;
+    own = base->parsed.tree;
     for (const PendingOp& op : journal)
-      Apply(view, op);
+      Apply(*own, op);
+  }
+
+  bool Fail(std::string reason) {
+    failure = std::move(reason);
+    return false;
   }
 
   bool Flush() {
     if (journal.empty()) return true;
-    if (!CreateParentFolders(hivePath, 0700)) return false;
-    FileLock lock = FileLock::Acquire(hivePath);
-    if (!lock.IsHeld()) return false;
+    if (!CreateParentFolders(hivePath, 0700)) {
+      return Fail(std::string("its folder cannot be created: ") + std::strerror(errno));
+    }
+    FileLock lock = FileLock::Acquire(hivePath, lockWaitMilliseconds);
+    if (!lock.IsHeld()) {
+      if (errno != EWOULDBLOCK)
+        return Fail(std::string("it cannot be locked: ") + std::strerror(errno));
+      return Fail("another process has kept it locked for more than " +
+                  std::to_string((lockWaitMilliseconds + 999) / 1000) + " s");
+    }
+    // Under the lock the file is taken in again unless it is the one `own`
+    // was built on; another process may have written it meanwhile.
+    auto current = LoadSnapshot(hivePath);
+    if (!current->readable) {  // what cannot be read is not replaced
+      return Fail(std::string("it cannot be read: ") + std::strerror(current->error));
+    }
+    // The tree to write: `own` itself when it was built on this very file.
+    RegistryTree merged;
+    const bool ownIsCurrent = current == base && own;
+    if (!ownIsCurrent) {
+      merged = current->parsed.tree;
+      for (const PendingOp& op : journal)
+        Apply(merged, op);
+    }
+    const RegistryTree& result = ownIsCurrent ? *own : merged;
+    if (current->parsed.needsBackup) {
+      const auto bytes = ReadWholeFile(hivePath, kMaxHiveBytes);
+      if (!bytes || !BackUpDamagedHive(hivePath, *bytes)) {
+        return Fail("its damaged contents cannot be kept in \"" + hivePath + ".bad\"");
+      }
+    }
     int error = 0;
-    const auto bytes = ReadWholeFile(hivePath, kMaxHiveBytes, &error);
-    if (!bytes && error != ENOENT) return false;  // what cannot be read is not replaced
-    ParsedRegistry parsed = bytes ? ParseRegistryText(*bytes) : ParsedRegistry();
-    if (bytes && parsed.needsBackup && !BackUpDamagedHive(hivePath, *bytes)) return false;
-    for (const PendingOp& op : journal)
-      Apply(parsed.tree, op);
-    if (!WriteFileAtomically(hivePath, FormatRegistryText(parsed.tree), 0600)) return false;
+    if (!WriteFileAtomically(hivePath, FormatRegistryText(result), 0600, &error)) {
+      return Fail(std::strerror(error));
+    }
     journal.clear();
-    view = std::move(parsed.tree);
+    failure.clear();
+    // The file is now exactly `merged`; its fresh stamp is ours (a new inode,
+    // written under the lock), so it is trusted without the racy wait.
+    auto written = std::make_shared<HiveSnapshot>();
+    written->parsed.tree = ownIsCurrent ? std::move(*own) : std::move(merged);
+    bool trusted = false;
+    written->stamp = StampOf(hivePath, &trusted);
+    written->ownWrite = true;
+    own.reset();
+    base = written;
+    Remember(hivePath, std::move(written));
     return true;
   }
 
@@ -145,7 +277,8 @@ struct TRegistry::State {
   }
 
   bool Record(PendingOp op) {
-    Apply(view, op);
+    if (!own) own = base->parsed.tree;
+    Apply(*own, op);
     journal.push_back(std::move(op));
     return true;
   }
@@ -164,7 +297,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   const auto path = FullKeyPath(RootKey, key);
   if (!path) return false;
   s_->Refresh();
-  if (!s_->view.KeyExists(*path)) {
+  if (!s_->View().KeyExists(*path)) {
     if (!canCreate) return false;
     s_->Record({OpKind::CreateKey, *path, {}});
   }
@@ -178,17 +311,23 @@ bool TRegistry::OpenKeyReadOnly(const std::string& key) {
   const auto path = FullKeyPath(RootKey, key);
   if (!path) return false;
   s_->Refresh();
-  if (!s_->view.KeyExists(*path)) return false;
+  if (!s_->View().KeyExists(*path)) return false;
   s_->currentKey = *path;
   s_->readOnly = true;
   return true;
 }
 
-void TRegistry::CloseKey() {
+bool TRegistry::CloseKey() {
   // A failed write keeps the journal, so the next close tries again.
-  s_->Flush();
+  s_->lockWaitMilliseconds = LockWaitMilliseconds;
+  const bool stored = s_->Flush();
   s_->currentKey.reset();
   s_->readOnly = false;
+  return stored;
+}
+
+const std::string& TRegistry::WriteFailure() const {
+  return s_->failure;
 }
 
 bool TRegistry::HasCurrentKey() const {
@@ -199,28 +338,28 @@ bool TRegistry::KeyExists(const std::string& key) const {
   const auto path = FullKeyPath(RootKey, key);
   if (!path) return false;
   s_->Refresh();
-  return s_->view.KeyExists(*path);
+  return s_->View().KeyExists(*path);
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-  return s_->view.FindValue(s_->BasePath(RootKey), name) != nullptr;
+  return s_->View().FindValue(s_->BasePath(RootKey), name) != nullptr;
 }
 
 std::optional<std::string> TRegistry::ReadString(const std::string& name) const {
-  const RegistryValue* value = s_->view.FindValue(s_->BasePath(RootKey), name);
+  const RegistryValue* value = s_->View().FindValue(s_->BasePath(RootKey), name);
   if (!value || value->kind != RegistryValueKind::String) return std::nullopt;
   return value->text;
 }
 
 std::optional<std::int32_t> TRegistry::ReadInteger(const std::string& name) const {
-  const RegistryValue* value = s_->view.FindValue(s_->BasePath(RootKey), name);
+  const RegistryValue* value = s_->View().FindValue(s_->BasePath(RootKey), name);
   if (!value || value->kind != RegistryValueKind::Dword) return std::nullopt;
   return value->number;
 }
 
 bool TRegistry::WriteString(const std::string& name, const std::string& value) {
   const std::string base = s_->BasePath(RootKey);
-  if (s_->readOnly || !s_->view.KeyExists(base)) return false;
+  if (s_->readOnly || !s_->View().KeyExists(base)) return false;
   RegistryValue stored;
   stored.name = name;
   stored.kind = RegistryValueKind::String;
@@ -230,7 +369,7 @@ bool TRegistry::WriteString(const std::string& name, const std::string& value) {
 
 bool TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
   const std::string base = s_->BasePath(RootKey);
-  if (s_->readOnly || !s_->view.KeyExists(base)) return false;
+  if (s_->readOnly || !s_->View().KeyExists(base)) return false;
   RegistryValue stored;
   stored.name = name;
   stored.kind = RegistryValueKind::Dword;
@@ -240,7 +379,7 @@ bool TRegistry::WriteInteger(const std::string& name, std::int32_t value) {
 
 bool TRegistry::DeleteValue(const std::string& name) {
   const std::string base = s_->BasePath(RootKey);
-  if (s_->readOnly || !s_->view.FindValue(base, name)) return false;
+  if (s_->readOnly || !s_->View().FindValue(base, name)) return false;
   RegistryValue named;
   named.name = name;
   return s_->Record({OpKind::DeleteValue, base, std::move(named)});
@@ -248,7 +387,7 @@ bool TRegistry::DeleteValue(const std::string& name) {
 
 std::vector<std::string> TRegistry::GetValueNames() const {
   std::vector<std::string> names;
-  if (const RegistryKey* key = s_->view.FindKey(s_->BasePath(RootKey))) {
+  if (const RegistryKey* key = s_->View().FindKey(s_->BasePath(RootKey))) {
     for (const RegistryValue& value : key->values)
       names.push_back(value.name);
   }
@@ -256,7 +395,7 @@ std::vector<std::string> TRegistry::GetValueNames() const {
 }
 
 std::vector<std::string> TRegistry::GetKeyNames() const {
-  return s_->view.ChildNames(s_->BasePath(RootKey));
+  return s_->View().ChildNames(s_->BasePath(RootKey));
 }
 
 bool TRegistry::DeleteKey(const std::string& key) {
@@ -264,8 +403,9 @@ bool TRegistry::DeleteKey(const std::string& key) {
   // The root itself is never deleted: an empty name is a slip, not a request.
   if (!path || *path == RootName(RootKey)) return false;
   s_->Refresh();
-  if (!s_->view.KeyExists(*path)) return false;
+  if (!s_->View().KeyExists(*path)) return false;
   s_->Record({OpKind::DeleteKey, *path, {}});
+  s_->lockWaitMilliseconds = LockWaitMilliseconds;
   if (!s_->currentKey) return s_->Flush();
   return true;
 }

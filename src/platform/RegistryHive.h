@@ -32,8 +32,10 @@ std::string DefaultRegistryHivePath();
 // key, read and write its values, close it. Writes become visible in the file
 // when the key is closed (or the object destroyed), in one locked rewrite that
 // re-reads the file and replays this handle's changes in order; a failed
-// rewrite keeps them for the next close. Opening a key and KeyExists re-read
-// the file. With no key open, values are those of the root itself.
+// rewrite keeps them for the next close. Opening a key and KeyExists take in
+// the file again when it changed (its size, times or inode differ); the parse
+// of an unchanged file is shared by every handle of the process. With no key
+// open, values are those of the root itself.
 class TRegistry {
  public:
   explicit TRegistry(std::string hivePath = DefaultRegistryHivePath());
@@ -43,10 +45,18 @@ class TRegistry {
 
   RegistryRoot RootKey = RegistryRoot::CurrentUser;
 
+  // How long a write waits for another process's lock on the file.
+  int LockWaitMilliseconds = 10000;
+
   // Opens a key below the root; creates it (and its parents) when canCreate.
   bool OpenKey(const std::string& key, bool canCreate);
   bool OpenKeyReadOnly(const std::string& key);
-  void CloseKey();
+  // False when pending writes could not be stored; WriteFailure says why and
+  // the writes stay pending for the next close.
+  bool CloseKey();
+  // Why the last write to the file failed, in a few words; empty after a
+  // successful one.
+  const std::string& WriteFailure() const;
   bool HasCurrentKey() const;
 
   bool KeyExists(const std::string& key) const;  // below the root

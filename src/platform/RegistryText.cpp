@@ -2,6 +2,8 @@
 #include "platform/RegistryText.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <unordered_set>
 
@@ -147,8 +149,10 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// Exactly eight hex digits, as every writer of the format puts them: a
+// shorter run is a cut line, and reading it would change the number.
 bool ParseDword(std::string_view digits, std::int32_t& number) {
-  if (digits.empty() || digits.size() > 8) return false;
+  if (digits.size() != 8) return false;
   std::uint32_t value = 0;
   for (const char c : digits) {
     int d;
@@ -163,6 +167,34 @@ bool ParseDword(std::string_view digits, std::int32_t& number) {
     value = value * 16 + static_cast<std::uint32_t>(d);
   }
   number = static_cast<std::int32_t>(value);
+  return true;
+}
+
+// Binary data as regedit writes it after "hex:" or "hex(N):": two-digit hex
+// bytes separated by commas, a line continued with "\" and indented.
+bool IsWellFormedHexData(std::string_view data) {
+  const std::size_t colon = data.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view type = data.substr(0, colon);
+  if (type.size() > 3) {  // "hex(N)"
+    if (type.size() < 6 || type[3] != '(' || type.back() != ')') return false;
+    for (const char c : type.substr(4, type.size() - 5)) {
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+  }
+  std::string bytes;
+  for (const char c : data.substr(colon + 1)) {
+    if (c != '\\' && c != '\r' && c != '\n' && !IsBlank(c)) bytes += c;
+  }
+  if (bytes.empty()) return true;
+  // "hh" then ",hh" repeated; a trailing comma is allowed before a break.
+  if (bytes.back() == ',') bytes.pop_back();
+  if (bytes.size() % 3 != 2) return false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const bool comma = i % 3 == 2;
+    if (comma ? bytes[i] != ',' : !std::isxdigit(static_cast<unsigned char>(bytes[i])))
+      return false;
+  }
   return true;
 }
 
@@ -312,6 +344,10 @@ class Parser {
         value.text += "\r\n";
         value.text += RightTrimmed(lines.Next());
       }
+      if (!IsWellFormedHexData(value.text)) {
+        Damaged();
+        return;
+      }
     } else {
       Damaged();
       return;
@@ -349,10 +385,8 @@ const RegistryKey* RegistryTree::FindKey(std::string_view path) const {
 const RegistryValue* RegistryTree::FindValue(std::string_view path, std::string_view name) const {
   const RegistryKey* key = FindKey(path);
   if (!key) return nullptr;
-  for (const RegistryValue& value : key->values) {
-    if (SameRegistryName(value.name, name)) return &value;
-  }
-  return nullptr;
+  const auto found = key->valueIndex.find(Folded(name));
+  return found == key->valueIndex.end() ? nullptr : &key->values[found->second];
 }
 
 std::vector<std::string> RegistryTree::ChildNames(std::string_view path) const {
@@ -381,27 +415,30 @@ void RegistryTree::CreateKey(std::string_view path) {
 }
 
 void RegistryTree::SetValue(std::string_view path, RegistryValue value) {
-  CreateKey(path);
+  if (!FindKey(path)) CreateKey(path);
   RegistryKey& key = StoredKey(path);
-  for (RegistryValue& existing : key.values) {
-    if (SameRegistryName(existing.name, value.name)) {
-      value.name = existing.name;  // the stored spelling of a name stays
-      existing = std::move(value);
-      return;
-    }
+  const auto [found, inserted] = key.valueIndex.try_emplace(Folded(value.name), key.values.size());
+  if (inserted) {
+    key.values.push_back(std::move(value));
+    return;
   }
-  key.values.push_back(std::move(value));
+  RegistryValue& existing = key.values[found->second];
+  value.name = existing.name;  // the stored spelling of a name stays
+  existing = std::move(value);
 }
 
 bool RegistryTree::DeleteValue(std::string_view path, std::string_view name) {
   const auto found = index_.find(Folded(path));
   if (found == index_.end()) return false;
-  auto& values = keys_[found->second].values;
-  const auto it = std::find_if(values.begin(), values.end(), [&](const RegistryValue& value) {
-    return SameRegistryName(value.name, name);
-  });
-  if (it == values.end()) return false;
-  values.erase(it);
+  RegistryKey& key = keys_[found->second];
+  const auto position = key.valueIndex.find(Folded(name));
+  if (position == key.valueIndex.end()) return false;
+  const std::size_t erased = position->second;
+  key.valueIndex.erase(position);
+  key.values.erase(key.values.begin() + static_cast<std::ptrdiff_t>(erased));
+  for (auto& [folded, at] : key.valueIndex) {
+    if (at > erased) --at;
+  }
   return true;
 }
 
@@ -418,7 +455,7 @@ bool RegistryTree::DeleteKey(std::string_view path) {
 
 RegistryKey& RegistryTree::StoredKey(std::string_view path) {
   const auto [found, inserted] = index_.try_emplace(Folded(path), keys_.size());
-  if (inserted) keys_.push_back(RegistryKey{std::string(path), {}});
+  if (inserted) keys_.push_back(RegistryKey{std::string(path), {}, {}});
   return keys_[found->second];
 }
 
@@ -428,8 +465,17 @@ void RegistryTree::Reindex() {
     index_.emplace(Folded(keys_[i].path), i);
 }
 
+namespace {
+std::atomic<std::size_t> gParseCount{0};
+}  // namespace
+
 ParsedRegistry ParseRegistryText(std::string_view bytes) {
+  gParseCount.fetch_add(1, std::memory_order_relaxed);
   return Parser().Parse(bytes);
+}
+
+std::size_t RegistryParseCount() {
+  return gParseCount.load(std::memory_order_relaxed);
 }
 
 std::string FormatRegistryText(const RegistryTree& tree) {

@@ -28,7 +28,12 @@ struct RegistryValue {
 struct RegistryKey {
   std::string path;  // full path, root first: "HKEY_CURRENT_USER\Software\Velmora"
   std::vector<RegistryValue> values;
-  bool operator==(const RegistryKey&) const = default;
+  // ASCII-lowercased value name -> position in `values`, kept by RegistryTree:
+  // a key may hold hundreds of thousands of values.
+  std::unordered_map<std::string, std::size_t> valueIndex;
+  bool operator==(const RegistryKey& other) const {
+    return path == other.path && values == other.values;
+  }
 };
 
 // Keys in stored order. A key exists when it is stored or when a stored key
@@ -74,6 +79,9 @@ struct ParsedRegistry {
 };
 
 ParsedRegistry ParseRegistryText(std::string_view bytes);
+// How many times the process parsed hive text: shows that an unchanged hive
+// is not read again.
+std::size_t RegistryParseCount();
 // "Windows Registry Editor Version 5.00", a blank line, then each key with its
 // values and a blank line; CR LF line ends.
 std::string FormatRegistryText(const RegistryTree& tree);

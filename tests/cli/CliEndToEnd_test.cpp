@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,51 @@ void MakeWideTree(const fs::path& root) {
       std::ofstream(dir / ("file-with-a-rather-long-name-" + std::to_string(file) + ".txt"));
     }
   }
+}
+
+// Listing names asks nothing of an entry but its name and listed type: the
+// walk must not look up each of them (counted with strace), yet it still does
+// when the output or a test needs sizes, times or attributes.
+TEST_F(CliEndToEnd, PlainPathsNeedNoLookUpPerEntry) {
+  if (std::system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace missing";
+  constexpr int kFiles = 2000;
+  const fs::path dir = fs::path(root_) / "many";
+  fs::create_directories(dir);
+  for (int file = 0; file < kFiles; ++file)
+    std::ofstream(dir / ("f" + std::to_string(file)));
+  // The number of stat-family calls a run makes, from strace's summary.
+  const auto lookUps = [&](Args args) {
+    const std::string summary = root_ + "/strace.txt";
+    // LeakSanitizer cannot run under ptrace: a sanitized build runs without it.
+    Args argv = {"strace",
+                 "-f",
+                 "-c",
+                 "-o",
+                 summary,
+                 "-E",
+                 "ASAN_OPTIONS=detect_leaks=0",
+                 "-e",
+                 "trace=statx,newfstatat,fstatat64,lstat,stat",
+                 CliPath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ProcessResult result = RunProgram(argv);
+    EXPECT_EQ(result.status, 0) << result.err;
+    if (args.size() == 1) EXPECT_EQ(Lines(result.out).size(), static_cast<std::size_t>(kFiles));
+    // The summary's last line: "100.00 seconds usecs/call calls [errors] total".
+    std::ifstream in(summary);
+    long calls = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      std::vector<std::string> words;
+      for (std::string word; fields >> word;)
+        words.push_back(word);
+      if (words.size() >= 5 && words.back() == "total") calls = std::atol(words[3].c_str());
+    }
+    return calls;
+  };
+  EXPECT_LT(lookUps({dir.string()}), kFiles / 10) << "names alone";
+  EXPECT_GE(lookUps({"--max-size", "1000000", dir.string()}), kFiles) << "a size test";
+  EXPECT_GE(lookUps({"--format", "list", dir.string()}), kFiles) << "sizes shown";
 }
 
 TEST_F(CliEndToEnd, EndsQuietlyWhenTheReaderGoesAway) {

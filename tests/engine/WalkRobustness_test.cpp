@@ -289,6 +289,85 @@ TEST(WalkRobustness, PseudoFileSystemsAreNotEnteredFromOutside) {
   EXPECT_EQ(search.recorder.Matches(), std::vector<std::string>{tree.Path("real.txt")});
 }
 
+TEST(WalkRobustness, LinksOutOfAPseudoFileSystemAreNotFollowed) {
+  struct stat proc {};
+  if (::stat("/proc/self", &proc) != 0) GTEST_SKIP() << "no /proc here";
+  // /proc/self/cwd and an open descriptor's fd/N lead to this tree, root to "/".
+  testing::TempTree tree;
+  tree.Folder("sub");
+  tree.File("sub/marker.txt");
+  char previous[PATH_MAX];
+  ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(::chdir(tree.Path("sub").c_str()), 0);
+  const int held = ::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (Mode mode : kModes) {
+    SCOPED_TRACE(NameOf(mode));
+    Search search("/proc/self/", "status;marker.txt");
+    std::vector<std::string> escaped;
+    // The first folder off /proc ends the search, so a faulty walk fails fast
+    // instead of reading the whole disk.
+    search.recorder.onFolder = [&](TFindFile& sender, const std::string& folder, auto&) {
+      struct stat facts {};
+      if (::stat(folder.c_str(), &facts) == 0 && facts.st_dev != proc.st_dev) {
+        escaped.push_back(folder);
+        sender.StopSearch();
+      }
+    };
+    search.Run(mode);
+    EXPECT_EQ(escaped, std::vector<std::string>{});
+    const std::vector<std::string> matches = search.recorder.Matches();
+    EXPECT_NE(std::find(matches.begin(), matches.end(), "/proc/self/status"), matches.end())
+        << "the pseudo file system itself is still walked";
+    EXPECT_EQ(std::count_if(matches.begin(), matches.end(),
+                            [](const std::string& m) { return m.ends_with("marker.txt"); }),
+              0);
+  }
+  ::close(held);
+  ASSERT_EQ(::chdir(previous), 0);
+}
+
+// Without details wanted, a plain name search skips the look-up of every
+// entry: it must still report exactly what the described walk reports, with
+// folders told apart through links, dangling links, FIFOs and hidden names.
+TEST(WalkRobustness, NamesOnlyWalkFindsWhatTheDescribedWalkFinds) {
+  testing::TempTree tree;
+  tree.Folder("dir");
+  tree.File("dir/inner.txt");
+  tree.File("plain.txt");
+  tree.File(".hidden");
+  tree.Link("dir", "link-to-dir");
+  tree.Link("plain.txt", "link-to-file");
+  tree.Link("missing", "dangling");
+  ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  for (const bool withFolders : {false, true}) {
+    for (Mode mode : kModes) {
+      SCOPED_TRACE(std::string(NameOf(mode)) + (withFolders ? " with folders" : ""));
+      std::multiset<std::string> found[2];
+      std::vector<std::uint32_t> folderBits[2];
+      for (const bool details : {true, false}) {
+        Search search(tree.Root());
+        if (withFolders) {
+          TFileAttributes attributes = search.findFile.Criteria.Attribute.Attributes();
+          attributes.Include(TFileAttribute::ffDirectory);
+          search.findFile.Criteria.Attribute.SetAttributes(attributes);
+        }
+        search.findFile.MatchDetailsWanted = details;
+        search.Run(mode);
+        found[details] = AsMultiset(search.recorder.Matches());
+        std::map<std::string, std::uint32_t> bits;
+        for (const TSearchRec& entry : search.recorder.Entries())
+          bits[entry.Name] = entry.Attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+        for (const auto& [name, bit] : bits)
+          folderBits[details].push_back(bit);
+      }
+      EXPECT_EQ(found[false], found[true]);
+      EXPECT_EQ(folderBits[false], folderBits[true]);
+      EXPECT_EQ(found[false].count(tree.Path("link-to-dir")), withFolders ? 1u : 0u);
+      EXPECT_EQ(found[false].count(tree.Path("dangling")), 1u);
+    }
+  }
+}
+
 // A content search describes each file it reports exactly as a name search
 // does (same attributes, size, creation and write times; access times move
 // as files are read), finds the phrase at the same place,

@@ -1,10 +1,12 @@
 // Atomic whole-file writes, whole-file reads and the side-file lock.
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +142,40 @@ TEST(AtomicFileTest, ImpossibleTargetsFailWithAReason) {
     EXPECT_EQ(error, c.error);
   }
   EXPECT_TRUE(Leftovers(tree, {"folder"}).empty());
+}
+
+TEST(AtomicFileTest, DevicesAndFifosAreWrittenInPlace) {
+  TempTree tree;
+  ASSERT_EQ(::mkfifo(tree.Path("fifo").c_str(), 0600), 0);
+  {
+    SCOPED_TRACE("a FIFO without a reader fails at once");
+    int error = 0;
+    EXPECT_FALSE(WriteFileAtomically(tree.Path("fifo"), "x", 0666, &error));
+    EXPECT_EQ(error, ENXIO);
+  }
+  {
+    SCOPED_TRACE("a FIFO with a reader receives the bytes");
+    const int reader = ::open(tree.Path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    int error = -1;
+    EXPECT_TRUE(WriteFileAtomically(tree.Path("fifo"), "through", 0666, &error));
+    EXPECT_EQ(error, 0);
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
+    EXPECT_EQ(std::string(buffer), "through");
+    ::close(reader);
+  }
+  EXPECT_TRUE(S_ISFIFO(ModeOf(tree.Path("fifo"))));
+  if (::geteuid() != 0) GTEST_SKIP() << "mknod needs root";
+  ASSERT_EQ(::mknod(tree.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  ASSERT_EQ(::mknod(tree.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  int error = 0;
+  EXPECT_FALSE(WriteFileAtomically(tree.Path("full"), "x", 0666, &error));
+  EXPECT_EQ(error, ENOSPC);
+  EXPECT_TRUE(WriteFileAtomically(tree.Path("null"), "x", 0666, &error));
+  EXPECT_TRUE(S_ISCHR(ModeOf(tree.Path("full"))));
+  EXPECT_TRUE(S_ISCHR(ModeOf(tree.Path("null"))));
+  EXPECT_TRUE(Leftovers(tree, {"fifo", "full", "null"}).empty());
 }
 
 TEST(AtomicFileTest, ReadWholeFileReportsWhyNothingWasRead) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/FolderHandle.h"
 #include "platform/TempTree.h"
@@ -94,6 +96,46 @@ TEST(DirectoryReader, ManyEntriesInOneFolder) {
   EXPECT_EQ(names.size(), static_cast<std::size_t>(kCount));
   EXPECT_TRUE(names.count("entry-0"));
   EXPECT_TRUE(names.count("entry-" + std::to_string(kCount - 1)));
+}
+
+TEST(DirectoryReader, AStreamGivesTheEntriesOfAWholeReadInParts) {
+  testing::TempTree tree;
+  constexpr int kCount = 5000;  // several kernel reads
+  for (int i = 0; i < kCount; ++i)
+    tree.File("entry-" + std::to_string(i));
+  tree.Folder("sub");
+  const FolderHandle folder = FolderHandle::Open(tree.Root());
+  DirectoryEntries whole;
+  ASSERT_TRUE(ReadDirectory(folder, whole));
+  // After a whole read the stream still starts at the beginning.
+  DirectoryStream stream(folder);
+  DirectoryEntries part;
+  std::vector<std::pair<std::string, EntryType>> streamed;
+  int parts = 0;
+  while (stream.Next(part)) {
+    ++parts;
+    EXPECT_FALSE(part.Empty());
+    for (std::size_t i = 0; i < part.Size(); ++i)
+      streamed.emplace_back(part.Name(i), part.Type(i));
+  }
+  EXPECT_FALSE(stream.Failed());
+  EXPECT_GT(parts, 1);
+  ASSERT_EQ(streamed.size(), whole.Size());
+  for (std::size_t i = 0; i < whole.Size(); ++i) {
+    EXPECT_EQ(streamed[i].first, whole.Name(i));
+    EXPECT_EQ(streamed[i].second, whole.Type(i));
+  }
+  EXPECT_FALSE(stream.Next(part)) << "the end stays the end";
+
+  const FolderHandle missing = FolderHandle::Open("/nonexistent/trawlix");
+  DirectoryStream closed(missing);
+  EXPECT_FALSE(closed.Next(part));
+  EXPECT_TRUE(closed.Failed());
+  testing::TempTree empty;
+  const FolderHandle emptyFolder = FolderHandle::Open(empty.Root());
+  DirectoryStream none(emptyFolder);
+  EXPECT_FALSE(none.Next(part));
+  EXPECT_FALSE(none.Failed()) << "an empty folder is read, not failed";
 }
 
 TEST(DirectoryReader, KeepOnlyKeepsOrderAndNames) {

@@ -2,6 +2,7 @@
 // file it leaves behind, concurrent writers, and damaged or foreign files.
 #include "platform/RegistryHive.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -377,6 +379,51 @@ TEST_F(RegistryHiveTest, DamagedFileIsReadAsFarAsValidAndBackedUpBeforeAWrite) {
   EXPECT_EQ(Slurp(Hive() + ".bad"), damaged) << "a clean file needs no new backup";
 }
 
+TEST_F(RegistryHiveTest, AValueLineThatIsNotWellFormedIsIgnoredAndTheFileKept) {
+  struct Case {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"a DWORD cut to seven digits", "\"ShortcutK\"=dword:0000004"},
+      {"a DWORD of nine digits", "\"ShortcutK\"=dword:000000041"},
+      {"a DWORD with a stray letter", "\"ShortcutK\"=dword:0000004g"},
+      {"an empty DWORD", "\"ShortcutK\"=dword:"},
+      {"text after the closing quote", "\"ShortcutK\"=\"a\" b"},
+      {"binary data with a stray letter", "\"ShortcutK\"=hex:01,0g"},
+      {"binary data with one-digit bytes", "\"ShortcutK\"=hex:1,2"},
+      {"binary data of an unnamed type", "\"ShortcutK\"=hex(z):01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string hive = tree_.Path(std::string("hive-") + std::to_string(&c - cases));
+    const std::string text = std::string(
+                                 "Windows Registry Editor Version 5.00\r\n\r\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Velmora\\Trawlix]\r\n"
+                                 "\"Language\"=\"English\"\r\n") +
+                             c.line + "\r\n\r\n";
+    tree_.File(hive.substr(tree_.Root().size()), text);
+    {
+      TRegistry reg(hive);
+      ASSERT_TRUE(reg.OpenKey(kSettingsKey, false));
+      EXPECT_FALSE(reg.ValueExists("ShortcutK")) << "the default applies";
+      EXPECT_EQ(reg.ReadString("Language"), "English");
+      reg.WriteInteger("Height", 640);
+    }
+    EXPECT_EQ(Slurp(hive + ".bad"), text) << "the damaged file is kept before the rewrite";
+    EXPECT_EQ(Slurp(hive).find("ShortcutK"), std::string::npos);
+  }
+  // Well-formed binary data of every shape regedit writes reads cleanly.
+  for (const char* data : {"hex:", "hex:01", "hex:01,ff,\\\r\n  0A", "hex(7):00,00", "hex(b):"}) {
+    SCOPED_TRACE(data);
+    const ParsedRegistry parsed = ParseRegistryText(
+        std::string(
+            "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=") +
+        data + "\r\n\r\n");
+    EXPECT_FALSE(parsed.needsBackup);
+    EXPECT_NE(parsed.tree.FindValue("HKEY_CURRENT_USER\\A", "v"), nullptr);
+  }
+}
+
 TEST_F(RegistryHiveTest, EveryTruncationOfAValidFileReadsItsCompletePart) {
   const std::string full =
       "Windows Registry Editor Version 5.00\r\n\r\n"
@@ -447,6 +494,74 @@ TEST_F(RegistryHiveTest, UnreadableHiveIsNeverReplaced) {
   struct stat st {};
   ASSERT_EQ(::stat(Hive().c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// Sets the file's modification time an hour back, as an old hive's would be.
+void Age(const std::string& path) {
+  timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(RegistryHiveTest, AnUnchangedHiveIsParsedOnceAndAChangedOneAgain) {
+  {
+    TRegistry reg(Hive());
+    ASSERT_TRUE(reg.OpenKey(std::string(kSettingsKey) + "\\MRU_Name", true));
+    reg.WriteString("F0", "first");
+    ASSERT_TRUE(reg.OpenKey(std::string(kSettingsKey) + "\\MRU_Location", true));
+  }
+  Age(Hive());
+  const std::size_t before = RegistryParseCount();
+  for (int round = 0; round < 5; ++round) {
+    // Fresh handles, as every recent list and the settings load make them.
+    TRegistry reg(Hive());
+    ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(kSettingsKey) + "\\MRU_Name"));
+    EXPECT_EQ(reg.ReadString("F0"), "first");
+    ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(kSettingsKey) + "\\MRU_Location"));
+    EXPECT_TRUE(reg.KeyExists(kSettingsKey));
+  }
+  EXPECT_LE(RegistryParseCount() - before, 1u);
+
+  // Another writer rewrites it in place (same inode, same size).
+  std::string text = Slurp(Hive());
+  text.replace(text.find("first"), 5, "other");
+  { std::ofstream(Hive(), std::ios::binary) << text; }
+  TRegistry reg(Hive());
+  ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(kSettingsKey) + "\\MRU_Name"));
+  EXPECT_EQ(reg.ReadString("F0"), "other");
+  // An aged in-place change: only the time tells it apart.
+  text.replace(text.find("other"), 5, "third");
+  { std::ofstream(Hive(), std::ios::binary) << text; }
+  Age(Hive());
+  ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(kSettingsKey) + "\\MRU_Name"));
+  EXPECT_EQ(reg.ReadString("F0"), "third");
+}
+
+TEST_F(RegistryHiveTest, ManyValuesUnderOneKeyKeepOrderCaseAndReplacement) {
+  RegistryTree tree;
+  const std::string key = "HKEY_CURRENT_USER\\Big";
+  constexpr int kCount = 50000;
+  for (int i = 0; i < kCount; ++i) {
+    RegistryValue value;
+    value.name = "Value" + std::to_string(i);
+    value.text = std::to_string(i);
+    tree.SetValue(key, value);
+  }
+  RegistryValue replaced;
+  replaced.name = "VALUE7";
+  replaced.kind = RegistryValueKind::Dword;
+  replaced.number = 7;
+  tree.SetValue(key, replaced);
+  ASSERT_TRUE(tree.DeleteValue(key, "value3"));
+  const RegistryKey* stored = tree.FindKey(key);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(stored->values.size(), std::size_t(kCount - 1));
+  EXPECT_EQ(stored->values[3].name, "Value4");
+  EXPECT_EQ(stored->values[6].name, "Value7") << "the stored spelling stays";
+  EXPECT_EQ(stored->values[6].number, 7);
+  ASSERT_NE(tree.FindValue(key, "value49999"), nullptr);
+  EXPECT_EQ(tree.FindValue(key, "value49999")->text, "49999");
+  EXPECT_EQ(tree.FindValue(key, "Value3"), nullptr);
+  EXPECT_EQ(ParseRegistryText(FormatRegistryText(tree)).tree, tree);
 }
 
 TEST(RegistryHivePathTest, FollowsXdgConfigHome) {

@@ -180,4 +180,33 @@ bool WriteHtmlExport(ExportRowSource& exportedRows, const ExportLayout& layout,
   return file.Commit(error);
 }
 
+HtmlExportPieces::HtmlExportPieces(const ExportLayout& layout, const ExportCaptions& captions)
+    : header_{captions.Name, captions.Location, captions.Size, captions.LastChanges, QString()} {
+  ExportGrid shape;
+  ExportRowSpan noRows({});
+  FillExportGrid(shape, layout, captions, noRows);
+  columns_ = shape.VisibleColumns();
+  headerShown_ = !shape.IsRowHidden(0);
+}
+
+QByteArray HtmlExportPieces::Start() const {
+  QString header;
+  if (headerShown_) AppendRow(header, columns_, header_);
+  return QByteArray(kDocumentStart.data(), qsizetype(kDocumentStart.size())) + header.toUtf8();
+}
+
+QByteArray HtmlExportPieces::Rows(ExportRowSource& rows) const {
+  QString text;
+  ExportRowValues values;
+  for (std::size_t index = 0; index < rows.Count(); ++index) {
+    rows.Read(index, values);
+    AppendRow(text, columns_, values);
+  }
+  return text.toUtf8();
+}
+
+QByteArray HtmlExportPieces::End() {
+  return QByteArray(kDocumentEnd.data(), qsizetype(kDocumentEnd.size()));
+}
+
 }  // namespace trawlix

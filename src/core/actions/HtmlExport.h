@@ -3,7 +3,9 @@
 // names are escaped), encoded as UTF-8 and declared so.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 #include "core/actions/ExportGrid.h"
 
@@ -21,5 +23,21 @@ bool WriteHtmlExport(const ExportGrid& grid, const QString& path, QString* error
 // row by row from `exportedRows`, so no grid of every cell is built.
 bool WriteHtmlExport(ExportRowSource& exportedRows, const ExportLayout& layout,
                      const ExportCaptions& captions, const QString& path, QString* error = nullptr);
+
+// The same document in three parts, for a writer that sends rows as they are
+// found: Start (with the header row when shown), Rows for any run of rows,
+// End. Start, Rows of every row and End together are that document.
+class HtmlExportPieces {
+ public:
+  HtmlExportPieces(const ExportLayout& layout, const ExportCaptions& captions);
+  QByteArray Start() const;
+  QByteArray Rows(ExportRowSource& rows) const;
+  static QByteArray End();
+
+ private:
+  std::vector<std::size_t> columns_;
+  bool headerShown_ = false;
+  ExportRowValues header_;
+};
 
 }  // namespace trawlix

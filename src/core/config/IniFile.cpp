@@ -432,12 +432,20 @@ void IniFile::DeleteKey(const QString& section, const QString& key) {
   });
 }
 
-bool IniFile::UpdateFile() {
-  if (!d_->canRewrite || d_->fileName.isEmpty()) return false;
-  int error = 0;
+bool IniFile::UpdateFile(QString* error) {
+  if (d_->fileName.isEmpty()) {
+    if (error) *error = QStringLiteral("no file is named");
+    return false;
+  }
+  if (!d_->canRewrite) {
+    if (error) *error = QStringLiteral("it could not be read whole, so it is kept as it is");
+    return false;
+  }
+  int failure = 0;
   if (!platform::WriteFileAtomically(QFile::encodeName(d_->fileName).toStdString(), d_->Format(),
-                                     0666, &error)) {
-    qWarning().noquote() << "Cannot write" << d_->fileName << ":" << qt_error_string(error);
+                                     0666, &failure)) {
+    qWarning().noquote() << "Cannot write" << d_->fileName << ":" << qt_error_string(failure);
+    if (error) *error = qt_error_string(failure);
     return false;
   }
   return true;

@@ -58,8 +58,8 @@ class IniFile {
 
   // Rewrites the whole file (CR LF line ends) through a temporary file and a
   // rename, so a crash or a full disk never leaves half a file. False on failure,
-  // in which case the old file is untouched.
-  bool UpdateFile();
+  // in which case the old file is untouched and `*error` (when given) says why.
+  bool UpdateFile(QString* error = nullptr);
 
  private:
   struct Data;

@@ -149,8 +149,7 @@ bool MruList::SaveToRegistry() const {
   if (!root) return false;
   platform::TRegistry registry(HivePath);
   registry.RootKey = *root;
-  if (!registry.OpenKey(SaveName.toStdString(), true)) return false;
-  registry.CloseKey();
+  if (!registry.OpenKey(SaveName.toStdString(), true) || !registry.CloseKey()) return false;
   const std::string subKey = SubKeyPath(SaveName, SaveKey);
   registry.DeleteKey(subKey);
   if (!registry.OpenKey(subKey, true)) return false;
@@ -158,8 +157,8 @@ bool MruList::SaveToRegistry() const {
   for (qsizetype i = 0; i < items_.size(); ++i) {
     written = registry.WriteString(EntryName(i).toStdString(), items_[i].toStdString()) && written;
   }
-  registry.CloseKey();
-  return written;
+  // A list that could not be stored is reported, not taken as saved.
+  return registry.CloseKey() && written;
 }
 
 bool MruList::SaveToIniFile() const {

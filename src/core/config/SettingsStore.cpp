@@ -120,8 +120,12 @@ void LoadRegistry(TAppSettings& s, const std::string& hivePath) {
   if (s.TimeFormat.isEmpty()) s.TimeFormat = QString::fromLatin1(kDefaultTimeFormat);
 }
 
-bool SavePortable(const TAppSettings& s, const QString& fileName,
-                  const SettingsSaveInputs& inputs) {
+QString CannotSave(const QString& file, const QString& reason) {
+  return QStringLiteral("The settings could not be saved to \"%1\": %2.").arg(file, reason);
+}
+
+bool SavePortable(const TAppSettings& s, const QString& fileName, const SettingsSaveInputs& inputs,
+                  QString* error) {
   IniFile ini(fileName);
   const QString section = QString::fromLatin1(kSettingsIniSection);
   for (const SettingsKey& key : SettingsKeys()) {
@@ -138,13 +142,21 @@ bool SavePortable(const TAppSettings& s, const QString& fileName,
                },
                key.Field);
   }
-  return ini.UpdateFile();
+  QString reason;
+  if (ini.UpdateFile(&reason)) return true;
+  if (error) *error = CannotSave(fileName, reason);
+  return false;
 }
 
-bool SaveRegistry(const TAppSettings& s, const std::string& hivePath,
-                  const SettingsSaveInputs& inputs) {
-  platform::TRegistry reg(hivePath);
-  if (!reg.OpenKey(kSettingsRegistryKey, /*canCreate=*/true)) return false;
+bool SaveRegistry(const TAppSettings& s, const SettingsStoreLocation& store,
+                  const SettingsSaveInputs& inputs, QString* error) {
+  const QString hiveName = QString::fromStdString(store.RegistryHivePath);
+  platform::TRegistry reg(store.RegistryHivePath);
+  reg.LockWaitMilliseconds = store.LockWaitMilliseconds;
+  if (!reg.OpenKey(kSettingsRegistryKey, /*canCreate=*/true)) {
+    if (error) *error = CannotSave(hiveName, QStringLiteral("its settings key cannot be opened"));
+    return false;
+  }
   bool everyValueWritten = true;
   for (const SettingsKey& key : SettingsKeys()) {
     if (!IsWrittenNow(key, inputs)) continue;
@@ -164,7 +176,13 @@ bool SaveRegistry(const TAppSettings& s, const std::string& hivePath,
                    key.Field);
     everyValueWritten = everyValueWritten && written;
   }
-  reg.CloseKey();
+  if (!reg.CloseKey()) {
+    if (error) *error = CannotSave(hiveName, QString::fromStdString(reg.WriteFailure()));
+    return false;
+  }
+  if (!everyValueWritten && error) {
+    *error = CannotSave(hiveName, QStringLiteral("a value was refused"));
+  }
   return everyValueWritten;
 }
 
@@ -187,9 +205,9 @@ void LoadSettings(TAppSettings& settings, const SettingsStoreLocation& store) {
 }
 
 bool SaveSettings(const TAppSettings& settings, const SettingsStoreLocation& store,
-                  const SettingsSaveInputs& inputs) {
-  if (store.PortableMode) return SavePortable(settings, store.IniFileName, inputs);
-  const bool written = SaveRegistry(settings, store.RegistryHivePath, inputs);
+                  const SettingsSaveInputs& inputs, QString* error) {
+  if (store.PortableMode) return SavePortable(settings, store.IniFileName, inputs, error);
+  const bool written = SaveRegistry(settings, store, inputs, error);
   if (inputs.SyncShellIntegration) inputs.SyncShellIntegration(settings.cbShell);
   return written;
 }

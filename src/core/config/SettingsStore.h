@@ -19,8 +19,9 @@ inline constexpr char kSettingsIniSection[] = "Trawlix";
 // from one to the other.
 struct SettingsStoreLocation {
   bool PortableMode = false;
-  QString IniFileName;           // <Portable>/Trawlix.ini
-  std::string RegistryHivePath;  // the hive file holding HKEY_CURRENT_USER
+  QString IniFileName;               // <Portable>/Trawlix.ini
+  std::string RegistryHivePath;      // the hive file holding HKEY_CURRENT_USER
+  int LockWaitMilliseconds = 10000;  // how long a save waits for another's lock on the hive
 };
 
 // The program's own store: <Portable>/Trawlix.ini or the user's hive file.
@@ -46,10 +47,11 @@ struct SettingsSaveInputs {
 };
 
 // Writes every key in table order; SBSearch outside 0..2 is written as 0 and
-// cbCompact always as false. Failures are not shown to the user. The result is
-// false when the INI file could not be rewritten, or when the registry key could
-// not be opened or refused a value; the hive reports its own failed flush.
+// cbCompact always as false. The result is false when the INI file or the hive
+// could not be rewritten (the stored file then stays as it was), or when the
+// registry key could not be opened or refused a value; `*error` (when given)
+// then holds one line for the user naming the file and the reason.
 bool SaveSettings(const TAppSettings& settings, const SettingsStoreLocation& store,
-                  const SettingsSaveInputs& inputs);
+                  const SettingsSaveInputs& inputs, QString* error = nullptr);
 
 }  // namespace trawlix

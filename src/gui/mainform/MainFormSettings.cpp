@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -174,8 +175,22 @@ void TMainForm::SaveSettings() {
   SettingsSaveInputs inputs;
   inputs.WindowIsNormal = !isMaximized() && !isMinimized();
   inputs.ListHasFifthColumn = extensionColumn_;
-  // Failures are not reported: the next start simply keeps the old values.
-  ::trawlix::SaveSettings(settings, store_, inputs);
+  // A failed save is shown once (not at every change while it lasts); the
+  // stored file keeps its old values and the next save tries again.
+  static QString shownFailure;
+  QString failure;
+  if (::trawlix::SaveSettings(settings, store_, inputs, &failure)) {
+    shownFailure.clear();
+  } else if (!failure.isEmpty() && failure != shownFailure) {
+    shownFailure = failure;
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), failure, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (closing_)
+      box->exec();  // the window is going away: the message must be read first
+    else
+      box->open();
+  }
   settings_.Height = settings.Height;
   settings_.Width = settings.Width;
   settings_.Top = settings.Top;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/config/IniFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/RegistryHive.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -401,6 +402,46 @@ TEST_P(SettingsStoreTest, UnwritableStoreIsQuietAndKeepsNothingHalfWritten) {
   TAppSettings loaded = Defaults(store.IsPortable());
   LoadSettings(loaded, nowhere);
   EXPECT_TRUE(loaded.Language.isEmpty());
+}
+
+TEST_P(SettingsStoreTest, AFailedSaveNamesTheFileAndTheReasonAndKeepsWhatIsStored) {
+  Store store(GetParam());
+  TAppSettings first = Defaults(store.IsPortable());
+  first.Language = QStringLiteral("English");
+  first.Height = 500;
+  ASSERT_TRUE(store.Save(first));
+
+  SettingsStoreLocation location = store.Location();
+  location.LockWaitMilliseconds = 50;
+  QString file = QString::fromStdString(location.RegistryHivePath);
+  // Registry: another process holds the hive's lock. Portable: the INI file
+  // turned into a folder's name, which can be neither read nor replaced.
+  platform::FileLock held;
+  if (store.IsPortable()) {
+    location.IniFileName = store.Path() + "/Config";
+    file = location.IniFileName;
+  } else {
+    held = platform::FileLock::Acquire(location.RegistryHivePath);
+    ASSERT_TRUE(held.IsHeld());
+  }
+  TAppSettings second = first;
+  second.Height = 600;
+  QString error;
+  EXPECT_FALSE(SaveSettings(second, location, {}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("\"") + file + QStringLiteral("\"")))
+      << error.toStdString();
+  if (!store.IsPortable()) {
+    EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
+  }
+  EXPECT_EQ(store.Load().Height, 500) << "what was stored stays";
+
+  held.Release();
+  if (!store.IsPortable()) {
+    error.clear();
+    EXPECT_TRUE(SaveSettings(second, location, {}, &error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(store.Load().Height, 600);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, SettingsStoreTest,
