@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -266,6 +267,11 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
   for (TMRUComboBox* box : SearchBoxes()) {
     if (box->lineEdit()) box->lineEdit()->deselect();
   }
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (placementWatch_) KeepFrameOnScreen();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -120,6 +120,7 @@ class TMainForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -164,6 +165,10 @@ class TMainForm : public QWidget {
   void LoadAndApplySettings();
   void ApplySettingsToWindow(const TAppSettings& settings);
   void ApplyFirstShow();
+  // Size and frame position from the store, fitted onto a screen that exists.
+  void PlaceWindow(const TAppSettings& settings);
+  // Moves (and if need be shrinks) the window so its whole frame is on screen.
+  void KeepFrameOnScreen();
   void SetupSearchBoxStores();
   void SaveSearchBoxLists();
 
@@ -213,7 +218,8 @@ class TMainForm : public QWidget {
   bool updatingControls_ = false;
   bool firstRun_ = false;
   bool firstShowDone_ = false;
-  int pendingHeight_ = 0;
+  // From the first showing until the window manager has framed the window.
+  bool placementWatch_ = false;
   // The restart snapshot of the Setup tab.
   QString snapshotDateFormat_;
   QString snapshotTimeFormat_;

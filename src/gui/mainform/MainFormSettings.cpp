@@ -28,6 +28,7 @@
 #include "gui/widgets/MRUComboBoxWidget.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
+#include "gui/widgets/ScreenFit.h"
 
 namespace trawlix {
 namespace {
@@ -113,9 +114,7 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   updatingControls_ = true;
   ApplySettingsToControls(this, settings);
 
-  pendingHeight_ = settings.Height;
-  resize(settings.Width, height());
-  move(settings.Left, settings.Top);
+  PlaceWindow(settings);
   view_->SetGridLines(settings.White);
   model_->SetBands(settings.cbLines);
   if (settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
@@ -182,12 +181,41 @@ void TMainForm::SaveSettings() {
   settings_.Left = settings.Left;
 }
 
+void TMainForm::PlaceWindow(const TAppSettings& settings) {
+  // The store keeps the frame's corner and the client size. Until the window
+  // is mapped the frame is unknown: a move now places the frame's corner, but
+  // any later resize or move before mapping would place the client's there.
+  const QRect stored(settings.Left, settings.Top, settings.Width, settings.Height);
+  const QRect placed = FitRectInto(stored, AreaForRect(stored, AvailableScreenAreas()));
+  resize(placed.size());
+  if (!testAttribute(Qt::WA_WState_Created)) move(placed.topLeft());
+}
+
+void TMainForm::KeepFrameOnScreen() {
+  if (!isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
+  const QRect frame = frameGeometry();
+  const QRect area = AreaForRect(frame, AvailableScreenAreas());
+  if (area.isEmpty() || area.contains(frame)) return;
+  const QRect fitted = FitRectInto(frame, area);
+  const QSize client = size() - (frame.size() - fitted.size());
+  // Once shown, a move places the frame's corner.
+  move(fitted.topLeft());
+  if (client != size()) resize(client);
+}
+
 void TMainForm::ApplyFirstShow() {
   if (firstShowDone_) return;
   firstShowDone_ = true;
   ApplySkin(settings_.CB_Color);
   ribbon_->SelectTab(tabs_[TabSearch]);
-  if (!isMaximized()) resize(width(), pendingHeight_);
+  // The window manager adds its frame only once the window is mapped; then
+  // the whole frame is checked against the screen.
+  placementWatch_ = true;
+  QTimer::singleShot(0, this, [this] { KeepFrameOnScreen(); });
+  QTimer::singleShot(1500, this, [this] {
+    KeepFrameOnScreen();
+    placementWatch_ = false;
+  });
   if (firstRun_) {
     setupPage_->MinimizedBox()->setChecked(true);
     firstRun_ = false;
