@@ -271,7 +271,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  if (placementWatch_) KeepFrameOnScreen();
+  if (placementWatch_) SettlePlacement();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

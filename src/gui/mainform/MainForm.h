@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -94,6 +95,8 @@ class TMainForm : public QWidget {
   // The settings as the controls show them now, and a save to the store.
   TAppSettings CollectSettings() const;
   void SaveSettings();
+  // The first showing places the window where the settings say.
+  void setVisible(bool visible) override;
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -167,8 +170,11 @@ class TMainForm : public QWidget {
   void ApplyFirstShow();
   // Size and frame position from the store, fitted onto a screen that exists.
   void PlaceWindow(const TAppSettings& settings);
-  // Moves (and if need be shrinks) the window so its whole frame is on screen.
-  void KeepFrameOnScreen();
+  // Once framed: puts the frame's corner where the store asked, if the window
+  // manager did not, and the whole frame on screen (shrunk if need be).
+  void SettlePlacement();
+  // The window with the window manager's frame; frameGeometry() can lag.
+  QRect FrameRect() const;
   void SetupSearchBoxStores();
   void SaveSearchBoxLists();
 
@@ -220,6 +226,8 @@ class TMainForm : public QWidget {
   bool firstShowDone_ = false;
   // From the first showing until the window manager has framed the window.
   bool placementWatch_ = false;
+  bool cornerSettled_ = true;
+  QPoint wantedFrameCorner_;
   // The restart snapshot of the Setup tab.
   QString snapshotDateFormat_;
   QString snapshotTimeFormat_;

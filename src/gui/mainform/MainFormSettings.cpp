@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/config/MruList.h"
 #include "core/search/ExcludedPathList.h"
@@ -149,7 +151,7 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
 TAppSettings TMainForm::CollectSettings() const {
   TAppSettings settings = settings_;
   ReadSettingsFromControls(this, settings);
-  const QRect frame = frameGeometry();
+  const QRect frame = FrameRect();
   if (!isMaximized() && !isMinimized()) {
     settings.Height = height();
     settings.Width = width();
@@ -182,24 +184,44 @@ void TMainForm::SaveSettings() {
 }
 
 void TMainForm::PlaceWindow(const TAppSettings& settings) {
-  // The store keeps the frame's corner and the client size. Until the window
-  // is mapped the frame is unknown: a move now places the frame's corner, but
-  // any later resize or move before mapping would place the client's there.
+  // The store keeps the frame's corner and the client size.
   const QRect stored(settings.Left, settings.Top, settings.Width, settings.Height);
   const QRect placed = FitRectInto(stored, AreaForRect(stored, AvailableScreenAreas()));
+  wantedFrameCorner_ = placed.topLeft();
   resize(placed.size());
   if (!testAttribute(Qt::WA_WState_Created)) move(placed.topLeft());
 }
 
-void TMainForm::KeepFrameOnScreen() {
-  if (!isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
-  const QRect frame = frameGeometry();
-  const QRect area = AreaForRect(frame, AvailableScreenAreas());
-  if (area.isEmpty() || area.contains(frame)) return;
-  const QRect fitted = FitRectInto(frame, area);
+void TMainForm::setVisible(bool visible) {
+  if (visible && !testAttribute(Qt::WA_WState_Created)) {
+    // Until the window exists a move places the frame's corner; a resize
+    // after that, as the layout's minimum size would cause while showing,
+    // makes the window manager put the client's corner there instead.
+    if (layout()) layout()->activate();
+    if (!isMaximized()) move(wantedFrameCorner_);
+  }
+  QWidget::setVisible(visible);
+}
+
+QRect TMainForm::FrameRect() const {
+  const QWindow* window = windowHandle();
+  return window ? geometry().marginsAdded(window->frameMargins()) : frameGeometry();
+}
+
+void TMainForm::SettlePlacement() {
+  QWindow* window = windowHandle();
+  if (!window || !isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
+  const QMargins margins = window->frameMargins();
+  if (margins.isNull() && placementWatch_) return;  // not framed yet
+  QRect frame = FrameRect();
+  if (!cornerSettled_) {
+    // The first framing shows whether the frame's corner went where asked.
+    cornerSettled_ = true;
+    frame.moveTopLeft(wantedFrameCorner_);
+  }
+  const QRect fitted = FitRectInto(frame, AreaForRect(frame, AvailableScreenAreas()));
   const QSize client = size() - (frame.size() - fitted.size());
-  // Once shown, a move places the frame's corner.
-  move(fitted.topLeft());
+  if (fitted.topLeft() != FrameRect().topLeft()) window->setFramePosition(fitted.topLeft());
   if (client != size()) resize(client);
 }
 
@@ -211,10 +233,13 @@ void TMainForm::ApplyFirstShow() {
   // The window manager adds its frame only once the window is mapped; then
   // the whole frame is checked against the screen.
   placementWatch_ = true;
-  QTimer::singleShot(0, this, [this] { KeepFrameOnScreen(); });
+  cornerSettled_ = false;
+  for (const int delay : {0, 100, 300, 700}) {
+    QTimer::singleShot(delay, this, [this] { SettlePlacement(); });
+  }
   QTimer::singleShot(1500, this, [this] {
-    KeepFrameOnScreen();
     placementWatch_ = false;
+    SettlePlacement();
   });
   if (firstRun_) {
     setupPage_->MinimizedBox()->setChecked(true);
