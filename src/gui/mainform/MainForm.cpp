@@ -161,10 +161,12 @@ void TMainForm::BuildPages() {
   auto* pluginList = new QWidget(pluginsPage_);
   pluginList->setObjectName(QStringLiteral("P_PluginList"));
   pluginsLayout->addWidget(pluginList, 1);
+  aboutPage_ = new QWidget(pages_);
+  aboutPage_->setObjectName(QStringLiteral("TS_About"));
 
-  for (QWidget* page :
-       {static_cast<QWidget*>(searchPage_), listPage_, static_cast<QWidget*>(advancedPage_),
-        static_cast<QWidget*>(extrasPage_), static_cast<QWidget*>(setupPage_), pluginsPage_}) {
+  for (QWidget* page : {static_cast<QWidget*>(searchPage_), listPage_,
+                        static_cast<QWidget*>(advancedPage_), static_cast<QWidget*>(extrasPage_),
+                        static_cast<QWidget*>(setupPage_), pluginsPage_, aboutPage_}) {
     pages_->addWidget(page);
   }
 }

@@ -274,6 +274,7 @@ class TMainForm : public QWidget {
   ExcludeTreeWidget* excludeTree_ = nullptr;
   SetupPageWidget* setupPage_ = nullptr;
   QWidget* pluginsPage_ = nullptr;
+  QWidget* aboutPage_ = nullptr;
   FoundFilesModel* model_ = nullptr;
   FoundFilesView* view_ = nullptr;
   TMRUComboBox* fileNameBox_ = nullptr;  // MRU_CB1
