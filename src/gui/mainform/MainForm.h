@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -228,6 +229,7 @@ class TMainForm : public QWidget {
   bool placementWatch_ = false;
   bool cornerSettled_ = true;
   QPoint wantedFrameCorner_;
+  QSize wantedSize_;
   // The restart snapshot of the Setup tab.
   QString snapshotDateFormat_;
   QString snapshotTimeFormat_;

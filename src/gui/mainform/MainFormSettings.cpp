@@ -188,6 +188,7 @@ void TMainForm::PlaceWindow(const TAppSettings& settings) {
   const QRect stored(settings.Left, settings.Top, settings.Width, settings.Height);
   const QRect placed = FitRectInto(stored, AreaForRect(stored, AvailableScreenAreas()));
   wantedFrameCorner_ = placed.topLeft();
+  wantedSize_ = placed.size();
   resize(placed.size());
   if (!testAttribute(Qt::WA_WState_Created)) move(placed.topLeft());
 }
@@ -198,7 +199,11 @@ void TMainForm::setVisible(bool visible) {
     // after that, as the layout's minimum size would cause while showing,
     // makes the window manager put the client's corner there instead.
     if (layout()) layout()->activate();
-    if (!isMaximized()) move(wantedFrameCorner_);
+    if (!isMaximized()) {
+      // The modes applied since may have lowered the minimum size.
+      resize(wantedSize_);
+      move(wantedFrameCorner_);
+    }
   }
   QWidget::setVisible(visible);
 }
