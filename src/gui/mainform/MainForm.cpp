@@ -59,6 +59,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   specialFolders_ = SpecialFolders::Current();
   if (environment.Screen) {
     screen_ = *environment.Screen;
+    screenGiven_ = true;
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     screen_ = ScreenSize{screen->size().width(), screen->size().height()};
   }

@@ -7,8 +7,10 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -176,6 +178,8 @@ class TMainForm : public QWidget {
   void SettlePlacement();
   // The window with the window manager's frame; frameGeometry() can lag.
   QRect FrameRect() const;
+  // Where windows may go: the screens' free areas, the primary's first.
+  QList<QRect> ScreenAreas() const;
   void SetupSearchBoxStores();
   void SaveSearchBoxLists();
 
@@ -219,6 +223,7 @@ class TMainForm : public QWidget {
   bool portableMode_ = false;
   SettingsStoreLocation store_;
   ScreenSize screen_;
+  bool screenGiven_ = false;
   // Values without a control of their own (language, wizard, drives, marks,
   // hot key ...) are kept here as loaded and written back unchanged.
   TAppSettings settings_;

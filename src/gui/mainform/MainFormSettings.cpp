@@ -183,10 +183,16 @@ void TMainForm::SaveSettings() {
   settings_.Left = settings.Left;
 }
 
+QList<QRect> TMainForm::ScreenAreas() const {
+  // A screen size given by the environment (tests) stands for all screens.
+  if (screenGiven_) return {QRect(0, 0, screen_.Width, screen_.Height)};
+  return AvailableScreenAreas();
+}
+
 void TMainForm::PlaceWindow(const TAppSettings& settings) {
   // The store keeps the frame's corner and the client size.
   const QRect stored(settings.Left, settings.Top, settings.Width, settings.Height);
-  const QRect placed = FitRectInto(stored, AreaForRect(stored, AvailableScreenAreas()));
+  const QRect placed = FitRectInto(stored, AreaForRect(stored, ScreenAreas()));
   wantedFrameCorner_ = placed.topLeft();
   wantedSize_ = placed.size();
   resize(placed.size());
@@ -224,7 +230,7 @@ void TMainForm::SettlePlacement() {
     cornerSettled_ = true;
     frame.moveTopLeft(wantedFrameCorner_);
   }
-  const QRect fitted = FitRectInto(frame, AreaForRect(frame, AvailableScreenAreas()));
+  const QRect fitted = FitRectInto(frame, AreaForRect(frame, ScreenAreas()));
   const QSize client = size() - (frame.size() - fitted.size());
   if (fitted.topLeft() != FrameRect().topLeft()) window->setFramePosition(fitted.topLeft());
   if (client != size()) resize(client);

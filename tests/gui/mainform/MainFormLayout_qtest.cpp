@@ -1,6 +1,7 @@
 // The main window's layout on the offscreen platform: on every ribbon tab and
 // at every window size the ribbon stays at the top and the status bar at the
-// bottom, and at the minimum width no ribbon caption is cut short.
+// bottom, a stored place comes back on the screen, and at the minimum width
+// no ribbon caption is cut short.
 #include <QAbstractButton>
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,9 +21,9 @@ class MainFormLayoutTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> home_;
 
-  std::unique_ptr<TMainForm> MakeWindow() {
+  std::unique_ptr<TMainForm> MakeWindow(bool fresh = true) {
     const QString base = home_->path() + QLatin1Char('/');
-    QDir(base + QStringLiteral("Config")).removeRecursively();
+    if (fresh) QDir(base + QStringLiteral("Config")).removeRecursively();
     TAppFolders folders;
     folders.Base = base;
     folders.Config = base + QStringLiteral("Config/");
@@ -83,6 +84,45 @@ class MainFormLayoutTest : public QObject {
         QVERIFY2(page != nullptr, qPrintable(where));
       }
     }
+  }
+
+  // A place stored off the screen, or for a monitor that is gone, comes back
+  // wholly on the screen; a place on it comes back as it was.
+  void storedPlaceComesBackOnTheScreen_data() {
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("on the screen") << QPoint(120, 80) << QPoint(120, 80);
+    QTest::newRow("right of the screen") << QPoint(3000, 80) << QPoint(-1, 80);
+    QTest::newRow("above the screen") << QPoint(120, -500) << QPoint(120, 0);
+    QTest::newRow("a monitor down left") << QPoint(-2500, 1500) << QPoint(0, -1);
+  }
+
+  void storedPlaceComesBackOnTheScreen() {
+    QFETCH(QPoint, corner);
+    QFETCH(QPoint, expected);
+    const QRect screen(0, 0, 1400, 950);
+    QSize size;
+    {
+      auto window = MakeWindow();
+      size = window->minimumSizeHint().expandedTo(QSize(1000, 700));
+      window->resize(size);
+      window->move(corner);
+      window->close();
+    }
+    auto window = MakeWindow(false);
+    QApplication::processEvents();
+    const QRect placed = window->frameGeometry();
+    QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("at %1,%2 %3x%4")
+                                                     .arg(placed.x())
+                                                     .arg(placed.y())
+                                                     .arg(placed.width())
+                                                     .arg(placed.height())));
+    QCOMPARE(window->size(), size);
+    // -1: flush with the screen's far edge.
+    if (expected.x() >= 0) QCOMPARE(placed.x(), expected.x());
+    if (expected.x() < 0) QCOMPARE(placed.right(), screen.right());
+    if (expected.y() >= 0) QCOMPARE(placed.y(), expected.y());
+    if (expected.y() < 0) QCOMPARE(placed.bottom(), screen.bottom());
   }
 
   void ribbonCaptionsStayWholeAtTheMinimumWidth_data() {
