@@ -205,7 +205,7 @@ void TMainForm::setVisible(bool visible) {
     // after that, as the layout's minimum size would cause while showing,
     // makes the window manager put the client's corner there instead.
     if (layout()) layout()->activate();
-    if (!isMaximized()) {
+    if (!isMaximized() && wantedSize_.isValid()) {
       // The modes applied since may have lowered the minimum size.
       resize(wantedSize_);
       move(wantedFrameCorner_);

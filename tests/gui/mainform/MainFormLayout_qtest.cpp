@@ -4,6 +4,8 @@
 // no ribbon caption is cut short.
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -106,9 +108,23 @@ class MainFormLayoutTest : public QObject {
       auto window = MakeWindow();
       size = window->minimumSizeHint().expandedTo(QSize(1000, 700));
       window->resize(size);
-      window->move(corner);
       window->close();
     }
+    // The place is written into the store as another session would have
+    // left it; the running window itself keeps its frame on the screen.
+    const QString ini = home_->path() + QStringLiteral("/Config/Portable/Trawlix.ini");
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("(?m)^Left="))));
+    text.replace(QRegularExpression(QStringLiteral("(?m)^Left=-?\\d+")),
+                 QStringLiteral("Left=%1").arg(corner.x()));
+    text.replace(QRegularExpression(QStringLiteral("(?m)^Top=-?\\d+")),
+                 QStringLiteral("Top=%1").arg(corner.y()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
     auto window = MakeWindow(false);
     QApplication::processEvents();
     const QRect placed = window->frameGeometry();
