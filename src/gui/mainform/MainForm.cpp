@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +59,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   specialFolders_ = SpecialFolders::Current();
   if (environment.Screen) {
     screen_ = *environment.Screen;
+    screenGiven_ = true;
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     screen_ = ScreenSize{screen->size().width(), screen->size().height()};
   }
@@ -160,10 +162,12 @@ void TMainForm::BuildPages() {
   auto* pluginList = new QWidget(pluginsPage_);
   pluginList->setObjectName(QStringLiteral("P_PluginList"));
   pluginsLayout->addWidget(pluginList, 1);
+  aboutPage_ = new QWidget(pages_);
+  aboutPage_->setObjectName(QStringLiteral("TS_About"));
 
-  for (QWidget* page :
-       {static_cast<QWidget*>(searchPage_), listPage_, static_cast<QWidget*>(advancedPage_),
-        static_cast<QWidget*>(extrasPage_), static_cast<QWidget*>(setupPage_), pluginsPage_}) {
+  for (QWidget* page : {static_cast<QWidget*>(searchPage_), listPage_,
+                        static_cast<QWidget*>(advancedPage_), static_cast<QWidget*>(extrasPage_),
+                        static_cast<QWidget*>(setupPage_), pluginsPage_, aboutPage_}) {
     pages_->addWidget(page);
   }
 }
@@ -266,6 +270,11 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
   for (TMRUComboBox* box : SearchBoxes()) {
     if (box->lineEdit()) box->lineEdit()->deselect();
   }
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (placementWatch_) SettlePlacement();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

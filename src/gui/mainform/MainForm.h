@@ -7,7 +7,11 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QList>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -94,6 +98,8 @@ class TMainForm : public QWidget {
   // The settings as the controls show them now, and a save to the store.
   TAppSettings CollectSettings() const;
   void SaveSettings();
+  // The first showing places the window where the settings say.
+  void setVisible(bool visible) override;
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -120,6 +126,7 @@ class TMainForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -164,6 +171,15 @@ class TMainForm : public QWidget {
   void LoadAndApplySettings();
   void ApplySettingsToWindow(const TAppSettings& settings);
   void ApplyFirstShow();
+  // Size and frame position from the store, fitted onto a screen that exists.
+  void PlaceWindow(const TAppSettings& settings);
+  // Once framed: puts the frame's corner where the store asked, if the window
+  // manager did not, and the whole frame on screen (shrunk if need be).
+  void SettlePlacement();
+  // The window with the window manager's frame; frameGeometry() can lag.
+  QRect FrameRect() const;
+  // Where windows may go: the screens' free areas, the primary's first.
+  QList<QRect> ScreenAreas() const;
   void SetupSearchBoxStores();
   void SaveSearchBoxLists();
 
@@ -207,13 +223,18 @@ class TMainForm : public QWidget {
   bool portableMode_ = false;
   SettingsStoreLocation store_;
   ScreenSize screen_;
+  bool screenGiven_ = false;
   // Values without a control of their own (language, wizard, drives, marks,
   // hot key ...) are kept here as loaded and written back unchanged.
   TAppSettings settings_;
   bool updatingControls_ = false;
   bool firstRun_ = false;
   bool firstShowDone_ = false;
-  int pendingHeight_ = 0;
+  // From the first showing until the window manager has framed the window.
+  bool placementWatch_ = false;
+  bool cornerSettled_ = true;
+  QPoint wantedFrameCorner_;
+  QSize wantedSize_;
   // The restart snapshot of the Setup tab.
   QString snapshotDateFormat_;
   QString snapshotTimeFormat_;
@@ -260,6 +281,7 @@ class TMainForm : public QWidget {
   ExcludeTreeWidget* excludeTree_ = nullptr;
   SetupPageWidget* setupPage_ = nullptr;
   QWidget* pluginsPage_ = nullptr;
+  QWidget* aboutPage_ = nullptr;
   FoundFilesModel* model_ = nullptr;
   FoundFilesView* view_ = nullptr;
   TMRUComboBox* fileNameBox_ = nullptr;  // MRU_CB1

@@ -82,8 +82,10 @@ bool TMainForm::RibbonBarTabChanging(int newTab) {
   if (newTab == tabs_[TabExtras]) page = extrasPage_;
   if (newTab == tabs_[TabSetup]) page = setupPage_;
   if (newTab == tabs_[TabPlugins]) page = pluginsPage_;
+  // The About tab has only its ribbon band; its empty page keeps the ribbon
+  // at the top and the status bar at the bottom.
+  if (newTab == tabs_[TabAbout]) page = aboutPage_;
   if (page) pages_->setCurrentWidget(page);
-  pages_->setVisible(newTab != tabs_[TabAbout]);
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include "core/config/MruList.h"
 #include "core/search/ExcludedPathList.h"
@@ -29,6 +31,7 @@
 #include "gui/widgets/MRUComboBoxWidget.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
+#include "gui/widgets/ScreenFit.h"
 
 namespace trawlix {
 namespace {
@@ -114,9 +117,7 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   updatingControls_ = true;
   ApplySettingsToControls(this, settings);
 
-  pendingHeight_ = settings.Height;
-  resize(settings.Width, height());
-  move(settings.Left, settings.Top);
+  PlaceWindow(settings);
   view_->SetGridLines(settings.White);
   model_->SetBands(settings.cbLines);
   if (settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
@@ -151,7 +152,7 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
 TAppSettings TMainForm::CollectSettings() const {
   TAppSettings settings = settings_;
   ReadSettingsFromControls(this, settings);
-  const QRect frame = frameGeometry();
+  const QRect frame = FrameRect();
   if (!isMaximized() && !isMinimized()) {
     settings.Height = height();
     settings.Width = width();
@@ -197,12 +198,75 @@ void TMainForm::SaveSettings() {
   settings_.Left = settings.Left;
 }
 
+QList<QRect> TMainForm::ScreenAreas() const {
+  // A screen size given by the environment (tests) stands for all screens.
+  if (screenGiven_) return {QRect(0, 0, screen_.Width, screen_.Height)};
+  return AvailableScreenAreas();
+}
+
+void TMainForm::PlaceWindow(const TAppSettings& settings) {
+  // The store keeps the frame's corner and the client size.
+  const QRect stored(settings.Left, settings.Top, settings.Width, settings.Height);
+  const QRect placed = FitRectInto(stored, AreaForRect(stored, ScreenAreas()));
+  wantedFrameCorner_ = placed.topLeft();
+  wantedSize_ = placed.size();
+  resize(placed.size());
+  if (!testAttribute(Qt::WA_WState_Created)) move(placed.topLeft());
+}
+
+void TMainForm::setVisible(bool visible) {
+  if (visible && !testAttribute(Qt::WA_WState_Created)) {
+    // Until the window exists a move places the frame's corner; a resize
+    // after that, as the layout's minimum size would cause while showing,
+    // makes the window manager put the client's corner there instead.
+    if (layout()) layout()->activate();
+    if (!isMaximized() && wantedSize_.isValid()) {
+      // The modes applied since may have lowered the minimum size.
+      resize(wantedSize_);
+      move(wantedFrameCorner_);
+    }
+  }
+  QWidget::setVisible(visible);
+}
+
+QRect TMainForm::FrameRect() const {
+  const QWindow* window = windowHandle();
+  return window ? geometry().marginsAdded(window->frameMargins()) : frameGeometry();
+}
+
+void TMainForm::SettlePlacement() {
+  QWindow* window = windowHandle();
+  if (!window || !isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
+  const QMargins margins = window->frameMargins();
+  if (margins.isNull() && placementWatch_) return;  // not framed yet
+  QRect frame = FrameRect();
+  if (!cornerSettled_) {
+    // The first framing shows whether the frame's corner went where asked.
+    cornerSettled_ = true;
+    frame.moveTopLeft(wantedFrameCorner_);
+  }
+  const QRect fitted = FitRectInto(frame, AreaForRect(frame, ScreenAreas()));
+  const QSize client = size() - (frame.size() - fitted.size());
+  if (fitted.topLeft() != FrameRect().topLeft()) window->setFramePosition(fitted.topLeft());
+  if (client != size()) resize(client);
+}
+
 void TMainForm::ApplyFirstShow() {
   if (firstShowDone_) return;
   firstShowDone_ = true;
   ApplySkin(settings_.CB_Color);
   ribbon_->SelectTab(tabs_[TabSearch]);
-  if (!isMaximized()) resize(width(), pendingHeight_);
+  // The window manager adds its frame only once the window is mapped; then
+  // the whole frame is checked against the screen.
+  placementWatch_ = true;
+  cornerSettled_ = false;
+  for (const int delay : {0, 100, 300, 700}) {
+    QTimer::singleShot(delay, this, [this] { SettlePlacement(); });
+  }
+  QTimer::singleShot(1500, this, [this] {
+    placementWatch_ = false;
+    SettlePlacement();
+  });
   if (firstRun_) {
     setupPage_->MinimizedBox()->setChecked(true);
     firstRun_ = false;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/Translate.h"
+#include "gui/widgets/ScreenFit.h"
 
 namespace trawlix {
 namespace {
@@ -221,7 +222,9 @@ std::optional<QString> PredefinedLocationsWidget::Choose(QWidget* anchor) {
   adjustSize();
   const QPointer<QWidget> button(anchor);
   if (button) {
-    move(button->mapToGlobal(QPoint(0, button->height())));
+    // Below the button, but never past the screen's edges: at the right edge
+    // the panel is aligned to the button's right side instead.
+    setGeometry(PopupRectFor(button, size()));
     button->setEnabled(false);
   }
   // The window may be torn down while the panel waits (the program ends).

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <algorithm>
 #include <utility>
 
 namespace trawlix {
@@ -27,6 +29,20 @@ bool IsTypedCharacter(const QKeyEvent& event) {
   return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
 }
 
+// The drop-down's rows: a line of text with room above and below, as menus
+// have; the default rows of an editable box are just the text's height.
+class RoomyRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    constexpr int kRowPadding = 4;  // pixels above and below the text
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 2 * kRowPadding));
+    return size;
+  }
+};
+
 }  // namespace
 
 TMRUComboBox::TMRUComboBox(QWidget* parent) : QComboBox(parent) {
@@ -39,6 +55,7 @@ TMRUComboBox::TMRUComboBox(QWidget* parent) : QComboBox(parent) {
     pending_.push_back({ListEvent::Selected, text});
   };
   connect(this, &QComboBox::activated, this, &TMRUComboBox::OnActivated);
+  setItemDelegate(new RoomyRowDelegate(this));
 }
 
 void TMRUComboBox::SetAutoComplete(bool on) {

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace trawlix {
 
@@ -264,8 +265,17 @@ QString RibbonGroup::Caption() const {
 
 void RibbonGroup::SetCaption(const QString& caption) {
   caption_ = caption;
-  setMinimumWidth(fontMetrics().horizontalAdvance(WithoutMnemonics(caption_)) + 16);
+  updateGeometry();
   update();
+}
+
+QSize RibbonGroup::minimumSizeHint() const {
+  // Never narrower than its buttons need (a narrower tool button elides its
+  // text) nor than the caption below them.
+  const QSize contents = QFrame::minimumSizeHint();
+  return {
+      std::max(contents.width(), fontMetrics().horizontalAdvance(WithoutMnemonics(caption_)) + 16),
+      contents.height()};
 }
 
 void RibbonGroup::AddLargeButton(QAbstractButton* button) {
@@ -274,10 +284,9 @@ void RibbonGroup::AddLargeButton(QAbstractButton* button) {
     tool->setIconSize(QSize(kLargeIconSize, kLargeIconSize));
     tool->setAutoRaise(true);
   }
-  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  button->setMinimumWidth(44);
-  columns_->addWidget(button);
-  currentColumn_ = nullptr;
+  // At least its text's width: squeezed, the style would elide it.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  AddItem(button, true);
 }
 
 void RibbonGroup::AddSmallButton(QAbstractButton* button) {
@@ -291,25 +300,80 @@ void RibbonGroup::AddSmallButton(QAbstractButton* button) {
 }
 
 void RibbonGroup::AddWidget(QWidget* widget) {
-  StartNewColumnIfFull();
-  // Keep the trailing stretch last so the column fills from the top.
-  currentColumn_->insertWidget(currentColumn_->count() - 1, widget, 0, Qt::AlignLeft);
-  ++itemsInColumn_;
+  AddItem(widget, false);
+}
+
+void RibbonGroup::AddItem(QWidget* widget, bool large) {
+  items_.push_back(Item{widget, large});
+  widget->installEventFilter(this);
+  Reflow();
+}
+
+void RibbonGroup::Reflow() {
+  // Shown small items stack three to a column in the order they were added;
+  // hidden ones take no slot, so a mode that hides some leaves no gaps.
+  while (QLayoutItem* item = columns_->takeAt(0)) {
+    if (QLayout* column = item->layout()) {
+      while (QLayoutItem* inner = column->takeAt(0))
+        delete inner;
+    }
+    delete item;
+  }
+  QBoxLayout* column = nullptr;
+  int inColumn = 0;
+  std::vector<QWidget*> hiddenWaiting;
+  const auto newColumn = [&] {
+    column = new QVBoxLayout;
+    column->setSpacing(1);
+    column->addStretch(1);
+    columns_->addLayout(column);
+    inColumn = 0;
+  };
+  const auto place = [&](QWidget* widget) {
+    column->insertWidget(column->count() - 1, widget, 0, Qt::AlignLeft);
+  };
+  for (const Item& item : items_) {
+    if (!item.Widget) continue;  // deleted meanwhile
+    if (item.Large) {
+      columns_->addWidget(item.Widget);
+      column = nullptr;
+    } else if (item.Widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+               item.Widget->testAttribute(Qt::WA_WState_Hidden)) {
+      if (column) {
+        place(item.Widget);
+      } else {
+        hiddenWaiting.push_back(item.Widget);
+      }
+    } else {
+      if (!column || inColumn >= kSmallButtonsPerColumn) newColumn();
+      for (QWidget* hidden : hiddenWaiting)
+        place(hidden);
+      hiddenWaiting.clear();
+      place(item.Widget);
+      ++inColumn;
+    }
+  }
+  if (!hiddenWaiting.empty()) {
+    if (!column) newColumn();
+    for (QWidget* hidden : hiddenWaiting)
+      place(hidden);
+  }
+}
+
+bool RibbonGroup::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+      !reflowing_) {
+    reflowing_ = true;
+    Reflow();
+    reflowing_ = false;
+  }
+  return QFrame::eventFilter(watched, event);
 }
 
 void RibbonGroup::SetColors(QRgb captionColor, QRgb separatorColor) {
   captionColor_ = captionColor;
   separatorColor_ = separatorColor;
   update();
-}
-
-void RibbonGroup::StartNewColumnIfFull() {
-  if (currentColumn_ != nullptr && itemsInColumn_ < kSmallButtonsPerColumn) return;
-  currentColumn_ = new QVBoxLayout;
-  currentColumn_->setSpacing(1);
-  currentColumn_->addStretch(1);
-  columns_->addLayout(currentColumn_);
-  itemsInColumn_ = 0;
 }
 
 void RibbonGroup::UpdateCaptionMargin() {

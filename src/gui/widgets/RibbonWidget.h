@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -45,18 +46,27 @@ class RibbonGroup : public QFrame {
   // Colours of the caption text and the separator line at the right edge.
   void SetColors(QRgb captionColor, QRgb separatorColor);
 
+  QSize minimumSizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void StartNewColumnIfFull();
+  struct Item {
+    QPointer<QWidget> Widget;
+    bool Large;
+  };
+  void AddItem(QWidget* widget, bool large);
+  // Rebuilds the columns from items_, skipping hidden small items' slots.
+  void Reflow();
   void UpdateCaptionMargin();
 
   QString caption_;
   QHBoxLayout* columns_ = nullptr;
-  QBoxLayout* currentColumn_ = nullptr;
-  int itemsInColumn_ = 0;
+  std::vector<Item> items_;
+  bool reflowing_ = false;
   QRgb captionColor_ = 0xff4c5a6c;
   QRgb separatorColor_ = 0xffc5cbd3;
 };

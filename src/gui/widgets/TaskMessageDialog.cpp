@@ -129,7 +129,9 @@ TaskMessageWindow::TaskMessageWindow(QWidget* owner, const TaskMessageRequest& r
   setObjectName(QStringLiteral("TaskMessageDialog"));
   setWindowTitle(QStringLiteral("Trawlix"));
   setModal(true);
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  // Title and close button only: a message is neither minimized nor maximized.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -223,6 +225,9 @@ TaskMessageWindow::TaskMessageWindow(QWidget* owner, const TaskMessageRequest& r
   if (defaultButton != nullptr) defaultButton->setFocus();
   outer->addWidget(footer);
   setMinimumWidth(400);
+  // A message is not resized: a fixed size keeps window managers from adding
+  // a resize handle (a strip under the buttons) and a maximize button.
+  outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool TaskMessageWindow::IsVerificationChecked() const {

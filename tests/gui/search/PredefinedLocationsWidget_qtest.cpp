@@ -2,8 +2,10 @@
 // their names, the probe behind "Online Volumes", the box rules, and that only
 // "Copy Path(s)" changes the remembered ticks.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -188,6 +190,45 @@ class PredefinedLocationsWidgetTest : public QObject {
     QVERIFY(readBack.cbOnline);
     QCOMPARE(PredefinedMarksFromSettings(readBack), expected);
     panel_->setParent(nullptr, panel_->windowFlags());
+  }
+
+  // The panel opens below its button; at the screen's edges it moves so that
+  // all of it, "Copy Path(s)" too, stays on the screen.
+  void thePanelStaysOnTheScreenAtEveryEdge() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize button(110, 26);
+    const struct {
+      const char* Name;
+      QPoint Corner;  // of the button, on the screen
+      bool DirectlyBelow;
+    } cases[] = {
+        {"right edge", QPoint(area.right() - button.width(), area.top() + 40), false},
+        {"bottom edge", QPoint(area.left() + 20, area.bottom() - button.height()), false},
+        {"bottom right corner", area.bottomRight() - QPoint(button.width(), button.height()),
+         false},
+        {"top left", area.topLeft() + QPoint(20, 40), true},
+    };
+    for (const auto& c : cases) {
+      QPushButton anchor(QStringLiteral("Predefined..."));
+      anchor.setWindowFlags(Qt::FramelessWindowHint);
+      anchor.setGeometry(QRect(c.Corner, button));
+      anchor.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&anchor));
+      QRect opened;
+      ChooseWhile([&] { opened = panel_->geometry(); }, &anchor);
+      QVERIFY2(!opened.isEmpty(), c.Name);
+      QVERIFY2(area.contains(opened), qPrintable(QStringLiteral("%1: panel at %2,%3 %4x%5")
+                                                     .arg(QLatin1String(c.Name))
+                                                     .arg(opened.x())
+                                                     .arg(opened.y())
+                                                     .arg(opened.width())
+                                                     .arg(opened.height())));
+      if (c.DirectlyBelow) {
+        QCOMPARE(opened.topLeft(), anchor.geometry().bottomLeft() + QPoint(0, 1));
+      }
+      // Nothing of the button is hidden under the panel.
+      QVERIFY2(!opened.intersects(anchor.geometry()), c.Name);
+    }
   }
 
   void everyOtherWayOfClosingKeepsTheRememberedTicks() {

@@ -121,6 +121,44 @@ class MRUComboBoxWidgetTest : public QObject {
     QCOMPARE(box.currentText(), QString("c"));
   }
 
+  // Rows as tall as a line of text plus room around it, and every row, the
+  // last one too, wholly inside the open list, whether it shows all entries
+  // or scrolls past its visible maximum.
+  void theOpenListShowsWholeRoomyRows_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("six of sixteen") << 6 << 16;
+    QTest::newRow("sixteen of sixteen") << 16 << 16;
+  }
+
+  void theOpenListShowsWholeRoomyRows() {
+    QFETCH(int, entries);
+    QFETCH(int, maximum);
+    TMRUComboBox box;
+    box.SetMaximum(static_cast<std::uint8_t>(maximum));
+    box.resize(300, box.sizeHint().height());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    for (int i = entries; i > 0; --i)
+      box.AddItem(QStringLiteral("entry %1 gjpqy").arg(i));
+    box.showPopup();
+    QAbstractItemView* view = box.view();
+    QTRY_VERIFY(view->isVisible());
+    const int lineHeight = view->fontMetrics().height();
+    const int shown = std::min(entries, box.maxVisibleItems());
+    for (int row = 0; row < shown; ++row) {
+      const QRect rect = view->visualRect(box.model()->index(row, 0));
+      QVERIFY2(rect.height() >= lineHeight + 6,
+               qPrintable(QStringLiteral("row %1: %2 pixels for a %3-pixel line")
+                              .arg(row)
+                              .arg(rect.height())
+                              .arg(lineHeight)));
+      QVERIFY2(view->viewport()->rect().contains(rect),
+               qPrintable(QStringLiteral("row %1 is cut off").arg(row)));
+    }
+    box.hidePopup();
+  }
+
   void enterAddsTheTypedTextThenReportsEnter() {
     TMRUComboBox box;
     box.show();

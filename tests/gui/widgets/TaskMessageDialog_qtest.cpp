@@ -161,6 +161,31 @@ class TaskMessageDialogTest : public QObject {
             !overwrite.Cancel);
   }
 
+  // A resizable box gets a resize handle from the window manager: a strip
+  // under the buttons. The box is fixed at its layout's size, which its
+  // footer fills to the bottom edge, and offers no maximize button.
+  void realBoxIsFixedInSizeAndFilledToItsEdges() {
+    QSize minimum, maximum, size;
+    QRect footer;
+    Qt::WindowFlags flags;
+    WhenMessageBoxIsUp([&](QWidget* box) {
+      minimum = box->minimumSize();
+      maximum = box->maximumSize();
+      size = box->size();
+      footer = box->findChild<QWidget*>(QStringLiteral("ButtonArea"))->geometry();
+      flags = box->windowFlags();
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    InfoMessage(nullptr, QStringLiteral("Please Note:"),
+                QStringLiteral("Sorting not allowed while searching."), 100, QStringLiteral("OK"));
+    QVERIFY(!size.isEmpty());
+    QCOMPARE(minimum, size);
+    QCOMPARE(maximum, size);
+    QCOMPARE(footer.bottom(), size.height() - 1);
+    QCOMPARE(footer.width(), size.width());
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  }
+
   void bodyKeepsOnlyAnchorsAsMarkup() {
     struct Case {
       const char* Name;
