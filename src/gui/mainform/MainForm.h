@@ -133,6 +133,8 @@ class TMainForm : public QWidget {
   void AddItemCommandButtons(RibbonGroup* group);
   void AddLanguageName(RibbonGroup* group);
   void AddSkinButtons(RibbonGroup* group);
+  // Disables the kNotBuiltYet commands with their tooltip (MainFormRibbon.cpp).
+  void DisableUnbuiltCommands();
   void BuildPages();
   void BuildStatusBar();
   void ConnectHandlers();
@@ -157,7 +159,12 @@ class TMainForm : public QWidget {
   void ShowWaitBox(const QString& text);
   void HideWaitBox();
   void LV_FoundFilesColumnClick(int column);
+
+  // Keys (MainFormKeys.cpp): presses, releases and shortcut overrides seen
+  // by the application-wide filter; true when the window used the key.
+  bool HandleKeyEvent(QEvent* event);
   bool HandleKey(QKeyEvent* event);
+  void ToggleRibbonKeyboard();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -240,6 +247,7 @@ class TMainForm : public QWidget {
   ActivityBarState activityBar_;
   QElapsedTimer lastServed_;
   bool closing_ = false;
+  bool altTapped_ = false;  // Alt is down and no other key came since
 
   // Widgets.
   RibbonWidget* ribbon_ = nullptr;

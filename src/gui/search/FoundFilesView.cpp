@@ -29,6 +29,11 @@ FoundFilesView::FoundFilesView(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
+  // The style draws no focus on an empty list, so a Tab stop on it was
+  // invisible: the frame takes the highlight colour while the list has focus.
+  setStyleSheet(
+      QStringLiteral("QTableView { border: 1px solid palette(mid); }"
+                     "QTableView:focus { border: 1px solid palette(highlight); }"));
   setToolTip(QStringLiteral(
       "Found file(s) list: drag & drop = copy file, double-click = launch, right-click = browse "
       "folder containing file"));

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace trawlix {
@@ -136,6 +137,19 @@ QString ButtonStyleSheet(const RibbonColors& palette) {
            name(ColorOf(palette.StripText)));
 }
 
+// Keyboard focus looks like hover, as in familiar ribbons, so that a Tab or
+// arrow stop is always visible; the application button gets the same glow.
+QString FocusStyleSheet(const RibbonColors& palette) {
+  const auto name = [](quint32 rgb) { return ColorOf(rgb).name(QColor::HexRgb); };
+  return QStringLiteral(
+             "QToolButton:focus { border-color: %1; background: qlineargradient(x1:0, y1:0, "
+             "x2:0, y2:1, stop:0 %2, stop:1 %3); }"
+             "QToolButton:checked:focus { border: 1px dotted %4; }"
+             "QToolButton#ApplicationButton:focus { background: rgba(255,255,255,90); }")
+      .arg(name(palette.HoverBorder), name(palette.HoverTop), name(palette.HoverBottom),
+           name(palette.ButtonText));
+}
+
 }  // namespace
 
 // The row of tab captions. It only paints and reports clicks; the ribbon
@@ -152,6 +166,8 @@ class RibbonTabBar : public QWidget {
   std::function<void(int)> Clicked;
   std::vector<QString> Captions;
   std::vector<bool> Visible;
+  std::vector<bool> Enabled;
+  std::vector<QString> ToolTips;
   int Current = -1;
   RibbonColors Colors;
 
@@ -203,10 +219,26 @@ class RibbonTabBar : public QWidget {
           path.addRoundedRect(QRectF(rect).adjusted(1.5, 1.5, -1.5, 0), 3, 3);
           painter.fillPath(path, ColorOf(Colors.TabHover));
         }
-        painter.setPen(ColorOf(Colors.StripText));
+        painter.setPen(ColorOf(Enabled[i] ? Colors.StripText : Colors.DisabledText));
       }
       painter.drawText(rect.adjusted(0, 0, 0, -1), Qt::AlignCenter, text);
+      if (i == Current && hasFocus()) PaintFocus(painter, rect);
     }
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const int tab = TabAt(help->pos());
+      if (tab >= 0 && !ToolTips[tab].isEmpty()) {
+        QToolTip::showText(help->globalPos(), ToolTips[tab], this, TabRect(tab));
+      } else {
+        QToolTip::hideText();
+        event->ignore();
+      }
+      return true;
+    }
+    return QWidget::event(event);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -244,6 +276,16 @@ class RibbonTabBar : public QWidget {
     for (int i = 0; i < static_cast<int>(Captions.size()); ++i)
       if (TabRect(i).contains(point)) return i;
     return -1;
+  }
+
+  // The keyboard focus: a dotted frame inside the current tab's caption.
+  void PaintFocus(QPainter& painter, const QRect& rect) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(ColorOf(Colors.ActiveTabText), 1.0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(3, 3, -4, -3));
+    painter.restore();
   }
 
   int hovered_ = -1;
@@ -394,6 +436,7 @@ RibbonWidget::RibbonWidget(QWidget* parent) : QWidget(parent) {
   outer->addSpacing(3);
 
   ApplyScheme(ColorSchemeFor(3));
+  SetUpKeyboard();
 }
 
 int RibbonWidget::AddTab(const QString& objectName, const QString& caption) {
@@ -404,7 +447,7 @@ int RibbonWidget::AddTab(const QString& objectName, const QString& caption) {
   groups->setSpacing(0);
   groups->addStretch(1);
   pages_->addWidget(page);
-  tabs_.push_back(Tab{caption, page, groups, true});
+  tabs_.push_back(Tab{caption, page, groups, true, true, QString()});
   const int index = static_cast<int>(tabs_.size()) - 1;
   // The first tab is current from the start, without a change being reported.
   if (current_ < 0) {
@@ -472,6 +515,26 @@ void RibbonWidget::SetTabVisible(int tab, bool visible) {
   emit TabChanged(replacement);
 }
 
+void RibbonWidget::SetTabEnabled(int tab, bool enabled) {
+  if (tab < 0 || tab >= TabCount()) return;
+  tabs_[tab].Enabled = enabled;
+  RefreshTabBar();
+}
+
+bool RibbonWidget::IsTabEnabled(int tab) const {
+  return tab >= 0 && tab < TabCount() && tabs_[tab].Enabled;
+}
+
+void RibbonWidget::SetTabToolTip(int tab, const QString& toolTip) {
+  if (tab < 0 || tab >= TabCount()) return;
+  tabs_[tab].ToolTip = toolTip;
+  RefreshTabBar();
+}
+
+QString RibbonWidget::TabToolTip(int tab) const {
+  return tab >= 0 && tab < TabCount() ? tabs_[tab].ToolTip : QString();
+}
+
 bool RibbonWidget::IsTabVisible(int tab) const {
   return tab >= 0 && tab < TabCount() && tabs_[tab].Visible;
 }
@@ -481,7 +544,7 @@ int RibbonWidget::CurrentTab() const {
 }
 
 bool RibbonWidget::SelectTab(int tab) {
-  if (!IsTabVisible(tab)) return false;
+  if (!IsTabVisible(tab) || !IsTabEnabled(tab)) return false;
   if (tab == current_) return true;
   if (TabChanging && !TabChanging(tab)) return false;
   // The handler may have hidden the tab it was asked about.
@@ -496,6 +559,10 @@ bool RibbonWidget::SelectTab(int tab) {
 QRect RibbonWidget::TabRect(int tab) const {
   const QRect rect = tabBar_->TabRect(tab);
   return rect.isEmpty() ? rect : rect.translated(tabBar_->mapTo(this, QPoint(0, 0)));
+}
+
+QWidget* RibbonWidget::TabStrip() const {
+  return tabBar_;
 }
 
 QToolButton* RibbonWidget::ApplicationButton() {
@@ -525,7 +592,7 @@ QToolButton* RibbonWidget::HelpButton() {
 void RibbonWidget::ApplyScheme(const ColorScheme& scheme) {
   scheme_ = scheme;
   const RibbonColors palette = RibbonColorsFor(scheme);
-  setStyleSheet(ButtonStyleSheet(palette));
+  setStyleSheet(ButtonStyleSheet(palette) + FocusStyleSheet(palette));
 
   // The 2007 orb spans the quick-access row and the tab row; the 2010 button
   // sits in the tab row like a tab.
@@ -561,9 +628,13 @@ void RibbonWidget::OnTabClicked(int tab) {
 void RibbonWidget::RefreshTabBar() {
   tabBar_->Captions.clear();
   tabBar_->Visible.clear();
+  tabBar_->Enabled.clear();
+  tabBar_->ToolTips.clear();
   for (const Tab& tab : tabs_) {
     tabBar_->Captions.push_back(tab.Caption);
     tabBar_->Visible.push_back(tab.Visible);
+    tabBar_->Enabled.push_back(tab.Enabled);
+    tabBar_->ToolTips.push_back(tab.ToolTip);
   }
   tabBar_->Current = current_;
   tabBar_->updateGeometry();
