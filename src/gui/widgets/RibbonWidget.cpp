@@ -145,7 +145,8 @@ QString FocusStyleSheet(const RibbonColors& palette) {
              "QToolButton:focus { border-color: %1; background: qlineargradient(x1:0, y1:0, "
              "x2:0, y2:1, stop:0 %2, stop:1 %3); }"
              "QToolButton:checked:focus { border: 1px dotted %4; }"
-             "QToolButton#ApplicationButton:focus { background: rgba(255,255,255,90); }")
+             "QToolButton#ApplicationButton:focus { background: rgba(255,255,255,110);"
+             " border: 1px dotted white; border-radius: 3px; }")
       .arg(name(palette.HoverBorder), name(palette.HoverTop), name(palette.HoverBottom),
            name(palette.ButtonText));
 }
@@ -214,7 +215,7 @@ class RibbonTabBar : public QWidget {
         painter.drawPath(path);
         painter.setPen(ColorOf(Colors.ActiveTabText));
       } else {
-        if (i == hovered_) {
+        if (i == hovered_ && Enabled[i]) {
           QPainterPath path;
           path.addRoundedRect(QRectF(rect).adjusted(1.5, 1.5, -1.5, 0), 3, 3);
           painter.fillPath(path, ColorOf(Colors.TabHover));
