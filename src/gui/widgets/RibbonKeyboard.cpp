@@ -32,6 +32,8 @@ void Activate(QWidget* control) {
 void RibbonWidget::SetUpKeyboard() {
   QWidget* strip = TabStrip();
   strip->setFocusPolicy(Qt::TabFocus);
+  strip->setAccessibleName(tr("Ribbon tabs"));
+  applicationButton_->setAccessibleName(tr("Application menu"));
   strip->installEventFilter(this);
   // Controls are added to groups after the ribbon exists; each one is watched
   // from the moment it first takes the focus.
