@@ -52,6 +52,12 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
     ToggleRibbonKeyboard();
     return true;
   }
+  // Esc stops a running search wherever the focus is (the lock may have
+  // pushed it into the ribbon).
+  if (key == Qt::Key_Escape && commands_.StopOnListTab->isEnabled()) {
+    B_StopClick();
+    return true;
+  }
   // Enter clicks and Esc steps back inside the ribbon (RibbonKeyboard.cpp).
   if (ribbon_->HasKeyboardFocus()) return false;
   // A drop-down, menu or calendar that is open owns Esc and Enter, even when
@@ -75,10 +81,6 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
     return false;
   }
   if (key == Qt::Key_Escape) {
-    if (commands_.StopOnListTab->isEnabled()) {
-      B_StopClick();
-      return true;
-    }
     if (predefined_->isVisible()) return false;
     if (setupPage_->CloseToTrayBox()->isChecked()) {
       SaveSettings();

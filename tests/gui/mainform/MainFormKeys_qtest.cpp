@@ -5,8 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -200,6 +204,33 @@ class MainFormKeysTest : public QObject {
     Press(Qt::Key_Escape);
     QCOMPARE(Focus(), box);
     QVERIFY(window->isVisible());
+  }
+
+  void escapeStopsASearchEvenFromTheRibbon() {
+    const QString root = home_->Base() + QStringLiteral("big/");
+    for (int i = 0; i < 40; ++i) {
+      QVERIFY(QDir().mkpath(root + QStringLiteral("d%1/e").arg(i)));
+      QFile file(root + QStringLiteral("d%1/e/f.txt").arg(i));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    auto window = home_->MakeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->findChild<QComboBox*>(QStringLiteral("MRU_CB1"))->setEditText(QStringLiteral("*"));
+    window->findChild<QComboBox*>(QStringLiteral("MRU_CB4"))->setEditText(root);
+    window->findChild<QAbstractButton*>(QStringLiteral("CB_Threaded"))->setChecked(true);
+    // A threaded search ends through the event loop, so it still runs here.
+    window->Commands().Find->click();
+    QVERIFY(window->IsSearchRunning());
+    window->Ribbon().TabStrip()->setFocus();
+    Press(Qt::Key_Escape);
+    if (window->IsSearchRunning()) {
+      QSignalSpy finished(window.get(), &TMainForm::SearchFinished);
+      QVERIFY(finished.wait(60000));
+    }
+    QVERIFY(window->findChild<QLabel*>(QStringLiteral("StatusText"))
+                ->text()
+                .startsWith(QStringLiteral("Search stopped - ")));
+    QVERIFY(window->isVisible() && !window->isMinimized());
   }
 
   void ctrlASelectsTheBoxTextAndOnlyInTheListTheRows_data() {
