@@ -138,17 +138,19 @@ QString ButtonStyleSheet(const RibbonColors& palette) {
 }
 
 // Keyboard focus looks like hover, as in familiar ribbons, so that a Tab or
-// arrow stop is always visible; the application button gets the same glow.
+// arrow stop is always visible; the application button gets a dotted frame.
 QString FocusStyleSheet(const RibbonColors& palette) {
   const auto name = [](quint32 rgb) { return ColorOf(rgb).name(QColor::HexRgb); };
   return QStringLiteral(
              "QToolButton:focus { border-color: %1; background: qlineargradient(x1:0, y1:0, "
              "x2:0, y2:1, stop:0 %2, stop:1 %3); }"
-             "QToolButton:checked:focus { border: 1px dotted %4; }"
+             // A checked button keeps its pressed look and gets a dotted edge.
+             "QToolButton:checked:focus { border: 1px dotted %4; background: "
+             "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6); }"
              "QToolButton#ApplicationButton:focus { background: rgba(255,255,255,110);"
              " border: 1px dotted white; border-radius: 3px; }")
       .arg(name(palette.HoverBorder), name(palette.HoverTop), name(palette.HoverBottom),
-           name(palette.ButtonText));
+           name(palette.ButtonText), name(palette.PressedTop), name(palette.PressedBottom));
 }
 
 }  // namespace
