@@ -165,6 +165,9 @@ class TMainForm : public QWidget {
   bool HandleKeyEvent(QEvent* event);
   bool HandleKey(QKeyEvent* event);
   void ToggleRibbonKeyboard();
+  // The lock disables the focused box, which pushes the focus on; after the
+  // search it goes back there, or to the list when the box is out of sight.
+  void RestoreFocusAfterSearch();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -248,6 +251,7 @@ class TMainForm : public QWidget {
   QElapsedTimer lastServed_;
   bool closing_ = false;
   bool altTapped_ = false;  // Alt is down and no other key came since
+  QPointer<QWidget> focusBeforeSearch_;
 
   // Widgets.
   RibbonWidget* ribbon_ = nullptr;

@@ -46,6 +46,16 @@ void TMainForm::ToggleRibbonKeyboard() {
   }
 }
 
+void TMainForm::RestoreFocusAfterSearch() {
+  QWidget* before = focusBeforeSearch_;
+  focusBeforeSearch_ = nullptr;
+  if (before && before->isVisible() && before->isEnabled()) {
+    before->setFocus(Qt::OtherFocusReason);
+  } else if (view_->isVisible() && model_->rowCount() > 0) {
+    view_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
 bool TMainForm::HandleKey(QKeyEvent* event) {
   const int key = event->key();
   if (key == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {

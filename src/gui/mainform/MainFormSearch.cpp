@@ -71,6 +71,7 @@ void TMainForm::BuildSearchLocks() {
 }
 
 void TMainForm::LockForSearch() {
+  focusBeforeSearch_ = QApplication::focusWidget();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (QWidget* control : lockedDuringSearch_)
     control->setEnabled(false);
@@ -112,6 +113,7 @@ void TMainForm::UnlockAfterSearch() {
   CB_FindContentClick();
   ShowPathControls(!commands_.RecycleBin->isChecked());
   timer1_->start();
+  RestoreFocusAfterSearch();
 }
 
 void TMainForm::B_FindClick() {

@@ -233,6 +233,39 @@ class MainFormKeysTest : public QObject {
     QVERIFY(window->isVisible() && !window->isMinimized());
   }
 
+  void focusComesBackAfterASearch_data() {
+    QTest::addColumn<bool>("classic");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("list on its own tab") << false << "LV_FoundFiles";
+    QTest::newRow("classic view") << true << "MRU_CB1";
+  }
+
+  // The lock disables the focused box; the search's end gives the focus
+  // back instead of leaving it on whatever control came next.
+  void focusComesBackAfterASearch() {
+    QFETCH(bool, classic);
+    QFETCH(QString, focused);
+    const QString root = home_->Base() + QStringLiteral("few/");
+    QVERIFY(QDir().mkpath(root));
+    QFile file(root + QStringLiteral("a.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto window = home_->MakeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    if (classic) Click(*window, QStringLiteral("CB_Classic"));
+    auto* box = window->findChild<QComboBox*>(QStringLiteral("MRU_CB1"));
+    box->setEditText(QStringLiteral("*"));
+    window->findChild<QComboBox*>(QStringLiteral("MRU_CB4"))->setEditText(root);
+    box->setFocus();
+    QSignalSpy finished(window.get(), &TMainForm::SearchFinished);
+    Press(Qt::Key_Return);
+    QVERIFY(finished.count() > 0 || finished.wait(60000));
+    QVERIFY(window->FoundFiles().rowCount() > 0);
+    QVERIFY(Focus());
+    QCOMPARE(Focus()->objectName(), focused);
+    QVERIFY(!window->Ribbon().HasKeyboardFocus());
+  }
+
   void ctrlASelectsTheBoxTextAndOnlyInTheListTheRows_data() {
     QTest::addColumn<QString>("box");
     QTest::newRow("file name") << "MRU_CB1";
