@@ -73,7 +73,7 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
   // A drop-down, menu or calendar that is open owns Esc and Enter, even when
   // the key reaches the window because the pop-up could not grab the keyboard.
   if (QWidget* popup = QApplication::activePopupWidget()) {
-    if (key != Qt::Key_Escape || popup->window() == this) return false;
+    if (key != Qt::Key_Escape) return false;
     QWidget* owner = popup->focusWidget() ? popup->focusWidget() : popup;
     QCoreApplication::sendEvent(owner, event);
     return true;

@@ -502,13 +502,15 @@ void RibbonWidget::SetTabVisible(int tab, bool visible) {
   tabs_[tab].Visible = visible;
   RefreshTabBar();
   if (visible || tab != current_) return;
-  // The current tab went away: the nearest visible tab takes its place. This
-  // is not the user's choice, so it is reported but cannot be refused.
+  // The current tab went away: the nearest visible, enabled tab takes its
+  // place. This is not the user's choice, so it is reported but cannot be
+  // refused.
   int replacement = -1;
   for (int distance = 1; distance < TabCount() && replacement < 0; ++distance) {
-    if (tab + distance < TabCount() && tabs_[tab + distance].Visible)
+    if (tab + distance < TabCount() && tabs_[tab + distance].Visible &&
+        tabs_[tab + distance].Enabled)
       replacement = tab + distance;
-    else if (tab - distance >= 0 && tabs_[tab - distance].Visible)
+    else if (tab - distance >= 0 && tabs_[tab - distance].Visible && tabs_[tab - distance].Enabled)
       replacement = tab - distance;
   }
   if (replacement < 0) return;
