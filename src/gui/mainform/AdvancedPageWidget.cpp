@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -131,16 +132,18 @@ QWidget* AdvancedPageWidget::BuildDateTimeGroup() {
   rangeLayout->addWidget(dateKind_, 1);
   grid->addWidget(dateRange_, 0, 0, 1, 2);
 
-  const auto makeDate = [group](const char* name) {
+  const auto makeDate = [this, group](const char* name) {
     auto* picker = new QDateEdit(QDate::currentDate(), group);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
+    picker->installEventFilter(this);
     return picker;
   };
-  const auto makeTime = [group](const char* name) {
+  const auto makeTime = [this, group](const char* name) {
     auto* picker = new QTimeEdit(QTime::currentTime(), group);
     picker->setObjectName(QLatin1String(name));
     picker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    picker->installEventFilter(this);
     return picker;
   };
   beforeDateOn_ = MakeCheck("CB_BD", tr("Before Date"), group);
@@ -240,6 +243,30 @@ QWidget* AdvancedPageWidget::BuildAttributesGroup() {
   grid->addLayout(legend, 8, 0, 1, 2);
   grid->setRowStretch(9, 1);
   return group;
+}
+
+bool AdvancedPageWidget::eventFilter(QObject* watched, QEvent* event) {
+  // A digit typed at a caret in a full part would be inserted, which the
+  // picker refuses, so typing seemed to do nothing: the digit starts the part
+  // under the caret afresh instead, as typing over a date is expected to.
+  auto* picker = qobject_cast<QDateTimeEdit*>(watched);
+  if (picker && event->type() == QEvent::KeyPress) {
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    auto* edit = picker->findChild<QLineEdit*>();
+    // After a part is full the picker moves on to the next one by itself; the
+    // separator the user types next must not skip that part as well.
+    if (text.size() == 1 && !text[0].isDigit() && edit && edit->hasSelectedText() &&
+        edit->selectionStart() > 0 && edit->text().at(edit->selectionStart() - 1) == text[0]) {
+      return true;
+    }
+    const QDateTimeEdit::Section part = picker->currentSection();
+    const qsizetype full = part == QDateTimeEdit::YearSection ? 4 : 2;
+    if (text.size() == 1 && text[0].isDigit() && edit && !edit->hasSelectedText() &&
+        picker->sectionText(part).size() >= full) {
+      picker->setSelectedSection(part);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void AdvancedPageWidget::EnableDateTime(bool groupOn) {

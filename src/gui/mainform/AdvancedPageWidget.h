@@ -44,6 +44,9 @@ class AdvancedPageWidget : public QWidget {
 
   QComboBox* DateKindBox() const { return dateKind_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* BuildDateTimeGroup();
   QWidget* BuildFileSizeGroup();

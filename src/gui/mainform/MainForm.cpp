@@ -93,6 +93,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   BuildRibbon();
   BuildPages();
   BuildStatusBar();
+  DisableUnbuiltCommands();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -279,10 +280,12 @@ void TMainForm::moveEvent(QMoveEvent* event) {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && !tipsShown_) return true;
-  if (event->type() != QEvent::KeyPress) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+    return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
-  return HandleKey(static_cast<QKeyEvent*>(event));
+  return HandleKeyEvent(event);
 }
 
 }  // namespace trawlix

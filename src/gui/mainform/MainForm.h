@@ -140,6 +140,8 @@ class TMainForm : public QWidget {
   void AddItemCommandButtons(RibbonGroup* group);
   void AddLanguageName(RibbonGroup* group);
   void AddSkinButtons(RibbonGroup* group);
+  // Disables the kNotBuiltYet commands with their tooltip (MainFormRibbon.cpp).
+  void DisableUnbuiltCommands();
   void BuildPages();
   void BuildStatusBar();
   void ConnectHandlers();
@@ -164,7 +166,15 @@ class TMainForm : public QWidget {
   void ShowWaitBox(const QString& text);
   void HideWaitBox();
   void LV_FoundFilesColumnClick(int column);
+
+  // Keys (MainFormKeys.cpp): presses, releases and shortcut overrides seen
+  // by the application-wide filter; true when the window used the key.
+  bool HandleKeyEvent(QEvent* event);
   bool HandleKey(QKeyEvent* event);
+  void ToggleRibbonKeyboard();
+  // The lock disables the focused box, which pushes the focus on; after the
+  // search it goes back there, or to the list when the box is out of sight.
+  void RestoreFocusAfterSearch();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -261,6 +271,8 @@ class TMainForm : public QWidget {
   ActivityBarState activityBar_;
   QElapsedTimer lastServed_;
   bool closing_ = false;
+  bool altTapped_ = false;  // Alt is down and no other key came since
+  QPointer<QWidget> focusBeforeSearch_;
 
   // Widgets.
   RibbonWidget* ribbon_ = nullptr;

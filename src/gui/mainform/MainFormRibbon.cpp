@@ -20,6 +20,14 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
   return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
 }
 
+bool IsNotBuiltYet(const QObject* command) {
+  if (!command) return false;
+  const QString name = command->objectName();
+  for (const char* unbuilt : kNotBuiltYet)
+    if (name == QLatin1String(unbuilt)) return true;
+  return false;
+}
+
 namespace {
 
 QIcon IconOf(const RibbonIcon& icon) {
@@ -265,13 +273,16 @@ void TMainForm::BuildRibbon() {
     if (!searchRunning_) ribbon_->SelectTab(tabs_[TabSetup]);
   });
   menu->addSeparator();
-  for (const QString& item :
-       {tr("Search Rules..."), tr("Copy List to Clipboard"), tr("Export List To..."),
-        tr("Print..."), tr("Manual (user guide)"), tr("About")}) {
-    menu->addAction(item);
-  }
+  const std::pair<const char*, QString> entries[] = {
+      {"M_SearchRules", tr("Search Rules...")},  {"M_CopyList", tr("Copy List to Clipboard")},
+      {"M_ExportList", tr("Export List To...")}, {"M_Print", tr("Print...")},
+      {"M_Manual", tr("Manual (user guide)")},   {"M_About", tr("About")}};
+  for (const auto& [name, caption] : entries)
+    menu->addAction(caption)->setObjectName(QLatin1String(name));
   menu->addSeparator();
-  menu->addAction(tr("Close Menu"));
+  QAction* closeMenu = menu->addAction(tr("Close Menu"));
+  closeMenu->setObjectName(QStringLiteral("M_CloseMenu"));
+  connect(closeMenu, &QAction::triggered, menu, &QMenu::close);
   commands_.Exit =
       menu->addAction(ThemeIcon("application-exit", QStyle::SP_DialogCloseButton), tr("Exit"));
   commands_.Exit->setObjectName(QStringLiteral("B_Exit"));
@@ -285,6 +296,25 @@ void TMainForm::BuildRibbon() {
                        command.Kind != RibbonCommandKind::Push, ribbon_);
     ribbon_->AddQuickAccessButton(button);
     commands_.*command.Field = button;
+  }
+}
+
+void TMainForm::DisableUnbuiltCommands() {
+  const QString why = tr(kNotAvailableYet);
+  for (const char* name : kNotBuiltYet) {
+    const QString objectName = QLatin1String(name);
+    if (const int tab = ribbon_->TabIndexOf(objectName); tab >= 0) {
+      ribbon_->SetTabEnabled(tab, false);
+      ribbon_->SetTabToolTip(tab, why);
+    } else if (auto* action = findChild<QAction*>(objectName)) {
+      action->setEnabled(false);
+      action->setToolTip(why);
+    } else if (auto* widget = findChild<QWidget*>(objectName)) {
+      widget->setEnabled(false);
+      widget->setToolTip(why);
+    } else {
+      qWarning("No command named %s to disable", name);
+    }
   }
 }
 

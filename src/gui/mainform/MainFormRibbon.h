@@ -61,6 +61,28 @@ struct RibbonTabEntry {
   std::vector<RibbonGroupEntry> Groups;
 };
 
+// The visible commands whose work is not built yet, by object name: each
+// stays disabled with kNotAvailableYet as its tooltip, so that none is a
+// silent no-op. The change that builds a command removes its name here.
+inline constexpr const char* kNotBuiltYet[] = {
+    // Ribbon: Setup and About tabs, the "?" button and the Plugins tab.
+    "B_Lang", "B_NewFeaturesWizard", "B_Manual", "B_About", "B_Home", "B_Products", "B_Download",
+    "B_Forum", "B_Feedback", "B_Help", "TB_Plugins",
+    // Extras tab: no global hot key is registered yet.
+    "CB_HotKey",
+    // Quick-access bar: search rules files.
+    "B_NewSearch", "B_OpenRules", "B_SaveRules", "B_SaveRulesAs",
+    // Commands on found files (Select All works).
+    "B_Execute", "B_Explore", "B_Save", "B_Delete", "B_Rename", "B_Properties",
+    // Application menu.
+    "M_SearchRules", "M_CopyList", "M_ExportList", "M_Print", "M_Manual", "M_About",
+    // Status bar: the language button.
+    "Img_Lang"};
+inline constexpr const char* kNotAvailableYet = "Not available yet";
+
+// Whether `command` is named in kNotBuiltYet.
+bool IsNotBuiltYet(const QObject* command);
+
 struct RibbonLayout {
   std::vector<RibbonTabEntry> Tabs;  // in the order they are added
   std::vector<RibbonCommandEntry> QuickAccess;

@@ -1,6 +1,6 @@
 // The main window's search side: starting a search from the controls, the
 // engine's event handlers, the progress timer that moves queued rows into the
-// list, stopping, the sort refusal and the keys Enter and Esc.
+// list, stopping and the sort refusal (the keys are in MainFormKeys.cpp).
 //
 // Hazard: in a threaded search FindFileFolderChange and FindFileFileMatch run
 // on the engine's worker. They touch no widget; they write the row queue,
@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,6 +25,7 @@
 #include "core/text/Translate.h"
 #include "engine/FindFile.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/search/ExcludeTreeWidget.h"
@@ -65,10 +65,13 @@ void TMainForm::BuildSearchLocks() {
       c.FindNew, c.NewSearch, c.OpenRules, c.SaveRules, c.SaveRulesAs,
       predefined, browse, fileNameBox_, excludeBox_, phraseBox_, locationBox_};
   // clang-format on
+  // Commands not built yet stay disabled when a search ends.
+  std::erase_if(lockedDuringSearch_, [](QWidget* control) { return IsNotBuiltYet(control); });
   rowCommands_ = {c.Explore, c.Open, c.Copy, c.Properties, c.Rename, c.Delete};
 }
 
 void TMainForm::LockForSearch() {
+  focusBeforeSearch_ = QApplication::focusWidget();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   for (QWidget* control : lockedDuringSearch_)
     control->setEnabled(false);
@@ -96,7 +99,7 @@ void TMainForm::UnlockAfterSearch() {
   for (QWidget* control : lockedDuringSearch_)
     control->setEnabled(true);
   iFilter_->setEnabled(true);
-  imgLang_->setEnabled(true);
+  imgLang_->setEnabled(!IsNotBuiltYet(imgLang_));
   pages_->setEnabled(true);
   view_->setEnabled(true);
   model_->SetListEnabled(true);
@@ -111,6 +114,7 @@ void TMainForm::UnlockAfterSearch() {
   CB_FindContentClick();
   ShowPathControls(!commands_.RecycleBin->isChecked());
   timer1_->start();
+  RestoreFocusAfterSearch();
 }
 
 void TMainForm::B_FindClick() {
@@ -287,47 +291,6 @@ void TMainForm::LV_FoundFilesColumnClick(int column) {
     return;
   }
   model_->ClickColumn(column, false);
-}
-
-// The window sees every key before the focused control does.
-bool TMainForm::HandleKey(QKeyEvent* event) {
-  const int key = event->key();
-  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter ||
-                     (key == Qt::Key_F5 && model_->rowCount() > 0);
-  if (enter) {
-    if (view_->hasFocus()) return false;  // the list opens its files itself
-    if (excludeTree_->Tree()->hasFocus()) return false;
-    if (predefined_->isVisible()) return false;
-    if (commands_.Find->isEnabled()) {
-      B_FindClick();
-      return true;
-    }
-    return false;
-  }
-  if (key == Qt::Key_Escape) {
-    if (commands_.StopOnListTab->isEnabled()) {
-      B_StopClick();
-      return true;
-    }
-    if (predefined_->isVisible()) return false;
-    if (setupPage_->CloseToTrayBox()->isChecked()) {
-      SaveSettings();
-      // Without a tray the window is minimised, so it is never out of reach.
-      showMinimized();
-      return true;
-    }
-    closeToQuit_ = true;
-    close();
-    return true;
-  }
-  if (key == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
-    if (view_->isEnabled() && model_->rowCount() > 0 && !searchRunning_) {
-      view_->selectAll();
-      return true;
-    }
-    return false;
-  }
-  return false;
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* event) {

@@ -1,11 +1,13 @@
 // The found-files list view: report style, whole-row extended selection,
-// movable columns, header clicks reported rather than sorted, grid lines.
+// movable columns, header clicks reported rather than sorted, the sort arrow
+// of the list's order, grid lines.
 #include "gui/search/FoundFilesView.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 
 #include "core/search/ColumnLayout.h"
+#include "gui/search/FoundFilesModel.h"
 
 namespace trawlix {
 
@@ -27,6 +29,11 @@ FoundFilesView::FoundFilesView(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
+  // The style draws no focus on an empty list, so a Tab stop on it was
+  // invisible: the frame takes the highlight colour while the list has focus.
+  setStyleSheet(
+      QStringLiteral("QTableView { border: 1px solid palette(mid); }"
+                     "QTableView:focus { border: 1px solid palette(highlight); }"));
   setToolTip(QStringLiteral(
       "Found file(s) list: drag & drop = copy file, double-click = launch, right-click = browse "
       "folder containing file"));
@@ -35,12 +42,36 @@ FoundFilesView::FoundFilesView(QWidget* parent) : QTableView(parent) {
   columns->setSectionsMovable(true);
   columns->setSectionsClickable(true);
   columns->setHighlightSections(false);
-  columns->setSortIndicatorShown(false);
+  columns->setSortIndicatorShown(true);
+  columns->setSortIndicator(-1, Qt::AscendingOrder);
   columns->setStretchLastSection(false);
   columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Stored and computed widths apply as they are, down to an empty column.
   columns->setMinimumSectionSize(0);
   connect(columns, &QHeaderView::sectionClicked, this, &FoundFilesView::ColumnClicked);
+  // The header flips its arrow on every click by itself; after the click has
+  // been handled (or refused) the arrow shows the list's real order again.
+  connect(columns, &QHeaderView::sectionClicked, this, &FoundFilesView::ShowSortIndicator);
+}
+
+void FoundFilesView::setModel(QAbstractItemModel* model) {
+  if (QAbstractItemModel* old = this->model()) {
+    disconnect(old, &QAbstractItemModel::layoutChanged, this, &FoundFilesView::ShowSortIndicator);
+    disconnect(old, &QAbstractItemModel::modelReset, this, &FoundFilesView::ShowSortIndicator);
+  }
+  QTableView::setModel(model);
+  if (auto* found = qobject_cast<FoundFilesModel*>(model)) {
+    connect(found, &QAbstractItemModel::layoutChanged, this, &FoundFilesView::ShowSortIndicator);
+    connect(found, &QAbstractItemModel::modelReset, this, &FoundFilesView::ShowSortIndicator);
+  }
+  ShowSortIndicator();
+}
+
+void FoundFilesView::ShowSortIndicator() {
+  const auto* found = qobject_cast<const FoundFilesModel*>(model());
+  const SortState sort = found ? found->List().Sort() : SortState{};
+  horizontalHeader()->setSortIndicator(
+      sort.SortColumn, sort.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void FoundFilesView::SetGridLines(bool on) {

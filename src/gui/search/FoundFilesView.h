@@ -15,6 +15,10 @@ class FoundFilesView : public QTableView {
  public:
   explicit FoundFilesView(QWidget* parent = nullptr);
 
+  // Over a FoundFilesModel the header's sort arrow follows the list's sort
+  // column and direction (none after a new search).
+  void setModel(QAbstractItemModel* model) override;
+
   // Thin grid lines between cells.
   void SetGridLines(bool on);
   bool AreGridLinesShown() const { return showGrid(); }
@@ -28,6 +32,9 @@ class FoundFilesView : public QTableView {
 
  signals:
   void ColumnClicked(int column);
+
+ private:
+  void ShowSortIndicator();
 };
 
 }  // namespace trawlix

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -137,6 +138,22 @@ QString ButtonStyleSheet(const RibbonColors& palette) {
            name(ColorOf(palette.StripText)));
 }
 
+// Keyboard focus looks like hover, as in familiar ribbons, so that a Tab or
+// arrow stop is always visible; the application button gets a dotted frame.
+QString FocusStyleSheet(const RibbonColors& palette) {
+  const auto name = [](quint32 rgb) { return ColorOf(rgb).name(QColor::HexRgb); };
+  return QStringLiteral(
+             "QToolButton:focus { border-color: %1; background: qlineargradient(x1:0, y1:0, "
+             "x2:0, y2:1, stop:0 %2, stop:1 %3); }"
+             // A checked button keeps its pressed look and gets a dotted edge.
+             "QToolButton:checked:focus { border: 1px dotted %4; background: "
+             "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %5, stop:1 %6); }"
+             "QToolButton#ApplicationButton:focus { background: rgba(255,255,255,110);"
+             " border: 1px dotted white; border-radius: 3px; }")
+      .arg(name(palette.HoverBorder), name(palette.HoverTop), name(palette.HoverBottom),
+           name(palette.ButtonText), name(palette.PressedTop), name(palette.PressedBottom));
+}
+
 }  // namespace
 
 // The row of tab captions. It only paints and reports clicks; the ribbon
@@ -153,6 +170,8 @@ class RibbonTabBar : public QWidget {
   std::function<void(int)> Clicked;
   std::vector<QString> Captions;
   std::vector<bool> Visible;
+  std::vector<bool> Enabled;
+  std::vector<QString> ToolTips;
   int Current = -1;
   RibbonColors Colors;
 
@@ -199,15 +218,31 @@ class RibbonTabBar : public QWidget {
         painter.drawPath(path);
         painter.setPen(ColorOf(Colors.ActiveTabText));
       } else {
-        if (i == hovered_) {
+        if (i == hovered_ && Enabled[i]) {
           QPainterPath path;
           path.addRoundedRect(QRectF(rect).adjusted(1.5, 1.5, -1.5, 0), 3, 3);
           painter.fillPath(path, ColorOf(Colors.TabHover));
         }
-        painter.setPen(ColorOf(Colors.StripText));
+        painter.setPen(ColorOf(Enabled[i] ? Colors.StripText : Colors.DisabledText));
       }
       painter.drawText(rect.adjusted(0, 0, 0, -1), Qt::AlignCenter, text);
+      if (i == Current && hasFocus()) PaintFocus(painter, rect);
     }
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const int tab = TabAt(help->pos());
+      if (tab >= 0 && !ToolTips[tab].isEmpty()) {
+        QToolTip::showText(help->globalPos(), ToolTips[tab], this, TabRect(tab));
+      } else {
+        QToolTip::hideText();
+        event->ignore();
+      }
+      return true;
+    }
+    return QWidget::event(event);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -245,6 +280,16 @@ class RibbonTabBar : public QWidget {
     for (int i = 0; i < static_cast<int>(Captions.size()); ++i)
       if (TabRect(i).contains(point)) return i;
     return -1;
+  }
+
+  // The keyboard focus: a dotted frame inside the current tab's caption.
+  void PaintFocus(QPainter& painter, const QRect& rect) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(ColorOf(Colors.ActiveTabText), 1.0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(3, 3, -4, -3));
+    painter.restore();
   }
 
   int hovered_ = -1;
@@ -458,6 +503,7 @@ RibbonWidget::RibbonWidget(QWidget* parent) : QWidget(parent) {
   outer->addSpacing(3);
 
   ApplyScheme(ColorSchemeFor(3));
+  SetUpKeyboard();
 }
 
 int RibbonWidget::AddTab(const QString& objectName, const QString& caption) {
@@ -468,7 +514,7 @@ int RibbonWidget::AddTab(const QString& objectName, const QString& caption) {
   groups->setSpacing(0);
   groups->addStretch(1);
   pages_->addWidget(page);
-  tabs_.push_back(Tab{caption, page, groups, true});
+  tabs_.push_back(Tab{caption, page, groups, true, true, QString()});
   const int index = static_cast<int>(tabs_.size()) - 1;
   // The first tab is current from the start, without a change being reported.
   if (current_ < 0) {
@@ -520,13 +566,15 @@ void RibbonWidget::SetTabVisible(int tab, bool visible) {
   tabs_[tab].Visible = visible;
   RefreshTabBar();
   if (visible || tab != current_) return;
-  // The current tab went away: the nearest visible tab takes its place. This
-  // is not the user's choice, so it is reported but cannot be refused.
+  // The current tab went away: the nearest visible, enabled tab takes its
+  // place. This is not the user's choice, so it is reported but cannot be
+  // refused.
   int replacement = -1;
   for (int distance = 1; distance < TabCount() && replacement < 0; ++distance) {
-    if (tab + distance < TabCount() && tabs_[tab + distance].Visible)
+    if (tab + distance < TabCount() && tabs_[tab + distance].Visible &&
+        tabs_[tab + distance].Enabled)
       replacement = tab + distance;
-    else if (tab - distance >= 0 && tabs_[tab - distance].Visible)
+    else if (tab - distance >= 0 && tabs_[tab - distance].Visible && tabs_[tab - distance].Enabled)
       replacement = tab - distance;
   }
   if (replacement < 0) return;
@@ -534,6 +582,26 @@ void RibbonWidget::SetTabVisible(int tab, bool visible) {
   pages_->setCurrentWidget(tabs_[replacement].Page);
   RefreshTabBar();
   emit TabChanged(replacement);
+}
+
+void RibbonWidget::SetTabEnabled(int tab, bool enabled) {
+  if (tab < 0 || tab >= TabCount()) return;
+  tabs_[tab].Enabled = enabled;
+  RefreshTabBar();
+}
+
+bool RibbonWidget::IsTabEnabled(int tab) const {
+  return tab >= 0 && tab < TabCount() && tabs_[tab].Enabled;
+}
+
+void RibbonWidget::SetTabToolTip(int tab, const QString& toolTip) {
+  if (tab < 0 || tab >= TabCount()) return;
+  tabs_[tab].ToolTip = toolTip;
+  RefreshTabBar();
+}
+
+QString RibbonWidget::TabToolTip(int tab) const {
+  return tab >= 0 && tab < TabCount() ? tabs_[tab].ToolTip : QString();
 }
 
 bool RibbonWidget::IsTabVisible(int tab) const {
@@ -545,7 +613,7 @@ int RibbonWidget::CurrentTab() const {
 }
 
 bool RibbonWidget::SelectTab(int tab) {
-  if (!IsTabVisible(tab)) return false;
+  if (!IsTabVisible(tab) || !IsTabEnabled(tab)) return false;
   if (tab == current_) return true;
   if (TabChanging && !TabChanging(tab)) return false;
   // The handler may have hidden the tab it was asked about.
@@ -560,6 +628,10 @@ bool RibbonWidget::SelectTab(int tab) {
 QRect RibbonWidget::TabRect(int tab) const {
   const QRect rect = tabBar_->TabRect(tab);
   return rect.isEmpty() ? rect : rect.translated(tabBar_->mapTo(this, QPoint(0, 0)));
+}
+
+QWidget* RibbonWidget::TabStrip() const {
+  return tabBar_;
 }
 
 QToolButton* RibbonWidget::ApplicationButton() {
@@ -589,7 +661,7 @@ QToolButton* RibbonWidget::HelpButton() {
 void RibbonWidget::ApplyScheme(const ColorScheme& scheme) {
   scheme_ = scheme;
   const RibbonColors palette = RibbonColorsFor(scheme);
-  setStyleSheet(ButtonStyleSheet(palette));
+  setStyleSheet(ButtonStyleSheet(palette) + FocusStyleSheet(palette));
 
   // The 2007 orb spans the quick-access row and the tab row; the 2010 button
   // sits in the tab row like a tab.
@@ -625,9 +697,13 @@ void RibbonWidget::OnTabClicked(int tab) {
 void RibbonWidget::RefreshTabBar() {
   tabBar_->Captions.clear();
   tabBar_->Visible.clear();
+  tabBar_->Enabled.clear();
+  tabBar_->ToolTips.clear();
   for (const Tab& tab : tabs_) {
     tabBar_->Captions.push_back(tab.Caption);
     tabBar_->Visible.push_back(tab.Visible);
+    tabBar_->Enabled.push_back(tab.Enabled);
+    tabBar_->ToolTips.push_back(tab.ToolTip);
   }
   tabBar_->Current = current_;
   tabBar_->updateGeometry();

@@ -17,6 +17,7 @@
 class QAbstractButton;
 class QBoxLayout;
 class QGridLayout;
+class QKeyEvent;
 class QHBoxLayout;
 class QMenu;
 class QStackedWidget;
@@ -96,8 +97,16 @@ class RibbonWidget : public QWidget {
   // hidden or unknown tab. Lets tests click a tab as the user would.
   QRect TabRect(int tab) const;
 
+  // A disabled tab is drawn grey, shows its tooltip on hover and cannot be
+  // selected; it stays where it is in the row.
+  void SetTabEnabled(int tab, bool enabled);
+  bool IsTabEnabled(int tab) const;
+  void SetTabToolTip(int tab, const QString& toolTip);
+  QString TabToolTip(int tab) const;
+
   // Selects a tab as a click would: TabChanging is asked first and may refuse.
-  // Returns whether the tab is now current. Hidden tabs cannot be selected.
+  // Returns whether the tab is now current. Hidden and disabled tabs cannot
+  // be selected.
   bool SelectTab(int tab);
   // Asked before every change (click or SelectTab); false refuses and the
   // ribbon stays where it is.
@@ -112,6 +121,21 @@ class RibbonWidget : public QWidget {
   // The "?" button at the right end of the tab row; object name "B_Help".
   QToolButton* HelpButton();
 
+  // The keyboard (RibbonKeyboard.cpp). The window calls EnterKeyboard for F10
+  // or a lone Alt: focus goes to the tab strip, where Left/Right/Home/End
+  // select tabs and Down, Enter or Space go into the band. In the band the
+  // arrows move between the current tab's commands, Enter and Space click
+  // them, Up from a column's top and Esc go back to the strip; Esc on the
+  // strip (or LeaveKeyboard) gives focus back to where it came from.
+  void EnterKeyboard();
+  void LeaveKeyboard();
+  // Whether one of the ribbon's own controls has the focus.
+  bool HasKeyboardFocus() const;
+  // The focusable tab strip.
+  QWidget* TabStrip() const;
+  // The current tab's focusable commands, in reading order (column by column).
+  std::vector<QWidget*> BandControls() const;
+
   // Strip and band colours follow the scheme's window colour; the 2007 style
   // uses gradients, the 2010 style flat fills.
   void ApplyScheme(const ColorScheme& scheme);
@@ -123,6 +147,7 @@ class RibbonWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Tab {
@@ -130,7 +155,17 @@ class RibbonWidget : public QWidget {
     QWidget* Page = nullptr;  // owned by pages_
     QHBoxLayout* Groups = nullptr;
     bool Visible = true;
+    bool Enabled = true;
+    QString ToolTip;
   };
+
+  // Keyboard (RibbonKeyboard.cpp).
+  void SetUpKeyboard();
+  void OnFocusChanged(QWidget* from, QWidget* to);
+  bool HandleStripKey(QKeyEvent* event);
+  bool HandleControlKey(QWidget* control, QKeyEvent* event);
+  void StepTab(int from, int step);
+  QPointer<QWidget> focusBeforeRibbon_;
 
   void OnTabClicked(int tab);
   void RefreshTabBar();

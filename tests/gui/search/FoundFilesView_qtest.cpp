@@ -76,6 +76,56 @@ class FoundFilesViewTest : public QObject {
     QCOMPARE(view.model()->index(0, 0).data().toString(), QString("z19"));
   }
 
+  void sortArrowFollowsTheListOrder() {
+    FoundFilesModel model;
+    FoundFilesView view;
+    Fill(model, view);
+    QHeaderView* header = view.horizontalHeader();
+    bool searching = false;
+    // The window's answer to a header click, as TMainForm gives it.
+    connect(&view, &FoundFilesView::ColumnClicked, &model,
+            [&](int column) { model.ClickColumn(column, searching); });
+    const auto click = [&](int column) {
+      const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    const auto render = [&] {
+      QImage image(header->size(), QImage::Format_ARGB32);
+      image.fill(Qt::white);
+      header->render(&image);
+      return image;
+    };
+    const QImage unsorted = render();
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), -1);
+
+    struct Step {
+      int Column;
+      bool Searching;
+      int ShownColumn;
+      Qt::SortOrder ShownOrder;
+    };
+    const Step steps[] = {
+        {0, false, 0, Qt::AscendingOrder},   // a new column sorts ascending
+        {0, false, 0, Qt::DescendingOrder},  // the same column again turns round
+        {3, false, 3, Qt::AscendingOrder},
+        {1, true, 3, Qt::AscendingOrder},  // refused while searching: the arrow stays
+        {3, true, 3, Qt::AscendingOrder},
+    };
+    for (const Step& step : steps) {
+      searching = step.Searching;
+      click(step.Column);
+      QCOMPARE(header->sortIndicatorSection(), step.ShownColumn);
+      QCOMPARE(header->sortIndicatorOrder(), step.ShownOrder);
+      QCOMPARE(model.List().Sort().SortColumn, step.ShownColumn);
+    }
+    // The arrow is painted, and a new search takes it away again.
+    QVERIFY(render() != unsorted);
+    model.Clear(model.List().Format());
+    QCOMPARE(header->sortIndicatorSection(), -1);
+    QCOMPARE(render(), unsorted);
+  }
+
   void columnWidthsAndAutoSize() {
     FoundFilesModel model;
     FoundFilesView view;

@@ -1,0 +1,51 @@
+// A main window for the offscreen tests, its folders and stores in a
+// temporary home so that no test sees another's settings.
+#pragma once
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "gui/mainform/MainForm.h"
+
+namespace trawlix::testing {
+
+class MainFormTestHome {
+ public:
+  MainFormTestHome() {
+    base_ = home_.path() + QLatin1Char('/');
+    qputenv("XDG_CONFIG_HOME", (base_ + "xdg-config").toUtf8());
+    qputenv("XDG_DATA_HOME", (base_ + "xdg-data").toUtf8());
+    qputenv("HOME", home_.path().toUtf8());
+  }
+
+  const QString& Base() const { return base_; }
+
+  // A shown first-run window in portable mode.
+  std::unique_ptr<TMainForm> MakeWindow() {
+    QDir(base_ + QStringLiteral("Config")).removeRecursively();
+    TAppFolders folders;
+    folders.Base = base_;
+    folders.Config = base_ + QStringLiteral("Config/");
+    folders.Help = base_ + QStringLiteral("Help/");
+    folders.Languages = base_ + QStringLiteral("Languages/");
+    folders.Plugins = base_ + QStringLiteral("Plugins/");
+    folders.Rules = base_ + QStringLiteral("Rules/");
+    folders.Portable = folders.Config + QStringLiteral("Portable/");
+    QDir().mkpath(folders.Portable);
+    MainFormEnvironment environment;
+    environment.Folders = folders;
+    environment.Screen = ScreenSize{1280, 1024};
+    environment.RestartApplication = [] {};
+    auto window = std::make_unique<TMainForm>(environment);
+    window->show();
+    return window;
+  }
+
+ private:
+  QTemporaryDir home_;
+  QString base_;
+};
+
+}  // namespace trawlix::testing
