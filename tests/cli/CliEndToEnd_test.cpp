@@ -396,7 +396,9 @@ TEST_F(CliEndToEnd, PlainPathsNeedNoLookUpPerEntry) {
     argv.insert(argv.end(), args.begin(), args.end());
     const ProcessResult result = RunProgram(argv);
     EXPECT_EQ(result.status, 0) << result.err;
-    if (args.size() == 1) EXPECT_EQ(Lines(result.out).size(), static_cast<std::size_t>(kFiles));
+    if (args.size() == 1) {
+      EXPECT_EQ(Lines(result.out).size(), static_cast<std::size_t>(kFiles));
+    }
     // The summary's last line: "100.00 seconds usecs/call calls [errors] total".
     std::ifstream in(summary);
     long calls = 0;

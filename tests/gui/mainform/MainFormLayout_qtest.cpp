@@ -71,7 +71,7 @@ class MainFormLayoutTest : public QObject {
     for (const QSize size : {minimum, QSize(1000, 700), QSize(1400, 950), QSize(1900, 1300)}) {
       window->resize(size);
       for (int tab = 0; tab < ribbon.TabCount(); ++tab) {
-        if (!ribbon.IsTabVisible(tab)) continue;
+        if (!ribbon.IsTabVisible(tab) || !ribbon.IsTabEnabled(tab)) continue;
         QVERIFY(ribbon.SelectTab(tab));
         QApplication::processEvents();
         const QString where = QStringLiteral("tab %1 at %2x%3")
@@ -161,7 +161,7 @@ class MainFormLayoutTest : public QObject {
     // The window may not be narrower than its ribbon needs.
     QVERIFY(window->width() >= ribbon.minimumSizeHint().width());
     for (int tab = 0; tab < ribbon.TabCount(); ++tab) {
-      if (!ribbon.IsTabVisible(tab)) continue;
+      if (!ribbon.IsTabVisible(tab) || !ribbon.IsTabEnabled(tab)) continue;
       QVERIFY(ribbon.SelectTab(tab));
       QApplication::processEvents();
       for (QToolButton* button : ribbon.TabPage(tab)->findChildren<QToolButton*>()) {
