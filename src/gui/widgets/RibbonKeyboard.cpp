@@ -37,8 +37,13 @@ void RibbonWidget::SetUpKeyboard() {
   strip->installEventFilter(this);
   // Controls are added to groups after the ribbon exists; each one is watched
   // from the moment it first takes the focus.
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget* from, QWidget* to) { OnFocusChanged(from, to); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget* from, QWidget* to) { OnFocusChanged(from, to); });
+}
+
+// Destroying the children moves the focus; by then this is no longer a ribbon.
+RibbonWidget::~RibbonWidget() {
+  disconnect(focusWatch_);
 }
 
 bool RibbonWidget::HasKeyboardFocus() const {

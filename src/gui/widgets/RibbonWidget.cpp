@@ -168,6 +168,7 @@ class RibbonTabBar : public QWidget {
   }
 
   std::function<void(int)> Clicked;
+  std::function<void(int)> Stepped;  // -1 or +1, to the nearest selectable tab
   std::vector<QString> Captions;
   std::vector<bool> Visible;
   std::vector<bool> Enabled;
@@ -266,13 +267,7 @@ class RibbonTabBar : public QWidget {
 
   void wheelEvent(QWheelEvent* event) override {
     // As in familiar ribbons, the wheel over the tab row steps through tabs.
-    const int step = event->angleDelta().y() > 0 ? -1 : 1;
-    for (int i = Current + step; i >= 0 && i < static_cast<int>(Captions.size()); i += step) {
-      if (Visible[i]) {
-        if (Clicked) Clicked(i);
-        break;
-      }
-    }
+    if (Stepped) Stepped(event->angleDelta().y() > 0 ? -1 : 1);
   }
 
  private:
@@ -480,6 +475,7 @@ RibbonWidget::RibbonWidget(QWidget* parent) : QWidget(parent) {
 
   tabBar_ = new RibbonTabBar(this);
   tabBar_->Clicked = [this](int tab) { OnTabClicked(tab); };
+  tabBar_->Stepped = [this](int step) { StepTab(current_, step); };
 
   helpButton_ = new QToolButton(this);
   helpButton_->setObjectName(QStringLiteral("B_Help"));

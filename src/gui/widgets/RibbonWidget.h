@@ -76,6 +76,7 @@ class RibbonWidget : public QWidget {
   Q_OBJECT
  public:
   explicit RibbonWidget(QWidget* parent = nullptr);
+  ~RibbonWidget() override;
 
   // Returns the new tab's index; its page is a QWidget with that object name.
   // The first tab added becomes current without a change being reported.
@@ -173,6 +174,7 @@ class RibbonWidget : public QWidget {
 
   std::vector<Tab> tabs_;
   int current_ = -1;
+  QMetaObject::Connection focusWatch_;
   ColorScheme scheme_;
   QWidget* quickAccess_ = nullptr;
   QHBoxLayout* quickAccessLayout_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "gui/widgets/RibbonWidget.h"
 
@@ -88,6 +89,17 @@ class RibbonKeyboardTest : public QObject {
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->mapFrom(f.ribbon, rect.center()));
     QCOMPARE(f.ribbon->CurrentTab(), f.home);
     QCOMPARE(changed.count(), 0);
+    // The wheel over the tab row passes over it both ways.
+    const auto wheel = [&](int delta) {
+      QWheelEvent event(rect.center(), strip->mapToGlobal(rect.center()), {}, {0, delta},
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(strip, &event);
+    };
+    QVERIFY(f.ribbon->SelectTab(f.view));
+    wheel(-120);
+    QCOMPARE(f.ribbon->CurrentTab(), f.help);
+    wheel(120);
+    QCOMPARE(f.ribbon->CurrentTab(), f.view);
     f.ribbon->SetTabEnabled(f.plugins, true);
     QVERIFY(f.ribbon->SelectTab(f.plugins));
   }
