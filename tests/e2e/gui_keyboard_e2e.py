@@ -10,7 +10,6 @@ the file-name box selects the box's text even when the list holds rows.
 Usage: gui_keyboard_e2e.py TRAWLIX_BINARY
 Run it under `xvfb-run -a dbus-run-session -- ...`.
 """
-import os
 import pathlib
 import subprocess
 import sys
@@ -20,8 +19,9 @@ import time
 import pyatspi
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from gui_search_e2e import (application_node, find_node, make_tree, wait_for,  # noqa: E402
-                            write_hive, xdotool)
+import e2e_support as support  # noqa: E402
+from e2e_support import wait_for  # noqa: E402
+from gui_search_e2e import application_node, find_node, make_tree, write_hive, xdotool  # noqa: E402
 
 
 def focused(app):
@@ -74,19 +74,7 @@ def main() -> int:
         temp = pathlib.Path(temp)
         tree = temp / "home" / "demo"
         make_tree(tree)
-        env = dict(os.environ)
-        env.update({
-            "HOME": str(temp / "home"),
-            "XDG_CONFIG_HOME": str(temp / "config"),
-            "XDG_DATA_HOME": str(temp / "data"),
-            "XDG_CACHE_HOME": str(temp / "cache"),
-            "XDG_RUNTIME_DIR": str(temp / "runtime"),
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-            "LC_ALL": "C.UTF-8",
-        })
-        (temp / "runtime").mkdir(mode=0o700)
+        env = support.program_environment(temp, temp / "home")
         write_hive(temp / "config", tree)
         wait_for("the display", lambda: subprocess.run(
             ["xdotool", "getdisplaygeometry"], capture_output=True).returncode == 0, timeout=30.0)

@@ -21,6 +21,10 @@ import time
 
 import pyatspi
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import e2e_support as support  # noqa: E402
+from e2e_support import wait_for  # noqa: E402
+
 # A small tree that reads like a user's folder, so the screenshot is useful.
 DEMO_FILES = {
     "Projects/Trawlix/notes.txt": 2300,
@@ -63,33 +67,17 @@ def expected_count(root: pathlib.Path) -> int:
 
 def write_hive(config_home: pathlib.Path, location: pathlib.Path) -> None:
     """A settings store as an earlier session would have left it."""
-    hive = config_home / "Velmora" / "registry.reg"
-    hive.parent.mkdir(parents=True, exist_ok=True)
-    values = {
+    support.write_hive(config_home, {
         "Language": '"English"',
-        "LastWizard": "dword:00000001",
-        "Location": '"%s"' % str(location).replace("\\", "\\\\"),
+        "LastWizard": support.dword(1),
+        "Location": support.quoted(str(location)),
         "Filename": '"*.*"',
-        "Advanced": "dword:00000000",
-        "Threaded": "dword:00000001",
-        "Width": "dword:000003c0",
-        "Height": "dword:00000280",
-        "cbCheckUpd": "dword:00000000",
-    }
-    lines = ["Windows Registry Editor Version 5.00", "",
-             "[HKEY_CURRENT_USER\\Software\\Velmora\\Trawlix]"]
-    lines += ['"%s"=%s' % (name, value) for name, value in values.items()]
-    hive.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8")
-
-
-def wait_for(what, predicate, timeout=90.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise SystemExit("timed out waiting for " + what)
+        "Advanced": support.dword(0),
+        "Threaded": support.dword(1),
+        "Width": support.dword(960),
+        "Height": support.dword(640),
+        "cbCheckUpd": support.dword(0),
+    })
 
 
 def find_node(node, predicate, depth=0):
@@ -135,19 +123,7 @@ def main() -> int:
         temp = pathlib.Path(temp)
         tree = temp / "home" / "demo"
         make_tree(tree)
-        env = dict(os.environ)
-        env.update({
-            "HOME": str(temp / "home"),
-            "XDG_CONFIG_HOME": str(temp / "config"),
-            "XDG_DATA_HOME": str(temp / "data"),
-            "XDG_CACHE_HOME": str(temp / "cache"),
-            "XDG_RUNTIME_DIR": str(temp / "runtime"),
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-            "LC_ALL": "C.UTF-8",
-        })
-        (temp / "runtime").mkdir(mode=0o700)
+        env = support.program_environment(temp, temp / "home")
         write_hive(temp / "config", tree)
 
         # Under load the virtual display can take a moment to accept clients;

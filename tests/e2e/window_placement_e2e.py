@@ -11,7 +11,6 @@ Usage: window_placement_e2e.py TRAWLIX_BINARY
 Run it under `xvfb-run -a -s "-screen 0 1400x950x24" ...`.
 """
 import argparse
-import os
 import pathlib
 import re
 import subprocess
@@ -19,49 +18,33 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import e2e_support as support  # noqa: E402
+from e2e_support import wait_for  # noqa: E402
+
 SCREEN = (1400, 950)
 RESTARTS = 3
-
-
-def wait_for(what, predicate, timeout=60.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.1)
-    raise SystemExit("timed out waiting for " + what)
 
 
 def run(*args) -> subprocess.CompletedProcess:
     return subprocess.run(list(args), capture_output=True, text=True)
 
 
-def hive_path(config_home: pathlib.Path) -> pathlib.Path:
-    return config_home / "Velmora" / "registry.reg"
-
-
 def write_hive(config_home: pathlib.Path, geometry) -> None:
     left, top, width, height = geometry
-    values = {
+    support.write_hive(config_home, {
         "Language": '"English"',
-        "LastWizard": "dword:00000001",
-        "Left": "dword:%08x" % (left & 0xFFFFFFFF),
-        "Top": "dword:%08x" % (top & 0xFFFFFFFF),
-        "Width": "dword:%08x" % width,
-        "Height": "dword:%08x" % height,
-        "cbCheckUpd": "dword:00000000",
-    }
-    lines = ["Windows Registry Editor Version 5.00", "",
-             "[HKEY_CURRENT_USER\\Software\\Velmora\\Trawlix]"]
-    lines += ['"%s"=%s' % (name, value) for name, value in values.items()]
-    path = hive_path(config_home)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8")
+        "LastWizard": support.dword(1),
+        "Left": support.dword(left),
+        "Top": support.dword(top),
+        "Width": support.dword(width),
+        "Height": support.dword(height),
+        "cbCheckUpd": support.dword(0),
+    })
 
 
 def stored_geometry(config_home: pathlib.Path):
-    text = hive_path(config_home).read_text(encoding="utf-8", errors="replace")
+    text = support.hive_path(config_home).read_text(encoding="utf-8", errors="replace")
 
     def value(name):
         match = re.search(r'"%s"=dword:([0-9a-fA-F]{8})' % name, text)
@@ -161,14 +144,7 @@ def main() -> int:
         for name, stored, runs in cases:
             with tempfile.TemporaryDirectory(prefix="trawlix-place-") as temp:
                 temp = pathlib.Path(temp)
-                env = dict(os.environ)
-                env.update({
-                    "HOME": str(temp), "XDG_CONFIG_HOME": str(temp / "config"),
-                    "XDG_DATA_HOME": str(temp / "data"), "XDG_CACHE_HOME": str(temp / "cache"),
-                    "XDG_RUNTIME_DIR": str(temp / "runtime"), "QT_QPA_PLATFORM": "xcb",
-                    "LC_ALL": "C.UTF-8",
-                })
-                (temp / "runtime").mkdir(mode=0o700)
+                env = support.program_environment(temp, temp, accessibility=False)
                 write_hive(temp / "config", stored)
                 first = None
                 for start in range(1, runs + 1):

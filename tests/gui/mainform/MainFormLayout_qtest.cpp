@@ -3,15 +3,14 @@
 // bottom, a stored place comes back on the screen, and at the minimum width
 // no ribbon caption is cut short.
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainFormTestWindow.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
@@ -21,27 +20,10 @@ using namespace trawlix;
 class MainFormLayoutTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<testing::MainFormTestHome> home_;
 
   std::unique_ptr<TMainForm> MakeWindow(bool fresh = true) {
-    const QString base = home_->path() + QLatin1Char('/');
-    if (fresh) QDir(base + QStringLiteral("Config")).removeRecursively();
-    TAppFolders folders;
-    folders.Base = base;
-    folders.Config = base + QStringLiteral("Config/");
-    folders.Help = base + QStringLiteral("Help/");
-    folders.Languages = base + QStringLiteral("Languages/");
-    folders.Plugins = base + QStringLiteral("Plugins/");
-    folders.Rules = base + QStringLiteral("Rules/");
-    folders.Portable = folders.Config + QStringLiteral("Portable/");
-    QDir().mkpath(folders.Portable);
-    MainFormEnvironment environment;
-    environment.Folders = folders;
-    environment.Screen = ScreenSize{1400, 950};
-    environment.RestartApplication = [] {};
-    auto window = std::make_unique<TMainForm>(environment);
-    window->show();
-    return window;
+    return home_->MakeWindow(ScreenSize{1400, 950}, fresh);
   }
 
   static void SetDown(QWidget& window, const char* name, bool down) {
@@ -52,10 +34,7 @@ class MainFormLayoutTest : public QObject {
 
  private slots:
   void initTestCase() {
-    home_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(home_->isValid());
-    qputenv("XDG_CONFIG_HOME", (home_->path() + "/xdg-config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home_->path() + "/xdg-data").toUtf8());
+    home_ = std::make_unique<testing::MainFormTestHome>();
     SetTaskMessageResponder([](const TaskMessageRequest&) {
       return TaskMessageResponse{101, false};
     });
@@ -112,7 +91,7 @@ class MainFormLayoutTest : public QObject {
     }
     // The place is written into the store as another session would have
     // left it; the running window itself keeps its frame on the screen.
-    const QString ini = home_->path() + QStringLiteral("/Config/Portable/Trawlix.ini");
+    const QString ini = home_->Base() + QStringLiteral("Config/Portable/Trawlix.ini");
     QFile file(ini);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(file.readAll());

@@ -22,9 +22,11 @@ class MainFormTestHome {
 
   const QString& Base() const { return base_; }
 
-  // A shown first-run window in portable mode.
-  std::unique_ptr<TMainForm> MakeWindow() {
-    QDir(base_ + QStringLiteral("Config")).removeRecursively();
+  // A shown window in portable mode on a screen of the given size; `fresh`
+  // starts it without stored settings, else it finds what the last one saved.
+  std::unique_ptr<TMainForm> MakeWindow(ScreenSize screen = ScreenSize{1280, 1024},
+                                        bool fresh = true) {
+    if (fresh) QDir(base_ + QStringLiteral("Config")).removeRecursively();
     TAppFolders folders;
     folders.Base = base_;
     folders.Config = base_ + QStringLiteral("Config/");
@@ -36,7 +38,7 @@ class MainFormTestHome {
     QDir().mkpath(folders.Portable);
     MainFormEnvironment environment;
     environment.Folders = folders;
-    environment.Screen = ScreenSize{1280, 1024};
+    environment.Screen = screen;
     environment.RestartApplication = [] {};
     auto window = std::make_unique<TMainForm>(environment);
     window->show();
