@@ -9,7 +9,6 @@ Usage: screenshot_series.py TRAWLIX_BINARY OUTPUT_FOLDER
 Run it under `xvfb-run -a -s "-screen 0 1400x950x24" dbus-run-session -- ...`.
 """
 import argparse
-import os
 import pathlib
 import subprocess
 import sys
@@ -18,10 +17,12 @@ import time
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
+import e2e_support as support  # noqa: E402
 import gui_search_e2e as e2e  # noqa: E402  (the demo tree and the AT-SPI helpers)
 
 # Visible tabs in advanced mode, XT view, in ribbon order.
-TABS = ["search", "list", "advanced", "extras", "setup", "plugins", "about"]
+# The tabs a user can select (Plugins is disabled until plug-ins exist).
+TABS = ["search", "list", "advanced", "extras", "setup", "about"]
 TAB_ROW_Y = 36  # client y of the ribbon's tab row
 RECENT_NAMES = ["*.txt", "*.pdf;*.odt", "notes*", "*.jpg", "Budget 2026*", "*.cpp;*.h"]
 
@@ -29,22 +30,15 @@ RECENT_NAMES = ["*.txt", "*.pdf;*.odt", "notes*", "*.jpg", "Budget 2026*", "*.cp
 def write_hive(config_home: pathlib.Path, location: pathlib.Path, **extra) -> None:
     values = {
         "Language": '"English"',
-        "LastWizard": "dword:00000001",
-        "Location": '"%s"' % str(location).replace("\\", "\\\\"),
+        "LastWizard": support.dword(1),
+        "Location": support.quoted(str(location)),
         "Filename": '"*.txt"',
-        "Advanced": "dword:00000001",
-        "cbCheckUpd": "dword:00000000",
+        "Advanced": support.dword(1),
+        "cbCheckUpd": support.dword(0),
     }
-    for name, value in extra.items():
-        values[name] = "dword:%08x" % (value & 0xFFFFFFFF)
-    lines = ["Windows Registry Editor Version 5.00", "",
-             "[HKEY_CURRENT_USER\\Software\\Velmora\\Trawlix]"]
-    lines += ['"%s"=%s' % (name, value) for name, value in values.items()]
-    lines += ["", "[HKEY_CURRENT_USER\\Software\\Velmora\\Trawlix\\MRU_File_Name]"]
-    lines += ['"F%d"="%s"' % (i, entry) for i, entry in enumerate(RECENT_NAMES)]
-    hive = config_home / "Velmora" / "registry.reg"
-    hive.parent.mkdir(parents=True, exist_ok=True)
-    hive.write_text("\r\n".join(lines) + "\r\n", encoding="utf-8")
+    values.update({name: support.dword(value) for name, value in extra.items()})
+    recent = {"F%d" % i: support.quoted(entry) for i, entry in enumerate(RECENT_NAMES)}
+    support.write_hive(config_home, values, {"MRU_File_Name": recent})
 
 
 def shoot(path: pathlib.Path) -> None:
@@ -85,9 +79,10 @@ class Session:
         e2e.xdotool("click", "1")
 
     def next_tab(self, button="5"):
-        # The wheel over the tab row steps to the next visible tab (4: the previous).
+        # The wheel over the tab row steps to the next selectable tab (4: the previous).
         e2e.xdotool("mousemove", "--window", self.window, "--sync", "600", str(TAB_ROW_Y))
         e2e.xdotool("click", button)
+        time.sleep(0.3)
 
     def close(self):
         subprocess.run(["wmctrl", "-i", "-c", self.window], check=True)
@@ -119,15 +114,7 @@ def main() -> int:
             temp = pathlib.Path(temp)
             tree = temp / "home" / "demo"
             e2e.make_tree(tree)
-            env = dict(os.environ)
-            env.update({
-                "HOME": str(temp / "home"), "XDG_CONFIG_HOME": str(temp / "config"),
-                "XDG_DATA_HOME": str(temp / "data"), "XDG_CACHE_HOME": str(temp / "cache"),
-                "XDG_RUNTIME_DIR": str(temp / "runtime"), "QT_QPA_PLATFORM": "xcb",
-                "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1",
-                "LC_ALL": "C.UTF-8",
-            })
-            (temp / "runtime").mkdir(mode=0o700)
+            env = support.program_environment(temp, temp / "home")
             config = temp / "config"
 
             # Every tab, advanced mode, default size and place.
@@ -144,9 +131,7 @@ def main() -> int:
                     session.next_tab()
                 shoot(out / ("tab-%d-%s.png" % (number, tab)))
             # A message box: a changed date format asks to restart on leaving Setup.
-            for _ in range(2):  # back from About to Setup
-                session.next_tab(button="4")
-                time.sleep(0.3)
+            session.next_tab(button="4")  # back from About to Setup
             session.click_node(e2e.wait_for("the date format box", lambda: e2e.find_node(
                 session.app, lambda n: n.getRoleName() == "combo box" and
                 "yyyy" in (n.name or ""))))
