@@ -480,7 +480,8 @@ Output
   --format html          the same rows as an HTML table
   --format xls           the same rows as an .xls workbook (needs --output)
   --output FILE          write the results to FILE instead of standard
-                         output; FILE is replaced only once complete
+                         output; a file is replaced only once complete,
+                         a device or FIFO is written in place
   --log FILE             write the search log (criteria, one line per
                          match, start and end) to FILE
 
