@@ -254,6 +254,7 @@ void TMainForm::ConnectHandlers() {
 
   connect(commands_.SelectAll, &QAction::triggered, view_, &QAbstractItemView::selectAll);
   connect(view_, &FoundFilesView::ColumnClicked, this, &TMainForm::LV_FoundFilesColumnClick);
+  connect(view_, &FoundFilesView::Resized, this, &TMainForm::AutoSizeColumns);
   ribbon_->TabChanging = [this](int tab) { return RibbonBarTabChanging(tab); };
   connect(ribbon_, &RibbonWidget::TabChanged, this, [this](int tab) { RibbonBarTabChanged(tab); });
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -267,7 +268,6 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  AutoSizeColumns();
   for (TMRUComboBox* box : SearchBoxes()) {
     if (box->lineEdit()) box->lineEdit()->deselect();
   }

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QResizeEvent>
 
 #include "core/search/ColumnLayout.h"
 #include "gui/search/FoundFilesModel.h"
@@ -72,6 +73,11 @@ void FoundFilesView::ShowSortIndicator() {
   const SortState sort = found ? found->List().Sort() : SortState{};
   horizontalHeader()->setSortIndicator(
       sort.SortColumn, sort.SortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FoundFilesView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  emit Resized();
 }
 
 void FoundFilesView::SetGridLines(bool on) {

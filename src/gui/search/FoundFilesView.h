@@ -32,6 +32,12 @@ class FoundFilesView : public QTableView {
 
  signals:
   void ColumnClicked(int column);
+  // The list's own size changed: the moment to fit its columns, since the
+  // window's resize comes before its layout has given the list its width.
+  void Resized();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void ShowSortIndicator();

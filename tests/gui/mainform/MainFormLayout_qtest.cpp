@@ -11,6 +11,7 @@
 
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
+#include "gui/search/FoundFilesView.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
@@ -118,6 +119,50 @@ class MainFormLayoutTest : public QObject {
     if (expected.x() < 0) QCOMPARE(placed.right(), screen.right());
     if (expected.y() >= 0) QCOMPARE(placed.y(), expected.y());
     if (expected.y() < 0) QCOMPARE(placed.bottom(), screen.bottom());
+  }
+
+  // The columns fit the list as it is once the layout has settled, not as it
+  // was when the window's own size changed: Name and Location never vanish,
+  // even in a window restored narrower than its minimum.
+  void columnsFitTheListAfterEveryResize() {
+    {
+      auto window = MakeWindow();
+      SetDown(*window, "CB_Classic", true);
+      window->close();
+    }
+    const QString ini = home_->Base() + QStringLiteral("Config/Portable/Trawlix.ini");
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(QRegularExpression(QStringLiteral("(?m)^Width=\\d+")),
+                 QStringLiteral("Width=100"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+
+    auto window = MakeWindow(false);
+    auto* list = window->findChild<FoundFilesView*>(QStringLiteral("LV_FoundFiles"));
+    QVERIFY(list);
+    const auto check = [&] {
+      QApplication::processEvents();
+      const std::vector<int> widths = list->ColumnWidths();
+      QVERIFY(widths.size() >= 4);
+      const int fixed = widths[widths.size() - 1] + widths[widths.size() - 2] +
+                        (widths.size() == 5 ? widths[1] : 0);
+      const int rest = list->viewport()->width() - fixed;
+      const QString where = QStringLiteral("at %1 px: name %2 of %3")
+                                .arg(window->width())
+                                .arg(widths[0])
+                                .arg(rest * 30 / 100);
+      QVERIFY2(widths[0] == rest * 30 / 100, qPrintable(where));
+      QVERIFY2(widths[0] > 0, qPrintable(where));
+    };
+    check();
+    for (const QSize size : {QSize(1, 600), QSize(1400, 900), QSize(1000, 700)}) {
+      window->resize(size);
+      check();
+    }
   }
 
   void ribbonCaptionsStayWholeAtTheMinimumWidth_data() {
