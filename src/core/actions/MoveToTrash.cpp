@@ -83,11 +83,15 @@ bool UsableTrash(const std::string& trash, dev_t device, uid_t uid, bool create)
 bool ChooseTrash(const std::string& parent, dev_t device, const TrashPlaces& places,
                  std::string& trash, std::string& top) {
   struct stat status {};
-  if (!places.HomeTrash.empty() && MakeFolders(places.HomeTrash) &&
-      ::stat(places.HomeTrash.c_str(), &status) == 0 && status.st_dev == device) {
+  // The home trash serves its own volume; where it cannot be made there, the
+  // item has no trash rather than one on the volume's top.
+  std::string home = places.HomeTrash;
+  while (!home.empty() && ::stat(home.c_str(), &status) != 0)
+    home = home == "/" ? std::string() : ParentOf(home);
+  if (!home.empty() && status.st_dev == device) {
     trash = places.HomeTrash;
     top.clear();
-    return true;
+    return MakeFolders(trash);
   }
   top = VolumeTop(parent, device);
   const std::string uid = std::to_string(places.Uid);
