@@ -10,16 +10,21 @@
 
 namespace trawlix {
 
-std::size_t PurgeMissingRows(FoundFileList& list) {
+std::vector<std::size_t> MissingRows(const FoundFileList& list) {
   std::vector<std::size_t> missing;
-  for (std::size_t i = list.Count(); i-- > 0;) {
+  for (std::size_t i = 0; i < list.Count(); ++i) {
     if (!ExistsAsFileOrFolder(RowRawFullPath(list.Row(i)))) missing.push_back(i);
   }
+  return missing;
+}
+
+std::size_t PurgeMissingRows(FoundFileList& list) {
+  const std::vector<std::size_t> missing = MissingRows(list);
   list.RemoveRows(missing);
   return missing.size();
 }
 
-DeleteRowsResult DeleteRows(FoundFileList& list, std::vector<std::size_t> selected,
+DeleteRowsResult DeleteRows(const FoundFileList& list, std::vector<std::size_t> selected,
                             const DeleteRowsSettings& settings, const DeleteRowsCalls& calls) {
   DeleteRowsResult result;
   std::sort(selected.begin(), selected.end());
@@ -53,9 +58,13 @@ DeleteRowsResult DeleteRows(FoundFileList& list, std::vector<std::size_t> select
     if (!result.FolderSeen && !ExistsAsFileOrFolder(path)) gone.push_back(*it);
     if (calls.Progress) calls.Progress(++visited);
   }
-  list.RemoveRows(gone);
-  result.RowsRemoved = gone.size();
-  if (result.FolderSeen) result.RowsRemoved += PurgeMissingRows(list);
+  // Every row the loop removed is among the missing ones at the end.
+  if (result.FolderSeen) {
+    result.RowsToRemove = MissingRows(list);
+  } else {
+    std::sort(gone.begin(), gone.end());
+    result.RowsToRemove = std::move(gone);
+  }
   return result;
 }
 

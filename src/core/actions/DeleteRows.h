@@ -14,8 +14,11 @@ namespace trawlix {
 
 class FoundFileList;
 
-// Removes every row whose raw full path no longer exists, from the last row
-// to the first; returns how many went.
+// The indexes of the rows whose raw full path no longer exists, ascending.
+std::vector<std::size_t> MissingRows(const FoundFileList& list);
+
+// Removes every row whose raw full path no longer exists; returns how many
+// went.
 std::size_t PurgeMissingRows(FoundFileList& list);
 
 struct DeleteRowsSettings {
@@ -35,15 +38,17 @@ struct DeleteRowsResult {
   std::size_t Trashed = 0;
   std::size_t DeletedPermanently = 0;
   std::size_t Kept = 0;  // still on disk afterwards
-  std::size_t RowsRemoved = 0;
   bool FolderSeen = false;
+  // The rows to take out of the list, as indexes into it, ascending.
+  std::vector<std::size_t> RowsToRemove;
 };
 
 // Deletes the items of the rows `selected` (indexes into `list`), visiting
 // them from the last to the first. A row goes when its item is gone; once a
 // folder was deleted, the rows of everything gone are purged at the end
-// instead, which also clears rows of items inside deleted folders.
-DeleteRowsResult DeleteRows(FoundFileList& list, std::vector<std::size_t> selected,
+// instead, which also clears rows of items inside deleted folders. The list
+// is left as it is: the caller removes RowsToRemove, so a view can follow.
+DeleteRowsResult DeleteRows(const FoundFileList& list, std::vector<std::size_t> selected,
                             const DeleteRowsSettings& settings, const DeleteRowsCalls& calls);
 
 }  // namespace trawlix

@@ -37,6 +37,13 @@ struct DeleteFixture {
       names.push_back(row.Name);
     return names;
   }
+  // Deletes and takes the rows out, as the window does.
+  DeleteRowsResult Delete(std::vector<std::size_t> selected, const DeleteRowsSettings& settings,
+                          const DeleteRowsCalls& calls) {
+    DeleteRowsResult result = DeleteRows(list, std::move(selected), settings, calls);
+    list.RemoveRows(result.RowsToRemove);
+    return result;
+  }
   TrashPlaces Places() const { return {tree.Path("data/Trash"), ::getuid()}; }
   // A home trash that cannot be made: its parent is a file.
   TrashPlaces BrokenPlaces() const {
@@ -58,13 +65,13 @@ TEST(DeleteRows, TrashedRowsGoFromTheLastUpAndProgressCountsEveryRow) {
     asked.push_back(path);
     return true;
   };
-  const DeleteRowsResult result = DeleteRows(f.list, {3, 0, 1, 2}, {true, f.Places()}, calls);
+  const DeleteRowsResult result = f.Delete({3, 0, 1, 2}, {true, f.Places()}, calls);
   EXPECT_EQ(result.Trashed, 3u);
   EXPECT_EQ(result.DeletedPermanently, 0u);
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3, 4}));
   EXPECT_EQ(f.RowNames(), std::vector<std::string>{"x"});
-  EXPECT_EQ(result.RowsRemoved, 4u);
+  EXPECT_EQ(result.RowsToRemove, (std::vector<std::size_t>{0, 1, 2, 3}));
   // Visited from the last row: "c" went to the trash first.
   EXPECT_TRUE(IsThere(f.tree.Path("data/Trash/files/c")));
   EXPECT_FALSE(IsThere(f.tree.Path("a")));
@@ -95,7 +102,7 @@ TEST(DeleteRows, FailedTrashAsksBeforeDeletingPermanently) {
         return c.answer;
       };
     }
-    const DeleteRowsResult result = DeleteRows(f.list, {0, 1}, {true, f.BrokenPlaces()}, calls);
+    const DeleteRowsResult result = f.Delete({0, 1}, {true, f.BrokenPlaces()}, calls);
     EXPECT_EQ(questions, c.hasCallback ? 2 : 0);
     EXPECT_EQ(IsThere(f.tree.Path("a")), !c.answer);
     EXPECT_EQ(result.DeletedPermanently, c.answer ? 2u : 0u);
@@ -113,7 +120,7 @@ TEST(DeleteRows, TrashOffDeletesPermanentlyWithoutAsking) {
     ADD_FAILURE() << "asked although the trash was off";
     return false;
   };
-  const DeleteRowsResult result = DeleteRows(f.list, {0, 1}, {false, f.Places()}, calls);
+  const DeleteRowsResult result = f.Delete({0, 1}, {false, f.Places()}, calls);
   EXPECT_EQ(result.DeletedPermanently, 2u);
   EXPECT_FALSE(IsThere(f.tree.Path("dir")));
   EXPECT_FALSE(IsThere(f.tree.Path("data")));  // no trash was made
@@ -128,7 +135,7 @@ TEST(DeleteRows, FolderRowTakesTheRowsOfItsTreeAlong) {
   f.AddRow("dir/sub", "y");
   f.AddRow("", "b");  // unselected, stays
   // Only "a" and the folder are selected; the rows inside it go by the purge.
-  const DeleteRowsResult result = DeleteRows(f.list, {0, 1}, {true, f.Places()}, {});
+  const DeleteRowsResult result = f.Delete({0, 1}, {true, f.Places()}, {});
   EXPECT_TRUE(result.FolderSeen);
   EXPECT_EQ(f.RowNames(), std::vector<std::string>{"b"});
   EXPECT_TRUE(IsThere(f.tree.Path("data/Trash/files/dir/sub/y")));
@@ -139,7 +146,7 @@ TEST(DeleteRows, PermanentFolderDeleteSparesHiddenFilesAndKeepsTheRow) {
   f.tree.File("dir/.hidden", "h");
   f.AddRow("", "dir", true);
   f.AddRow("dir", "x");
-  const DeleteRowsResult result = DeleteRows(f.list, {0}, {false, f.Places()}, {});
+  const DeleteRowsResult result = f.Delete({0}, {false, f.Places()}, {});
   EXPECT_TRUE(IsThere(f.tree.Path("dir/.hidden")));
   EXPECT_FALSE(IsThere(f.tree.Path("dir/x")));
   EXPECT_FALSE(IsThere(f.tree.Path("dir/sub")));
