@@ -110,6 +110,9 @@ TEditForm::TEditForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
   buttons->addWidget(ok_);
   grid->addLayout(buttons, 3, 1, 1, 2);
   grid->setColumnStretch(1, 1);
+  // The fixed height leaves room: it goes above and below the fields, not into the handle's row.
+  grid->setRowStretch(0, 1);
+  grid->setRowStretch(4, 1);
 
   TranslateTexts();
   E_ToChange();

@@ -69,7 +69,8 @@ void TMainForm::RenameSelected() {
   const bool showCancelAll = model_->rowCount() > 1;
   for (const std::size_t index : selected) {
     const FoundFileRow row = model_->List().Row(index);  // a copy: the rename changes the list
-    editForm_->Prepare(RowFileName(row), showCancelAll);
+    // The raw bytes carried losslessly, so that bytes that are not UTF-8 survive the edit.
+    editForm_->Prepare(TextFromRawBytes(RowRawFileName(row)), showCancelAll);
     const int answer = editForm_->exec();
     if (answer == TEditForm::kCancel) continue;
     if (answer != TEditForm::kOk) break;
@@ -86,7 +87,7 @@ void TMainForm::RenameSelected() {
               ? Translate(QStringLiteral("That name cannot be used."))
               : Translate(QStringLiteral("The item could not be renamed."));
       ErrorMessage(this, Translate(QStringLiteral("Rename")),
-                   editForm_->NewName() + QStringLiteral("\r\r") + reason + BodyEnding(),
+                   TextFromRawBytes(newName) + QStringLiteral("\r\r") + reason + BodyEnding(),
                    kFirstButtonId, Translate(QStringLiteral("OK")));
     }
   }

@@ -1,5 +1,8 @@
 // Rename and Delete on found files through the window: the enabling rule,
 // F2 through the rename dialog, and Delete to the trash with the row gone.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -111,6 +114,28 @@ class MainFormFileActionsTest : public QObject {
     QCOMPARE(row.Name, std::string("c"));
     QCOMPARE(window->FoundFiles().data(window->FoundFiles().index(0, 0)).toString(),
              QStringLiteral("c"));
+  }
+
+  void renameKeepsBytesThatAreNotUtf8() {
+    auto window = home_->MakeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->Commands().ClassicView->click();
+    const std::string oldName = "d\xe9.txt";  // Latin-1, not UTF-8
+    const int fd = ::open((rawRoot_ + oldName).c_str(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    window->FoundFiles().Append(rawRoot_, testing::MatchEntry(oldName, 1));
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* form = qobject_cast<TEditForm*>(QApplication::activeModalWidget());
+      QVERIFY(form != nullptr);
+      auto* edit = form->findChild<QLineEdit*>(QStringLiteral("E_To"));
+      edit->setText(edit->text().replace(QStringLiteral(".txt"), QStringLiteral(".md")));
+      form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
+    });
+    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_F2);
+    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("d\xe9.md"));
+    QCOMPARE(::access((rawRoot_ + "d\xe9.md").c_str(), F_OK), 0);
+    ::unlink((rawRoot_ + "d\xe9.md").c_str());  // QTemporaryDir cannot remove such names
   }
 
   void renameNeverReplacesAnotherFile() {
