@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +117,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   connect(stop, &QAction::triggered, this, &TMainForm::Stop2Click);
 
   ConnectHandlers();
+  LV_FoundFilesSelectItem();
   BuildSearchLocks();
   SetupSearchBoxStores();
   InitialiseSettings();
@@ -253,6 +255,12 @@ void TMainForm::ConnectHandlers() {
   });
 
   connect(commands_.SelectAll, &QAction::triggered, view_, &QAbstractItemView::selectAll);
+  connect(commands_.Rename, &QAction::triggered, this, [this] { RenameSelected(); });
+  connect(commands_.Delete, &QAction::triggered, this, [this] { DeleteSelected(); });
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { LV_FoundFilesSelectItem(); });
+  // A reset (a new search) drops the selection without a selection signal.
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] { LV_FoundFilesSelectItem(); });
   connect(view_, &FoundFilesView::ColumnClicked, this, &TMainForm::LV_FoundFilesColumnClick);
   connect(view_, &FoundFilesView::Resized, this, &TMainForm::AutoSizeColumns);
   ribbon_->TabChanging = [this](int tab) { return RibbonBarTabChanging(tab); };

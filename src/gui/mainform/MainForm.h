@@ -56,6 +56,7 @@ class RibbonWidget;
 class SearchPageWidget;
 class SetupPageWidget;
 class TDialogForm;
+class TEditForm;
 class TFindFile;
 class TMRUComboBox;
 
@@ -166,6 +167,13 @@ class TMainForm : public QWidget {
   void ShowWaitBox(const QString& text);
   void HideWaitBox();
   void LV_FoundFilesColumnClick(int column);
+  // Commands on found files (MainFormFileActions.cpp).
+  std::vector<std::size_t> SelectedRows() const;  // in list order
+  void LV_FoundFilesSelectItem();
+  void RenameSelected();
+  void DeleteSelected();
+  bool ConfirmPermanentDelete(const std::string& path);
+  bool MoveToTrashSetting() const;
 
   // Keys (MainFormKeys.cpp): presses, releases and shortcut overrides seen
   // by the application-wide filter; true when the window used the key.
@@ -315,6 +323,7 @@ class TMainForm : public QWidget {
   QTimer* timerProgress_ = nullptr;
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
+  QPointer<TEditForm> editForm_;  // made at the first rename, then reused
 };
 
 }  // namespace trawlix

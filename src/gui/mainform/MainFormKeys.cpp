@@ -2,6 +2,7 @@
 // control does: Enter (and F5 over a list) searches, Esc stops a search or
 // closes the window, Ctrl+A in the list selects every row, and F10 or a lone
 // Alt moves the focus into the ribbon and back.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -100,6 +101,13 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
     }
     closeToQuit_ = true;
     close();
+    return true;
+  }
+  // F2 renames and Delete deletes the selected rows, from the list only.
+  if (view_->hasFocus() && event->modifiers() == Qt::NoModifier &&
+      (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
+    QAction* command = key == Qt::Key_F2 ? commands_.Rename : commands_.Delete;
+    if (command->isEnabled()) command->trigger();
     return true;
   }
   if (event->matches(QKeySequence::SelectAll)) {

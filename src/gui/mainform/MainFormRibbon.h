@@ -73,7 +73,7 @@ inline constexpr const char* kNotBuiltYet[] = {
     // Quick-access bar: search rules files.
     "B_NewSearch", "B_OpenRules", "B_SaveRules", "B_SaveRulesAs",
     // Commands on found files (Select All works).
-    "B_Execute", "B_Explore", "B_Save", "B_Delete", "B_Rename", "B_Properties",
+    "B_Execute", "B_Explore", "B_Save", "B_Properties",
     // Application menu.
     "M_SearchRules", "M_CopyList", "M_ExportList", "M_Print", "M_Manual", "M_About",
     // Status bar: the language button.

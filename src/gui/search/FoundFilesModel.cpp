@@ -55,6 +55,13 @@ void FoundFilesModel::Append(const std::string& folder, const TSearchRec& entry)
   endInsertRows();
 }
 
+void FoundFilesModel::RenameRow(std::size_t index, const std::string& newRawName) {
+  if (index >= list_.Count()) return;
+  list_.RenameRow(index, newRawName);
+  const int row = static_cast<int>(index);
+  emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+}
+
 void FoundFilesModel::RemoveRows(const std::vector<std::size_t>& indexes) {
   std::vector<std::size_t> doomed;
   doomed.reserve(indexes.size());

@@ -36,6 +36,8 @@ class FoundFilesModel : public QAbstractTableModel {
   // Drops the rows at `indexes` (any order, duplicates and indexes past the
   // end ignored); the other rows keep their order and their selection.
   void RemoveRows(const std::vector<std::size_t>& indexes);
+  // After a rename on disk: row `index` takes the new raw name, its texts follow.
+  void RenameRow(std::size_t index, const std::string& newRawName);
 
   // A header click: refused (false, nothing changes) while a search runs;
   // otherwise sorts like FoundFileList::ClickColumn and emits layoutChanged

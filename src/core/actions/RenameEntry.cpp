@@ -1,0 +1,72 @@
+// Rename rules and the no-replace rename on raw byte paths.
+#include "core/actions/RenameEntry.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "core/actions/FileCopy.h"
+
+namespace trawlix {
+
+QString TrimBlanks(const QString& text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && text[begin].unicode() <= u' ')
+    ++begin;
+  while (end > begin && text[end - 1].unicode() <= u' ')
+    --end;
+  return text.mid(begin, end - begin);
+}
+
+bool IsRenameSubmittable(const QString& current, const QString& proposed) {
+  return QString::compare(TrimBlanks(current), TrimBlanks(proposed), Qt::CaseInsensitive) != 0;
+}
+
+NewNameProblem CheckNewName(const std::string& rawName) {
+  if (rawName.empty()) return NewNameProblem::Empty;
+  if (rawName.find('\0') != std::string::npos) return NewNameProblem::NulCharacter;
+  std::string_view rest = rawName;
+  for (;;) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (part.empty()) return NewNameProblem::EmptyPart;
+    if (part == "." || part == "..") return NewNameProblem::DotName;
+    if (part.size() > 255) return NewNameProblem::PartTooLong;
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return NewNameProblem::None;
+}
+
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  struct stat status {};
+  if (::lstat(from.c_str(), &status) != 0) return errno;
+  if (!S_ISDIR(status.st_mode)) {
+    // link() refuses an existing target, so no window for replacing it.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+  }
+  if (::lstat(to.c_str(), &status) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+RenameOutcome RenameEntry(const std::string& rawFolder, const std::string& oldName,
+                          const std::string& newName) {
+  if (CheckNewName(newName) != NewNameProblem::None) return RenameOutcome::InvalidName;
+  const int error =
+      RenameWithoutReplacing(JoinPath(rawFolder, oldName), JoinPath(rawFolder, newName));
+  if (error == 0) return RenameOutcome::Renamed;
+  return error == EEXIST ? RenameOutcome::TargetExists : RenameOutcome::Failed;
+}
+
+}  // namespace trawlix

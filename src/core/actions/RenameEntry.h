@@ -1,0 +1,43 @@
+// Renaming a found file: the rules the rename dialog applies to the new name
+// and the rename itself, which never replaces an existing entry.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace trawlix {
+
+// The text with leading and trailing blanks (control characters and spaces)
+// removed.
+QString TrimBlanks(const QString& text);
+
+// Whether the dialog may submit `proposed` for `current`: the two, trimmed,
+// differ other than in letter case. A change of case alone cannot be
+// submitted.
+bool IsRenameSubmittable(const QString& current, const QString& proposed);
+
+enum class NewNameProblem {
+  None,
+  Empty,         // nothing but blanks
+  DotName,       // "." or "..", or a folder part that is one
+  EmptyPart,     // ends with "/" or holds "//"
+  NulCharacter,  // cannot be passed to the system
+  PartTooLong,   // a part longer than 255 bytes
+};
+
+// What is wrong with the raw new name; a folder part ("sub/name") is allowed
+// and moves the file below its folder.
+NewNameProblem CheckNewName(const std::string& rawName);
+
+// rename(2) that fails with EEXIST instead of replacing `to`. Returns 0 or the
+// errno value. Where the file system lacks the no-replace flag, files are
+// moved by link and unlink, and folders only when nothing is at `to`.
+int RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+enum class RenameOutcome { Renamed, InvalidName, TargetExists, Failed };
+
+// Renames `rawFolder` + `oldName` to `rawFolder` + `newName` on raw bytes.
+RenameOutcome RenameEntry(const std::string& rawFolder, const std::string& oldName,
+                          const std::string& newName);
+
+}  // namespace trawlix

@@ -1,0 +1,190 @@
+// Rename and Delete on found files through the window: the enabling rule,
+// F2 through the rename dialog, and Delete to the trash with the row gone.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "core/search/RowFixtures.h"
+#include "gui/mainform/EditForm.h"
+#include "gui/mainform/MainFormTestWindow.h"
+#include "gui/search/FoundFilesModel.h"
+#include "gui/search/FoundFilesView.h"
+#include "gui/widgets/TaskMessageDialog.h"
+
+using namespace trawlix;
+
+namespace {
+
+void Touch(const QString& path, const QByteArray& content = "x") {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+// Selects the rows, gives the list the focus and sends `key` to it.
+void PressOnRows(FoundFilesView& view, const QList<int>& rows, int key) {
+  view.clearSelection();
+  for (int row : rows)
+    view.selectionModel()->select(view.model()->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view.setFocus();
+  QVERIFY(view.hasFocus());
+  QTest::keyClick(&view, Qt::Key(key));
+}
+
+}  // namespace
+
+class MainFormFileActionsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<testing::MainFormTestHome> home_;
+  QString root_;
+  std::string rawRoot_;
+  int questions_ = 0;
+  int answer_ = 100;
+
+  std::unique_ptr<TMainForm> WindowWithRows(const QStringList& names) {
+    auto window = home_->MakeWindow();
+    [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
+    window->Commands().ClassicView->click();  // the list under the boxes
+    FoundFilesModel& model = window->FoundFiles();
+    for (const QString& name : names) {
+      Touch(root_ + name);
+      model.Append(rawRoot_, testing::MatchEntry(name.toStdString(), 1));
+    }
+    return window;
+  }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<testing::MainFormTestHome>();
+    root_ = home_->Base() + QStringLiteral("found/");
+    QVERIFY(QDir().mkpath(root_));
+    rawRoot_ = root_.toStdString();
+    questions_ = 0;
+    answer_ = 100;
+    SetTaskMessageResponder([this](const TaskMessageRequest&) {
+      ++questions_;
+      return TaskMessageResponse{answer_, false};
+    });
+  }
+  void cleanup() {
+    SetTaskMessageResponder({});
+    home_.reset();
+  }
+
+  void renameAndDeleteFollowTheSelection() {
+    auto window = WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    const MainFormCommands& commands = window->Commands();
+    QVERIFY(!commands.Delete->isEnabled());
+    QVERIFY(!commands.Rename->isEnabled());
+    QVERIFY(!commands.Delete->toolTip().isEmpty());
+    FoundFilesView& view = window->FoundFilesList();
+    view.selectRow(1);
+    QVERIFY(commands.Delete->isEnabled());
+    QVERIFY(commands.Rename->isEnabled());
+    view.clearSelection();
+    QVERIFY(!commands.Delete->isEnabled());
+  }
+
+  void f2RenamesThroughTheDialogAndTheRowFollows() {
+    auto window = WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    bool cancelAllShown = false;
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* form = qobject_cast<TEditForm*>(QApplication::activeModalWidget());
+      QVERIFY(form != nullptr);
+      cancelAllShown = form->findChild<QPushButton*>(QStringLiteral("B_CancelAll"))->isVisible();
+      form->findChild<QLineEdit*>(QStringLiteral("E_To"))->setText(QStringLiteral("c"));
+      form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
+    });
+    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_F2);
+    QVERIFY(cancelAllShown);  // two rows in the list
+    QVERIFY(QFile::exists(root_ + QStringLiteral("c")));
+    QVERIFY(!QFile::exists(root_ + QStringLiteral("a.txt")));
+    const FoundFileRow& row = window->FoundFiles().List().Row(0);
+    QCOMPARE(row.Name, std::string("c"));
+    QCOMPARE(window->FoundFiles().data(window->FoundFiles().index(0, 0)).toString(),
+             QStringLiteral("c"));
+  }
+
+  void renameKeepsBytesThatAreNotUtf8() {
+    auto window = home_->MakeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->Commands().ClassicView->click();
+    const std::string oldName = "d\xe9.txt";  // Latin-1, not UTF-8
+    const int fd = ::open((rawRoot_ + oldName).c_str(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    window->FoundFiles().Append(rawRoot_, testing::MatchEntry(oldName, 1));
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* form = qobject_cast<TEditForm*>(QApplication::activeModalWidget());
+      QVERIFY(form != nullptr);
+      auto* edit = form->findChild<QLineEdit*>(QStringLiteral("E_To"));
+      edit->setText(edit->text().replace(QStringLiteral(".txt"), QStringLiteral(".md")));
+      form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
+    });
+    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_F2);
+    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("d\xe9.md"));
+    QCOMPARE(::access((rawRoot_ + "d\xe9.md").c_str(), F_OK), 0);
+    ::unlink((rawRoot_ + "d\xe9.md").c_str());  // QTemporaryDir cannot remove such names
+  }
+
+  void renameNeverReplacesAnotherFile() {
+    auto window = WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* form = qobject_cast<TEditForm*>(QApplication::activeModalWidget());
+      QVERIFY(form != nullptr);
+      form->findChild<QLineEdit*>(QStringLiteral("E_To"))->setText(QStringLiteral("b.txt"));
+      form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
+    });
+    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_F2);
+    QCOMPARE(questions_, 1);  // the error is shown
+    QVERIFY(QFile::exists(root_ + QStringLiteral("a.txt")));
+    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("a.txt"));
+  }
+
+  void deleteKeyMovesOneRowToTheTrash() {
+    auto window = WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    PressOnRows(window->FoundFilesList(), {1}, Qt::Key_Delete);
+    QCOMPARE(questions_, 1);
+    const QString trash = home_->Base() + QStringLiteral("xdg-data/Trash/");
+    QVERIFY(QFile::exists(trash + QStringLiteral("files/b.txt")));
+    QFile info(trash + QStringLiteral("info/b.txt.trashinfo"));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(info.readAll().contains("\nPath=" + QUrl::toPercentEncoding(root_, "/") + "b.txt\n"));
+    QCOMPARE(window->FoundFiles().rowCount(), 1);
+    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("a.txt"));
+  }
+
+  void deleteAnsweredNoKeepsTheRow() {
+    auto window = WindowWithRows({QStringLiteral("a.txt")});
+    answer_ = 101;
+    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_Delete);
+    QVERIFY(QFile::exists(root_ + QStringLiteral("a.txt")));
+    QCOMPARE(window->FoundFiles().rowCount(), 1);
+  }
+
+  void deleteSeveralRowsAsksOnceAndRemovesTheirRows() {
+    auto window =
+        WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    PressOnRows(window->FoundFilesList(), {0, 2}, Qt::Key_Delete);
+    QCOMPARE(questions_, 1);
+    QVERIFY(!QFile::exists(root_ + QStringLiteral("a.txt")));
+    QVERIFY(!QFile::exists(root_ + QStringLiteral("c.txt")));
+    QCOMPARE(window->FoundFiles().rowCount(), 1);
+    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("b.txt"));
+    QVERIFY(QFile::exists(home_->Base() + QStringLiteral("xdg-data/Trash/files/c.txt")));
+  }
+};
+
+QTEST_MAIN(MainFormFileActionsTest)
+#include "MainFormFileActions_qtest.moc"
