@@ -185,7 +185,7 @@ bool ReadRules(const QString& path, TRulesStruct& rules, TDateTime now) {
   return found;
 }
 
-bool WriteRules(const QString& path, const TRulesStruct& rules) {
+bool WriteRules(const QString& path, const TRulesStruct& rules, QString* error) {
   // IniFile erases every copy of a repeated section and turns line breaks in
   // values into blanks, so the three sections come out whole and last.
   IniFile ini(path);
@@ -195,7 +195,7 @@ bool WriteRules(const QString& path, const TRulesStruct& rules) {
   WriteStandard(ini, rules);
   ini.EraseSection(kAdvanced);
   WriteAdvanced(ini, rules);
-  return ini.UpdateFile();
+  return ini.UpdateFile(error);
 }
 
 TRulesStruct NewSearchRules(const QString& defaultLocation, TDateTime now) {

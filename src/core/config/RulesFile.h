@@ -82,8 +82,8 @@ bool ReadRules(const QString& path, TRulesStruct& rules, TDateTime now = Current
 // [Mode], [Standard] and [Advanced] are rewritten and come last, in that order.
 // Line breaks inside the texts become blanks, so a text can never add lines of
 // its own. Returns false when the file could not be written (it is then left
-// as it was).
-bool WriteRules(const QString& path, const TRulesStruct& rules);
+// as it was, and `*error`, when given, says why).
+bool WriteRules(const QString& path, const TRulesStruct& rules, QString* error = nullptr);
 
 // The conditions of a fresh search: all files ("*") in `defaultLocation`,
 // smart search, subfolders and ignore-case on, everything else off, dates and

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -22,6 +23,7 @@
 
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
+#include "core/config/RulesFile.h"
 #include "core/config/SettingsStore.h"
 #include "core/search/FoundFileList.h"
 #include "core/search/SearchFormState.h"
@@ -102,6 +104,20 @@ class TMainForm : public QWidget {
   // The first showing places the window where the settings say.
   void setVisible(bool visible) override;
 
+  // Search rules files (MainFormRules.cpp): the record every command goes
+  // through, the current file (empty until a rules command ran) and the
+  // recent files of the application menu, most recent first.
+  const TRulesStruct& RulesRecord() const { return rulesRecord_; }
+  const QString& CurrentRulesPath() const { return currentRulesPath_; }
+  const QStringList& RecentRules() const { return recentRules_; }
+  // The file "New Search" writes, for the current language.
+  QString NewSearchRulesFile() const;
+  // The form from the record, and the record from the form.
+  void ApplyRules();
+  void CaptureRules();
+  // Makes `path` the current rules file: caption, recent list, Options.ini.
+  void SetCurrentRules(const QString& path);
+
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
   int TabIndex(Tab tab) const { return tabs_[tab]; }
@@ -116,6 +132,12 @@ class TMainForm : public QWidget {
   void RelayoutSearchPanels();
   void ApplySkin(int index);
   void AutoSizeColumns();
+  void B_NewSearchClick();
+  void B_OpenRulesClick();
+  void B_SaveRulesClick();
+  void B_SaveRulesAsClick();
+  // A click on a "Recent Rules" entry of the application menu.
+  void RecentRulesClick(const QString& path);
 
  signals:
   // The engine's begin event has locked the window and the search runs.
@@ -183,6 +205,16 @@ class TMainForm : public QWidget {
   // The lock disables the focused box, which pushes the focus on; after the
   // search it goes back there, or to the list when the box is out of sight.
   void RestoreFocusAfterSearch();
+
+  // Rules files (MainFormRules.cpp).
+  void BuildRulesMenu(QMenu* menu, QAction* recentBefore);
+  // Save and Save As: `alwaysAsk` shows the dialog even with a current file.
+  void SaveRulesCommand(bool alwaysAsk);
+  void LoadRecentRulesList();
+  void RebuildRecentRulesPane();
+  // The application menu's enabling, each time it opens.
+  void AppMenuPopup();
+  void UpdateCaption();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -267,6 +299,14 @@ class TMainForm : public QWidget {
   bool listsSaved_ = false;
   std::function<void()> restartApplication_;
   QString lastClockText_;
+
+  // Rules files.
+  TRulesStruct rulesRecord_;
+  QString currentRulesPath_;
+  QStringList recentRules_;
+  QString documentName_;
+  QAction* recentRulesAnchor_ = nullptr;  // the pane's entries go before it
+  QList<QAction*> recentRulesPane_;
 
   // The search.
   std::unique_ptr<QtDispatcher> dispatcher_;

@@ -199,13 +199,14 @@ const RibbonLayout& TMainForm::RibbonTable() {
     // Above the tabs, as icons only.
     .QuickAccess = {
       {"B_NewSearch", "New Search", Small, Push, {"document-new", Q::SP_FileIcon},
-       &C::NewSearch},
+       &C::NewSearch, &TMainForm::B_NewSearchClick},
       {"B_OpenRules", "Open Search Rules...", Small, Push,
-       {"document-open", Q::SP_DialogOpenButton}, &C::OpenRules},
+       {"document-open", Q::SP_DialogOpenButton}, &C::OpenRules, &TMainForm::B_OpenRulesClick},
       {"B_SaveRules", "Save Search Rules", Small, Push,
-       {"document-save", Q::SP_DialogSaveButton}, &C::SaveRules},
+       {"document-save", Q::SP_DialogSaveButton}, &C::SaveRules, &TMainForm::B_SaveRulesClick},
       {"B_SaveRulesAs", "Save Search Rules As...", Small, Push,
-       {"document-save-as", Q::SP_DialogSaveButton}, &C::SaveRulesAs},
+       {"document-save-as", Q::SP_DialogSaveButton}, &C::SaveRulesAs,
+       &TMainForm::B_SaveRulesAsClick},
     },
   };
   // clang-format on
@@ -279,7 +280,7 @@ void TMainForm::BuildRibbon() {
       {"M_Manual", tr("Manual (user guide)")},   {"M_About", tr("About")}};
   for (const auto& [name, caption] : entries)
     menu->addAction(caption)->setObjectName(QLatin1String(name));
-  menu->addSeparator();
+  QAction* recentBefore = menu->addSeparator();
   QAction* closeMenu = menu->addAction(tr("Close Menu"));
   closeMenu->setObjectName(QStringLiteral("M_CloseMenu"));
   connect(closeMenu, &QAction::triggered, menu, &QMenu::close);
@@ -295,8 +296,13 @@ void TMainForm::BuildRibbon() {
         MakeToolButton(command.ObjectName, tr(command.Caption), IconOf(command.Icon),
                        command.Kind != RibbonCommandKind::Push, ribbon_);
     ribbon_->AddQuickAccessButton(button);
+    if (command.Clicked) {
+      connect(button, &QAbstractButton::clicked, this,
+              [this, handler = command.Clicked] { (this->*handler)(); });
+    }
     commands_.*command.Field = button;
   }
+  BuildRulesMenu(menu, recentBefore);
 }
 
 void TMainForm::DisableUnbuiltCommands() {

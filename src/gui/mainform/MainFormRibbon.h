@@ -70,12 +70,10 @@ inline constexpr const char* kNotBuiltYet[] = {
     "B_Forum", "B_Feedback", "B_Help", "TB_Plugins",
     // Extras tab: no global hot key is registered yet.
     "CB_HotKey",
-    // Quick-access bar: search rules files.
-    "B_NewSearch", "B_OpenRules", "B_SaveRules", "B_SaveRulesAs",
     // Commands on found files (Select All works).
     "B_Execute", "B_Explore", "B_Save", "B_Properties",
     // Application menu.
-    "M_SearchRules", "M_CopyList", "M_ExportList", "M_Print", "M_Manual", "M_About",
+    "M_CopyList", "M_ExportList", "M_Print", "M_Manual", "M_About",
     // Status bar: the language button.
     "Img_Lang"};
 inline constexpr const char* kNotAvailableYet = "Not available yet";

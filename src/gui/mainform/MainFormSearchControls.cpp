@@ -45,11 +45,14 @@ SearchFormState TMainForm::ReadSearchForm() const {
 void TMainForm::WriteSearchForm(const SearchFormState& state) {
   const bool wasUpdating = updatingControls_;
   updatingControls_ = true;
+  // The mode goes first: simple mode forces some toggles, and the record's
+  // own values set below must win over them.
+  commands_.AdvancedMode->setChecked(state.AdvancedMode);
+  ApplyAdvancedMode();
   fileNameBox_->setEditText(state.FileNameText);
   excludeBox_->setEditText(state.ExcludeText);
   phraseBox_->setEditText(state.PhraseText);
   locationBox_->setEditText(state.LocationText);
-  commands_.AdvancedMode->setChecked(state.AdvancedMode);
   searchPage_->SmartBox()->setChecked(state.SmartSearch);
   commands_.IncludeSubfolders->setChecked(state.IncludeSubfolders);
   commands_.FilesAndFolders->setChecked(state.FilesAndFolders);
@@ -83,7 +86,7 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
   GB_AttributesClick();
   UpdateExclusionIndicator();
   setupPage_->UpdateDependentControls();
-  ApplyAdvancedMode();
+  RelayoutSearchPanels();
   updatingControls_ = wasUpdating;
 }
 

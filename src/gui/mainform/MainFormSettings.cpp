@@ -274,6 +274,7 @@ void TMainForm::ApplyFirstShow() {
   // The file-name box takes the first keys typed, as in any search tool.
   fileNameBox_->setFocus(Qt::OtherFocusReason);
   fileNameBox_->lineEdit()->selectAll();
+  LoadRecentRulesList();
   // The new-features wizard is offered once; until it exists, it counts as seen.
   if (settings_.LastWizard < 1) settings_.LastWizard = 1;
 }

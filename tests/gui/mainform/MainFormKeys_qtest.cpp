@@ -133,6 +133,7 @@ class MainFormKeysTest : public QObject {
     QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);  // "&Path(s)"
     QTest::keyRelease(Focus(), Qt::Key_Alt, Qt::NoModifier);
     QVERIFY(!ribbon.HasKeyboardFocus());
+    QWidget* userWas = Focus();  // the Path(s) box
 
     // The arrows walk the tabs; the unbuilt Plugins tab is passed over.
     Press(Qt::Key_F10);
@@ -202,7 +203,7 @@ class MainFormKeysTest : public QObject {
     Press(Qt::Key_Escape);
     QCOMPARE(Focus(), strip);
     Press(Qt::Key_Escape);
-    QCOMPARE(Focus(), box);
+    QCOMPARE(Focus(), userWas);
     QVERIFY(window->isVisible());
   }
 
