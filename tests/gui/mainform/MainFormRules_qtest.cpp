@@ -29,6 +29,7 @@
 #include "gui/widgets/TaskMessageDialog.h"
 
 using namespace trawlix;
+using trawlix::testing::CommandLines;
 using trawlix::testing::MainFormTestHome;
 
 namespace {
@@ -66,17 +67,6 @@ QSet<QString> FoundPaths(TMainForm& window) {
   for (const FoundFileRow& row : window.FoundFiles().List().Rows())
     paths << QDir::cleanPath(RowFullPath(row));
   return paths;
-}
-
-QSet<QString> CommandLines(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(60000);
-  QSet<QString> lines;
-  for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-    if (!line.isEmpty()) lines << QDir::cleanPath(QString::fromUtf8(line));
-  }
-  return lines;
 }
 
 void WaitForSearchEnd(TMainForm& window) {

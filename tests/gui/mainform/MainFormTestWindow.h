@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDir>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -49,5 +51,18 @@ class MainFormTestHome {
   QTemporaryDir home_;
   QString base_;
 };
+
+// The lines a command writes to its standard output, as clean paths: the
+// oracle (find, grep) that a search's rows are compared with.
+inline QSet<QString> CommandLines(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(60000);
+  QSet<QString> lines;
+  for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+    if (!line.isEmpty()) lines << QDir::cleanPath(QString::fromUtf8(line));
+  }
+  return lines;
+}
 
 }  // namespace trawlix::testing

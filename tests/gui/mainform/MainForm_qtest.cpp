@@ -32,6 +32,7 @@
 #include "engine/FindFile.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
+#include "gui/mainform/MainFormTestWindow.h"
 #include "gui/search/FolderBrowserDialog.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
@@ -81,18 +82,6 @@ QTreeWidgetItem* TreeItem(TMainForm& window, const QString& text) {
   const QList<QTreeWidgetItem*> items =
       tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
   return items.isEmpty() ? nullptr : items.first();
-}
-
-// Lines of a command's standard output.
-QSet<QString> CommandLines(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(60000);
-  QSet<QString> lines;
-  for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-    if (!line.isEmpty()) lines << QString::fromUtf8(line);
-  }
-  return lines;
 }
 
 }  // namespace
@@ -262,16 +251,16 @@ class MainFormTest : public QObject {
     WaitForSearchEnd(*window);
 
     // The same conditions as find and grep state them.
-    const QSet<QString> candidates =
-        CommandLines(QStringLiteral("find"),
-                     {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
-                      QStringLiteral("*.txt"), QStringLiteral("!"), QStringLiteral("-name"),
-                      QStringLiteral(".*"), QStringLiteral("-size"), QStringLiteral("-4097c"),
-                      QStringLiteral("-newermt"), QStringLiteral("2010-01-01")});
+    const QSet<QString> candidates = testing::CommandLines(
+        QStringLiteral("find"),
+        {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-name"),
+         QStringLiteral("*.txt"), QStringLiteral("!"), QStringLiteral("-name"),
+         QStringLiteral(".*"), QStringLiteral("-size"), QStringLiteral("-4097c"),
+         QStringLiteral("-newermt"), QStringLiteral("2010-01-01")});
     QSet<QString> expected;
     for (const QString& file : candidates) {
-      if (!CommandLines(QStringLiteral("grep"),
-                        {QStringLiteral("-il"), QStringLiteral("needle"), file})
+      if (!testing::CommandLines(QStringLiteral("grep"),
+                                 {QStringLiteral("-il"), QStringLiteral("needle"), file})
                .isEmpty()) {
         expected << QDir::cleanPath(file);
       }
@@ -686,7 +675,7 @@ class MainFormTest : public QObject {
     }
     findArguments << QStringLiteral("-type") << QStringLiteral("f") << QStringLiteral("-print");
     QSet<QString> expected;
-    for (const QString& file : CommandLines(QStringLiteral("find"), findArguments))
+    for (const QString& file : testing::CommandLines(QStringLiteral("find"), findArguments))
       expected << QDir::cleanPath(file);
     QCOMPARE(expected.size(), excluded ? 2 : 4);
     QCOMPARE(FoundFilePaths(*window), expected);
