@@ -165,15 +165,21 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == hand_) return HandleHandle(event) || QDialog::eventFilter(watched, event);
-  if (watched == resize_[0] || watched == resize_[1])
-    return HandleResizeGrip(event) || QDialog::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  const bool isMouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                       type == QEvent::MouseButtonRelease;
+  if (isMouse && watched == hand_) {
+    return HandleHandle(static_cast<QMouseEvent*>(event)) || QDialog::eventFilter(watched, event);
+  }
+  if (isMouse && (watched == resize_[0] || watched == resize_[1])) {
+    return HandleResizeGrip(static_cast<QMouseEvent*>(event)) ||
+           QDialog::eventFilter(watched, event);
+  }
   return QDialog::eventFilter(watched, event);
 }
 
-bool TEditForm::HandleHandle(QEvent* event) {
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+bool TEditForm::HandleHandle(QMouseEvent* mouse) {
+  switch (mouse->type()) {
     case QEvent::MouseButtonPress:
       if (mouse->button() != Qt::LeftButton) return false;
       if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return true;
@@ -192,9 +198,8 @@ bool TEditForm::HandleHandle(QEvent* event) {
   }
 }
 
-bool TEditForm::HandleResizeGrip(QEvent* event) {
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+bool TEditForm::HandleResizeGrip(QMouseEvent* mouse) {
+  switch (mouse->type()) {
     case QEvent::MouseButtonPress:
       if (mouse->button() != Qt::LeftButton) return false;
       if (windowHandle() != nullptr && windowHandle()->startSystemResize(Qt::RightEdge))

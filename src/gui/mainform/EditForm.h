@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPoint>
 
 class QLabel;
@@ -35,8 +36,9 @@ class TEditForm : public QDialog {
  private:
   void TranslateTexts();
   void E_ToChange();
-  bool HandleHandle(QEvent* event);
-  bool HandleResizeGrip(QEvent* event);
+  // Mouse events only: the watched widget may see any event.
+  bool HandleHandle(QMouseEvent* mouse);
+  bool HandleResizeGrip(QMouseEvent* mouse);
 
   QLabel* renameLabel_ = nullptr;
   QLabel* toLabel_ = nullptr;
