@@ -4,6 +4,7 @@ patient waiting on a loaded virtual display."""
 
 import os
 import pathlib
+import subprocess
 import time
 
 HIVE_HEADER = "Windows Registry Editor Version 5.00"
@@ -63,3 +64,13 @@ def wait_for(what, predicate, timeout=90.0):
             return result
         time.sleep(0.1)
     raise SystemExit("timed out waiting for " + what)
+
+
+def stop(program: subprocess.Popen, bus: subprocess.Popen) -> None:
+    """Ends the program, killing it if it will not go, and its accessibility bus."""
+    program.terminate()
+    try:
+        program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+    bus.terminate()

@@ -144,12 +144,7 @@ def main() -> int:
                 raise SystemExit("Esc on an open drop-down closed the window")
             print("keyboard: all checks passed")
         finally:
-            program.terminate()
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-            bus.terminate()
+            support.stop(program, bus)
     return 0
 
 

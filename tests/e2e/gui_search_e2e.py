@@ -169,12 +169,7 @@ def main() -> int:
                 subprocess.run(["import", "-window", window, args.screenshot], check=True)
                 print("screenshot:", args.screenshot)
         finally:
-            program.terminate()
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-            bus.terminate()
+            support.stop(program, bus)
     return 0
 
 
