@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QWindow>
 
 #include "core/actions/RenameEntry.h"
 #include "core/text/Translate.h"
+#include "gui/widgets/GripDots.h"
 
 namespace trawlix {
 namespace {
@@ -22,20 +22,6 @@ namespace {
 constexpr int kMinimumWidth = 380;
 constexpr int kHeight = 180;
 constexpr int kStartWidth = 560;
-
-// A grip of dots to drag the borderless window by.
-QPixmap GripPixmap(int columns, int rows) {
-  QPixmap pixmap(4 * columns + 4, 4 * rows + 4);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x50, 0x5a, 0x66));
-  for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < columns; ++column)
-      painter.drawEllipse(QPointF(4 + column * 4, 4 + row * 4), 1.2, 1.2);
-  return pixmap;
-}
 
 }  // namespace
 
@@ -83,13 +69,13 @@ TEditForm::TEditForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
 
   hand_ = new QLabel(panel);
   hand_->setObjectName(QStringLiteral("I_Hand"));
-  hand_->setPixmap(GripPixmap(3, 3));
+  hand_->setPixmap(GripDotsPixmap(3, 3));
   hand_->setCursor(Qt::SizeAllCursor);
   hand_->installEventFilter(this);
   for (int i = 0; i < 2; ++i) {
     resize_[i] = new QLabel(panel);
     resize_[i]->setObjectName(i == 0 ? QStringLiteral("I_Resize") : QStringLiteral("I_Resize2"));
-    resize_[i]->setPixmap(GripPixmap(1, 3));
+    resize_[i]->setPixmap(GripDotsPixmap(1, 3));
     resize_[i]->setCursor(Qt::SizeHorCursor);
     resize_[i]->installEventFilter(this);
   }

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QWindow>
 
+#include "gui/widgets/GripDots.h"
+
 namespace trawlix {
 
 namespace {
@@ -61,24 +63,6 @@ QPixmap HourglassPixmap() {
   bottom.closeSubpath();
   painter.drawPath(bottom);
   painter.drawRect(QRectF(23.4, 24, 1.2, 8));
-  return pixmap;
-}
-
-// A small grip of dots: the place to drag the borderless box by.
-QPixmap HandPixmap() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      painter.setBrush(QColor(255, 255, 255, 200));
-      painter.drawEllipse(QPointF(4.5 + column * 4, 4.5 + row * 4), 1.3, 1.3);
-      painter.setBrush(QColor(0x50, 0x5a, 0x66));
-      painter.drawEllipse(QPointF(4 + column * 4, 4 + row * 4), 1.2, 1.2);
-    }
-  }
   return pixmap;
 }
 
@@ -144,7 +128,7 @@ TDialogForm::TDialogForm(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHin
 
   hand_ = new QLabel(panel);
   hand_->setObjectName(QStringLiteral("I_Hand"));
-  hand_->setPixmap(HandPixmap());
+  hand_->setPixmap(GripDotsPixmap(3, 3, /*embossed=*/true));
   hand_->setGeometry(kPanelSize.width() - 20, 4, 16, 16);
   hand_->setCursor(Qt::SizeAllCursor);
   hand_->installEventFilter(this);
