@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <atomic>
 
 #include "core/desktop/StartCommand.h"
 #include "platform/InstanceRecord.h"
@@ -33,8 +34,12 @@ SingleInstance::SingleInstance(const QString& programPath, const QString& runtim
   const QString name = QString::fromStdString(
       platform::InstanceRecordName((canonical.isEmpty() ? programPath : canonical).toStdString()));
   recordPath_ = folder + QLatin1Char('/') + name + QStringLiteral(".instances");
+  // Unique per object as well as per process, so no check ever removes
+  // another's socket.
+  static std::atomic<int> objects{0};
   endpoint_ = folder + QLatin1Char('/') + name + QLatin1Char('-') +
-              QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".socket");
+              QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+              QString::number(objects++) + QStringLiteral(".socket");
   record_ = std::make_unique<platform::InstanceRecord>(recordPath_.toStdString());
 }
 
