@@ -35,6 +35,8 @@ def write_hive(config_home: pathlib.Path, location: pathlib.Path, **extra) -> No
         "Filename": '"*.txt"',
         "Advanced": support.dword(1),
         "cbCheckUpd": support.dword(0),
+        # Closed with the window manager: the close must end the program.
+        "CloseToTray": support.dword(0),
     }
     values.update({name: support.dword(value) for name, value in extra.items()})
     recent = {"F%d" % i: support.quoted(entry) for i, entry in enumerate(RECENT_NAMES)}

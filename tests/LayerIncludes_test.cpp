@@ -31,14 +31,17 @@ const std::vector<Layer>& AllowedEdges() {
       {"core/config", {"core/text", "platform"}},
       {"core/search", {"core/config", "core/text", "engine", "platform"}},
       {"core/actions", {"core/search", "core/config", "core/text", "engine", "platform"}},
+      {"core/desktop", {"core/config", "core/text", "platform"}},
       {"gui/widgets", {"core/config", "core/text", "platform"}},
+      {"gui/desktop", {"core/desktop", "core/config", "core/text", "platform"}},
       {"gui/search",
        {"gui/widgets", "core/search", "core/config", "core/text", "engine", "platform"}},
       {"gui/mainform",
-       {"gui/search", "gui/widgets", "core/actions", "core/search", "core/config", "core/text",
+       {"gui/desktop", "gui/search", "gui/widgets", "core/desktop", "core/actions", "core/search",
+        "core/config", "core/text",
         "engine", "platform"}},
       {"cli", {"core/actions", "core/search", "core/config", "core/text", "engine", "platform"}},
-      {"app", {"gui/mainform", "core/text", "core/config"}},
+      {"app", {"gui/mainform", "gui/desktop", "core/desktop", "core/text", "core/config"}},
   };
   return table;
 }

@@ -1,15 +1,60 @@
-// The desktop program: the application object and the main window.
+// The desktop program: the crash reporter, the single-instance check (a later
+// start hands its command line to the running window and ends), then the
+// application object's names and the main window; the window's close ends
+// the program.
 #include <QApplication>
+#include <QSystemTrayIcon>
 
+#include "core/config/AppFolders.h"
+#include "core/config/AppSettings.h"
+#include "core/config/SettingsStore.h"
+#include "gui/desktop/CrashReport.h"
+#include "gui/desktop/SingleInstance.h"
 #include "gui/mainform/MainForm.h"
+
+namespace {
+
+// The largest number of windows with "Allow multiple instances" ticked.
+constexpr int kMostInstances = 16;
+
+// The "Polygamy" option of the store the program will use.
+bool MultipleInstancesAllowed(const trawlix::TAppFolders& folders) {
+  const bool portable = trawlix::PortableMode(folders);
+  trawlix::TAppSettings settings;
+  trawlix::LoadSettings(settings, trawlix::SettingsStoreFor(folders, portable));
+  return settings.Polygamy;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  const trawlix::TAppFolders folders = trawlix::ResolveAppFolders(
+      trawlix::WithTrailingSlash(QCoreApplication::applicationDirPath()));
+  trawlix::SetUpCrashReporter(folders.Config);
+
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  trawlix::SingleInstance instance(QCoreApplication::applicationFilePath());
+  if (instance.CheckPrevious(MultipleInstancesAllowed(folders) ? kMostInstances : 1, arguments))
+    return 0;
+
   QApplication::setApplicationName(QStringLiteral("Trawlix"));
   QApplication::setOrganizationName(QStringLiteral("Velmora"));
   QApplication::setApplicationDisplayName(QStringLiteral("Trawlix"));
+  // The window may live in the tray with no window open; it ends the program
+  // when it closes for good.
+  QApplication::setQuitOnLastWindowClosed(false);
+  trawlix::OfferPendingCrashReport(folders.Config);
 
-  trawlix::TMainForm window;
-  window.show();
+  trawlix::MainFormEnvironment environment;
+  environment.Folders = folders;
+  environment.Arguments = arguments;
+  trawlix::TMainForm window(environment);
+  QObject::connect(&instance, &trawlix::SingleInstance::Activated, &window,
+                   &trawlix::TMainForm::ReceiveActivation);
+  QObject::connect(&window, &trawlix::TMainForm::Closed, &application, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+  window.ShowAtStart();
   return QApplication::exec();
 }

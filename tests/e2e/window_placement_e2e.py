@@ -40,6 +40,8 @@ def write_hive(config_home: pathlib.Path, geometry) -> None:
         "Width": support.dword(width),
         "Height": support.dword(height),
         "cbCheckUpd": support.dword(0),
+        # Closed with the window manager: the close must end the program.
+        "CloseToTray": support.dword(0),
     })
 
 

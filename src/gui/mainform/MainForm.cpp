@@ -67,7 +67,14 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   restartApplication_ = environment.RestartApplication;
   if (!restartApplication_) {
     restartApplication_ = [] {
-      QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+      // The successor must not hand over to this instance, which is ending.
+      QProcess successor;
+      successor.setProgram(QCoreApplication::applicationFilePath());
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("TRAWLIX_RESTART_OF"),
+                         QString::number(QCoreApplication::applicationPid()));
+      successor.setProcessEnvironment(environment);
+      successor.startDetached();
       QCoreApplication::quit();
     };
   }
@@ -121,6 +128,9 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   BuildSearchLocks();
   SetupSearchBoxStores();
   InitialiseSettings();
+  // Desktop life: hot keys, autostart entry, command line, tray.
+  openHelpFile_ = environment.OpenHelpFile;
+  StartDesktopLife(environment.Arguments);
   timer1_->start();
   qApp->installEventFilter(this);
 }

@@ -36,6 +36,7 @@ class QButtonGroup;
 class QLabel;
 class QMenu;
 class QStackedWidget;
+class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 
@@ -46,6 +47,7 @@ class AdvancedPageWidget;
 class BusyAnimationWidget;
 class ExcludeTreeWidget;
 class ExtrasPageWidget;
+class GlobalHotKeys;
 class FoundFilesModel;
 class FoundFilesView;
 class PredefinedLocationsWidget;
@@ -71,6 +73,10 @@ struct MainFormEnvironment {
   // Runs when the user accepts a restart to apply Setup changes; unset
   // starts the program again and quits this one.
   std::function<void()> RestartApplication;
+  // Desktop life: the program's command-line arguments (without the program),
+  // and how the user guide is opened (unset: the desktop's browser).
+  QStringList Arguments;
+  std::function<void(const QString& path)> OpenHelpFile;
 };
 
 class TMainForm : public QWidget {
@@ -139,7 +145,25 @@ class TMainForm : public QWidget {
   // A click on a "Recent Rules" entry of the application menu.
   void RecentRulesClick(const QString& path);
 
+ public:
+  // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp):
+  // the first showing (or the tray, for a minimised start with the session),
+  // the tray, a hand-over from a later start, the user guide.
+  void ShowAtStart();
+  void HideToTray();
+  void ShowMainWindow();
+  void ReceiveActivation(const QString& text);
+  void HelpCommand();
+  bool StartsHidden() const { return startHidden_; }
+  QSystemTrayIcon* TrayIcon() const { return tray_; }
+  QMenu* TrayMenu() const { return trayMenu_; }
+  // The hot keys by row: 0 the Search key, 1 Win+F, 2 the user's own.
+  enum HotKeyRow { HotKeySearch, HotKeyWinF, HotKeyCustom };
+  bool IsHotKeyRegistered(HotKeyRow row) const;
+
  signals:
+  // Desktop life: the window closed for good; the program ends.
+  void Closed();
   // The engine's begin event has locked the window and the search runs.
   void SearchStarted();
   // After the finish handler has unlocked the window.
@@ -205,6 +229,24 @@ class TMainForm : public QWidget {
   // The lock disables the focused box, which pushes the focus on; after the
   // search it goes back there, or to the list when the box is out of sight.
   void RestoreFocusAfterSearch();
+
+  // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp).
+  void StartDesktopLife(const QStringList& arguments);
+  void BuildTray();
+  void TrayExitClick();
+  // True when a close only hides the window (the "Close to Tray Bar" option).
+  bool ClosesToTray() const;
+  void RegisterHotKeys();
+  void UnregisterHotKeys();
+  void ReregisterCustomHotKey();
+  void UpdateHotKeyControls();
+  void CB_HotkeyClick();
+  void HotKeyModifierClick(int bit, bool on);
+  void E_ShortcutKeyDown(int qtKey);
+  void HotKeyPressed(int row);
+  void ConnectDesktopLife();
+  void CB_ShellClick();
+  void SyncShellIntegration(bool on);
 
   // Rules files (MainFormRules.cpp).
   void BuildRulesMenu(QMenu* menu, QAction* recentBefore);
@@ -364,6 +406,13 @@ class TMainForm : public QWidget {
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
   QPointer<TEditForm> editForm_;  // made at the first rename, then reused
+
+  // Desktop life.
+  GlobalHotKeys* hotKeys_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+  QMenu* trayMenu_ = nullptr;
+  bool startHidden_ = false;
+  std::function<void(const QString& path)> openHelpFile_;
 };
 
 }  // namespace trawlix

@@ -1,14 +1,17 @@
 // The main window's keys. The window sees every key before the focused
 // control does: Enter (and F5 over a list) searches, Esc stops a search or
-// closes the window, Ctrl+A in the list selects every row, and F10 or a lone
-// Alt moves the focus into the ribbon and back.
+// closes the window (or hides it to the tray), Ctrl+A in the list selects
+// every row, F1 opens the user guide, F2 renames, and F10 or a lone Alt moves
+// the focus into the ribbon and back.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/search/ExcludeTreeWidget.h"
@@ -59,6 +62,12 @@ void TMainForm::RestoreFocusAfterSearch() {
 
 bool TMainForm::HandleKey(QKeyEvent* event) {
   const int key = event->key();
+  // The hot-key editor takes every key as the combination's key.
+  if (extrasPage_->ShortcutEdit()->hasFocus()) return false;
+  if (key == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    HelpCommand();
+    return true;
+  }
   if (key == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
     ToggleRibbonKeyboard();
     return true;
@@ -82,7 +91,11 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter ||
                      (key == Qt::Key_F5 && model_->rowCount() > 0);
   if (enter) {
-    if (view_->hasFocus()) return false;  // the list opens its files itself
+    if (view_->hasFocus()) {
+      // Enter (or F5) in the list opens the selected files.
+      if (commands_.Open->isEnabled()) commands_.Open->trigger();
+      return true;
+    }
     if (excludeTree_->Tree()->hasFocus()) return false;
     if (predefined_->isVisible()) return false;
     if (commands_.Find->isEnabled()) {
@@ -95,19 +108,21 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
     if (predefined_->isVisible()) return false;
     if (setupPage_->CloseToTrayBox()->isChecked()) {
       SaveSettings();
-      // Without a tray the window is minimised, so it is never out of reach.
-      showMinimized();
+      HideToTray();
       return true;
     }
     closeToQuit_ = true;
     close();
     return true;
   }
-  // F2 renames and Delete deletes the selected rows, from the list only.
-  if (view_->hasFocus() && event->modifiers() == Qt::NoModifier &&
-      (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
-    QAction* command = key == Qt::Key_F2 ? commands_.Rename : commands_.Delete;
-    if (command->isEnabled()) command->trigger();
+  // Delete deletes the selected rows, from the list only; F2 renames the one
+  // selected row wherever the focus is.
+  if (view_->hasFocus() && event->modifiers() == Qt::NoModifier && key == Qt::Key_Delete) {
+    if (commands_.Delete->isEnabled()) commands_.Delete->trigger();
+    return true;
+  }
+  if (key == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && SelectedRows().size() == 1) {
+    if (commands_.Rename->isEnabled()) commands_.Rename->trigger();
     return true;
   }
   if (event->matches(QKeySequence::SelectAll)) {

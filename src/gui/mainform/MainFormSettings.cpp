@@ -176,6 +176,8 @@ void TMainForm::SaveSettings() {
   SettingsSaveInputs inputs;
   inputs.WindowIsNormal = !isMaximized() && !isMinimized();
   inputs.ListHasFifthColumn = extensionColumn_;
+  // Desktop life: each save in registry mode re-applies the file-manager entries.
+  inputs.SyncShellIntegration = [this](bool on) { SyncShellIntegration(on); };
   // A failed save is shown once (not at every change while it lasts); the
   // stored file keeps its old values and the next save tries again.
   static QString shownFailure;
@@ -283,8 +285,17 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   closing_ = true;
   if (session_->Engine().IsSearching()) session_->Engine().StopSearch();
   SaveSettings();
+  // Desktop life: closing to the tray keeps the program and its hot keys.
+  if (ClosesToTray()) {
+    closing_ = false;
+    event->ignore();
+    HideToTray();
+    return;
+  }
+  UnregisterHotKeys();
   SaveSearchBoxLists();
   event->accept();
+  emit Closed();
 }
 
 }  // namespace trawlix

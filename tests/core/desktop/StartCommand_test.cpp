@@ -1,0 +1,59 @@
+// The command line: what a start's argument does to the location, the
+// hand-over text between two starts, and the "auto" start.
+#include "core/desktop/StartCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace trawlix {
+namespace {
+
+TEST(StartCommand, AnArgumentBecomesTheLocation) {
+  QTemporaryDir temp;
+  const QString folder = temp.path() + QStringLiteral("/Mixed Case");
+  QDir().mkpath(folder);
+  QFile file(folder + QStringLiteral("/Notes.TXT"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    QString locationText;
+    bool autoStart;
+    std::optional<QString> location;
+  } cases[] = {
+      {"a file gives its folder with a slash", {file.fileName()}, "/", false, folder + "/"},
+      {"a folder gives itself, letter case kept", {folder}, "/", false, folder},
+      {"a missing path changes nothing", {folder + "/nothing"}, "/", false, std::nullopt},
+      {"auto in any case", {"AuTo"}, "/", true, std::nullopt},
+      {"no argument reads the location box", {}, folder, false, folder},
+      {"only the first argument counts", {folder, "/"}, "/", false, folder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StartCommand command = ReadStartCommand(c.arguments, c.locationText);
+    EXPECT_EQ(command.AutoStart, c.autoStart);
+    EXPECT_EQ(command.Location, c.location);
+  }
+}
+
+TEST(StartCommand, HandOverTextRoundTripsItsArguments) {
+  const QStringList arguments = {QStringLiteral("/tmp/a b"), QStringLiteral("ünï"),
+                                 QStringLiteral("")};
+  const QString text = ActivationText(QStringLiteral("/opt/trawlix/trawlix"), arguments);
+  EXPECT_EQ(text, QStringLiteral("/opt/trawlix/trawlix\r/tmp/a b\rünï\r"));
+  EXPECT_EQ(ActivationArguments(text), arguments);
+  EXPECT_TRUE(ActivationArguments(QStringLiteral("/opt/trawlix/trawlix")).isEmpty());
+}
+
+TEST(StartCommand, ALocationOfAutoBecomesTheRoot) {
+  EXPECT_EQ(LocationAfterStart(QStringLiteral("auto")), QStringLiteral("/"));
+  EXPECT_EQ(LocationAfterStart(QStringLiteral("Auto")), QStringLiteral("Auto"));
+  EXPECT_EQ(LocationAfterStart(QStringLiteral("/home")), QStringLiteral("/home"));
+}
+
+}  // namespace
+}  // namespace trawlix
