@@ -70,8 +70,6 @@ inline constexpr const char* kNotBuiltYet[] = {
     "B_Forum", "B_Feedback", "B_Help", "TB_Plugins",
     // Extras tab: no global hot key is registered yet.
     "CB_HotKey",
-    // Commands on found files (Select All works).
-    "B_Execute", "B_Explore", "B_Save", "B_Properties",
     // Application menu.
     "M_CopyList", "M_ExportList", "M_Print", "M_Manual", "M_About",
     // Status bar: the language button.
