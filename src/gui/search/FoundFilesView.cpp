@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "core/search/ColumnLayout.h"
 #include "gui/search/FoundFilesModel.h"
@@ -119,11 +120,14 @@ void FoundFilesView::startDrag(Qt::DropActions) {
   if (data == nullptr) return;
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
-  RightButtonCancelsDrag filter;
-  qApp->installEventFilter(&filter);
+  // The drag's own filter eats mouse presses and is installed when the drag
+  // starts; ours must come later to be asked first, so it is installed from
+  // inside the drag's event loop.
+  auto* filter = new RightButtonCancelsDrag;
+  QTimer::singleShot(0, filter, [filter] { qApp->installEventFilter(filter); });
   // Whatever keys the user holds, the files are copied, never moved.
   drag->exec(Qt::CopyAction, Qt::CopyAction);
-  qApp->removeEventFilter(&filter);
+  delete filter;
 }
 
 void FoundFilesView::SetGridLines(bool on) {
