@@ -179,7 +179,6 @@ std::optional<std::vector<std::vector<std::string>>> ExecCommandLines(
       }
       std::string expanded;
       QString literal;
-      bool dropped = false;
       bool anyLiteral = false;
       for (qsizetype i = 0; i < argument.size(); ++i) {
         if (argument[i] != QLatin1Char('%') || i + 1 == argument.size()) {
@@ -204,10 +203,9 @@ std::optional<std::vector<std::vector<std::string>>> ExecCommandLines(
         else
           continue;
       }
-      // An argument that was field codes only and expanded to nothing goes.
-      if (expanded.empty() && !anyLiteral) dropped = true;
       expanded += RawBytesOfText(literal);
-      if (!dropped) line.push_back(expanded);
+      // An argument that was field codes only and expanded to nothing goes.
+      if (!expanded.empty() || anyLiteral) line.push_back(expanded);
     }
     if (line.empty() || line.front().empty()) return std::nullopt;
     lines.push_back(std::move(line));

@@ -136,7 +136,10 @@ ItemProperties ComputeItemProperties(const std::vector<std::string>& paths) {
       first = false;
     } else {
       // What the items do not share is left blank rather than shown for one.
-      if (figures.MimeType != type.name()) figures.MimeType.clear(), figures.TypeName.clear();
+      if (figures.MimeType != type.name()) {
+        figures.MimeType.clear();
+        figures.TypeName.clear();
+      }
       if (figures.Location != location) figures.Location.clear();
       if (figures.Permissions != permissions) figures.Permissions.clear();
       if (figures.Owner != owner) figures.Owner.clear();

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <algorithm>
 #include <set>
 
 #include "core/actions/DeleteFolderTree.h"
