@@ -96,7 +96,7 @@ DesktopApplications::DesktopApplications(const XdgFolders& folders, const QStrin
         applications + QStringLiteral("/mimeinfo.cache"))[QStringLiteral("MIME Cache")]);
   }
 
-  // mimeapps.list files in the order the specification ranks them.
+  // mimeapps.list files, the most important first: per desktop, then plain.
   QStringList lists;
   auto addFolder = [&](const QString& folder) {
     for (const QString& desktop : folders.Desktops)
