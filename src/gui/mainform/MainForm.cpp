@@ -267,6 +267,8 @@ void TMainForm::ConnectHandlers() {
   connect(commands_.SelectAll, &QAction::triggered, view_, &QAbstractItemView::selectAll);
   connect(commands_.Rename, &QAction::triggered, this, [this] { RenameSelected(); });
   connect(commands_.Delete, &QAction::triggered, this, [this] { DeleteSelected(); });
+  // Open, Explore, Copy, Properties, the context menu and drag-out.
+  ConnectFileActions();
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { LV_FoundFilesSelectItem(); });
   // A reset (a new search) drops the selection without a selection signal.

@@ -35,6 +35,7 @@ class QAction;
 class QButtonGroup;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
@@ -220,6 +221,18 @@ class TMainForm : public QWidget {
   void DeleteSelected();
   bool ConfirmPermanentDelete(const std::string& path);
   bool MoveToTrashSetting() const;
+  // Open, Explore, Copy and Properties (MainFormOpenCopy.cpp); the context
+  // menu and drag-out (MainFormContextMenu.cpp).
+  void ConnectFileActions();
+  void OpenFirstSelected();
+  void OpenSelected();
+  void ExploreSelected();
+  void CopySelected();
+  void ShowProperties();
+  void ShowItemsProperties(const std::vector<std::string>& paths);
+  void ShowItemMenu(const QPoint& globalPosition);
+  void TrashRows(const std::vector<std::size_t>& rows);
+  QMimeData* SelectionDragData() const;
 
   // Keys (MainFormKeys.cpp): presses, releases and shortcut overrides seen
   // by the application-wide filter; true when the window used the key.

@@ -68,8 +68,6 @@ inline constexpr const char* kNotBuiltYet[] = {
     // Ribbon: Setup and About tabs, the "?" button and the Plugins tab.
     "B_Lang", "B_NewFeaturesWizard", "B_About", "B_Home", "B_Products", "B_Download",
     "B_Forum", "B_Feedback", "TB_Plugins",
-    // Commands on found files (Select All works).
-    "B_Execute", "B_Explore", "B_Save", "B_Properties",
     // Application menu.
     "M_CopyList", "M_ExportList", "M_Print", "M_About",
     // Status bar: the language button.

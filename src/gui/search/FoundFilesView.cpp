@@ -3,14 +3,35 @@
 // of the list's order, grid lines.
 #include "gui/search/FoundFilesView.h"
 
+#include <QApplication>
+#include <QDrag>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include "core/search/ColumnLayout.h"
 #include "gui/search/FoundFilesModel.h"
 
 namespace trawlix {
+namespace {
+
+// The right button pressed during a drag cancels it, as Esc does.
+class RightButtonCancelsDrag : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+      QDrag::cancel();
+      return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 FoundFilesView::FoundFilesView(QWidget* parent) : QTableView(parent) {
   setObjectName(QStringLiteral("LV_FoundFiles"));
@@ -30,6 +51,9 @@ FoundFilesView::FoundFilesView(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSortingEnabled(false);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setDefaultDropAction(Qt::CopyAction);
   // The style draws no focus on an empty list, so a Tab stop on it was
   // invisible: the frame takes the highlight colour while the list has focus.
   setStyleSheet(
@@ -78,6 +102,32 @@ void FoundFilesView::ShowSortIndicator() {
 void FoundFilesView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   emit Resized();
+}
+
+void FoundFilesView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    emit EnterPressed();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void FoundFilesView::startDrag(Qt::DropActions) {
+  QMimeData* data = DragData ? DragData() : nullptr;
+  if (data == nullptr) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  // The drag's own filter eats mouse presses and is installed when the drag
+  // starts; ours must come later to be asked first, so it is installed from
+  // inside the drag's event loop.
+  auto* filter = new RightButtonCancelsDrag;
+  QTimer::singleShot(0, filter, [filter] { qApp->installEventFilter(filter); });
+  // Whatever keys the user holds, the files are copied, never moved.
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
+  delete filter;
 }
 
 void FoundFilesView::SetGridLines(bool on) {

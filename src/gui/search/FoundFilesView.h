@@ -5,7 +5,10 @@
 
 #include <QString>
 #include <QTableView>
+#include <functional>
 #include <vector>
+
+class QMimeData;
 
 namespace trawlix {
 
@@ -30,7 +33,13 @@ class FoundFilesView : public QTableView {
   // list's font.
   void AutoSizeColumns(bool extensionColumnShown, const QString& dateTimeText);
 
+  // Drag-out: the data for the selected rows, or none to start no drag. The
+  // drag only ever copies; Esc or the right button cancels it.
+  std::function<QMimeData*()> DragData;
+
  signals:
+  // Enter or Return in the list (a double-click is doubleClicked).
+  void EnterPressed();
   void ColumnClicked(int column);
   // The list's own size changed: the moment to fit its columns, since the
   // window's resize comes before its layout has given the list its width.
@@ -38,6 +47,8 @@ class FoundFilesView : public QTableView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
 
  private:
   void ShowSortIndicator();

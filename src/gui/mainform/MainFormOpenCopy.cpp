@@ -1,0 +1,174 @@
+// Open, Explore, Copy and Properties on found files, and the wiring of every
+// command on found files to the list (double-click, Enter, right-click,
+// drag). Opening goes to the desktop's default application; Explore asks the
+// file manager to show the item and falls back to opening its folder.
+#include <QAction>
+
+#include "core/actions/CopyRowsToFolder.h"
+#include "core/actions/CopySaveDialog.h"
+#include "core/actions/DeleteFolderTree.h"
+#include "core/actions/FileCopy.h"
+#include "core/actions/ItemProperties.h"
+#include "core/actions/PropertiesSelection.h"
+#include "core/text/RawBytes.h"
+#include "core/text/Translate.h"
+#include "gui/mainform/DesktopOpen.h"
+#include "gui/mainform/MainForm.h"
+#include "gui/mainform/PropertiesForm.h"
+#include "gui/search/FolderBrowserDialog.h"
+#include "gui/search/FoundFilesModel.h"
+#include "gui/search/FoundFilesView.h"
+#include "gui/widgets/FileNameDialog.h"
+#include "gui/widgets/TaskMessageDialog.h"
+
+namespace trawlix {
+namespace {
+
+void ShowCopyFailure(QWidget* owner, const QString& what, CopyOutcome outcome) {
+  if (outcome == CopyOutcome::Copied) return;
+  const QString reason = outcome == CopyOutcome::Refused
+                             ? Translate(QStringLiteral("A folder cannot be copied into itself."))
+                         : outcome == CopyOutcome::Partial
+                             ? Translate(QStringLiteral("Some items could not be copied."))
+                             : Translate(QStringLiteral("The item could not be copied."));
+  ErrorMessage(owner, Translate(QStringLiteral("Copy")),
+               what + QStringLiteral("\r\r") + reason + BodyEnding(), kFirstButtonId,
+               Translate(QStringLiteral("OK")));
+}
+
+OverwriteAnswer AskOverwriteQuestion(QWidget* owner, const OverwriteQuestion& question) {
+  const QString text = question.IsFolder
+                           ? Translate(QStringLiteral("Folder Already Exists... Overwrite?"))
+                           : Translate(QStringLiteral("File Already Exists... Overwrite?"));
+  const OverwritePromptResult answer = OverwritePrompt(
+      owner, Translate(QStringLiteral("Please confirm:")),
+      TextFromRawBytes(question.Name) + QStringLiteral("\r\r") + text + BodyEnding());
+  if (answer.Yes) return OverwriteAnswer::Yes;
+  if (answer.No) return OverwriteAnswer::No;
+  if (answer.YesToAll) return OverwriteAnswer::YesToAll;
+  if (answer.NoToAll) return OverwriteAnswer::NoToAll;
+  if (answer.Cancel) return OverwriteAnswer::Cancel;
+  return OverwriteAnswer::Closed;
+}
+
+}  // namespace
+
+void TMainForm::ConnectFileActions() {
+  connect(commands_.Open, &QAction::triggered, this, [this] { OpenSelected(); });
+  connect(commands_.Explore, &QAction::triggered, this, [this] { ExploreSelected(); });
+  connect(commands_.Copy, &QAction::triggered, this, [this] { CopySelected(); });
+  connect(commands_.Properties, &QAction::triggered, this, [this] { ShowProperties(); });
+  connect(view_, &QAbstractItemView::doubleClicked, this, [this] { OpenFirstSelected(); });
+  connect(view_, &FoundFilesView::EnterPressed, this, [this] {
+    if (commands_.Open->isEnabled()) OpenSelected();
+  });
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+    ShowItemMenu(view_->viewport()->mapToGlobal(position));
+  });
+  view_->DragData = [this] { return SelectionDragData(); };
+}
+
+void TMainForm::OpenFirstSelected() {
+  const std::vector<std::size_t> selected = SelectedRows();
+  if (selected.empty() || searchRunning_) return;
+  OpenWithDesktop(this, RowRawFullPath(model_->List().Row(selected.front())));
+}
+
+void TMainForm::OpenSelected() {
+  for (const std::size_t index : SelectedRows())
+    OpenWithDesktop(this, RowRawFullPath(model_->List().Row(index)));
+}
+
+void TMainForm::ExploreSelected() {
+  // One window per row, also for rows that share a folder.
+  for (const std::size_t index : SelectedRows()) {
+    const FoundFileRow& row = model_->List().Row(index);
+    ShowInFileManager(this, RowRawFullPath(row), row.Folder->Raw);
+  }
+}
+
+void TMainForm::CopySelected() {
+  const std::vector<std::size_t> selected = SelectedRows();
+  if (selected.empty()) return;
+  const FoundFileRow& first = model_->List().Row(selected.front());
+  const std::string source = RowRawFullPath(first);
+  DialogBusyScope busy;
+
+  if (!IsFolderRow(first) && selected.size() == 1) {
+    const CopySaveDialogSetup setup =
+        MakeCopySaveDialogSetup(RowFileName(first), Translate(QStringLiteral("Original Extension")),
+                                Translate(QStringLiteral("All Files")));
+    FileNameRequest request;
+    request.Save = true;
+    request.Title = Translate(QStringLiteral("Copy file..."));
+    request.Folder = TextFromRawBytes(first.Folder->Raw);
+    request.FileName = TextFromRawBytes(source);
+    request.DefaultExtension = setup.DefaultExtension;
+    request.Filters = {Translate(QStringLiteral("Original Extension")) + QStringLiteral(" (*.") +
+                           setup.DefaultExtension + QLatin1Char(')'),
+                       Translate(QStringLiteral("All Files")) + QStringLiteral(" (*)")};
+    const std::optional<QString> chosen = AskFileName(this, request);
+    if (!chosen) return;
+    const std::string target = RawBytesOfText(*chosen);
+    if (ExistsAsFileOrFolder(target)) {
+      const QString name = chosen->mid(chosen->lastIndexOf(QLatin1Char('/')) + 1);
+      if (!WarningMessage(this, Translate(QStringLiteral("Please confirm:")),
+                          name + QStringLiteral("\r\r") +
+                              Translate(QStringLiteral("File Already Exists... Overwrite?")) +
+                              BodyEnding(),
+                          kFirstButtonId + 1, Translate(QStringLiteral("Yes")),
+                          Translate(QStringLiteral("No")))
+               .Accepted)
+        return;
+    }
+    ShowCopyFailure(this, *chosen, CopyFileReplacing(source, target));
+    return;
+  }
+
+  QString start =
+      IsFolderRow(first) ? TextFromRawBytes(source) : TextFromRawBytes(first.Folder->Raw);
+  if (!BrowseForFolder(this, Translate(QStringLiteral("Select destination:")), true, start)) return;
+  const std::string destination = RawBytesOfText(start);
+  if (selected.size() == 1) {
+    ShowCopyFailure(this, TextFromRawBytes(source), ShellCopy(source, destination));
+    return;
+  }
+  std::vector<CopyItem> items;
+  for (const std::size_t index : selected) {
+    const FoundFileRow& row = model_->List().Row(index);
+    items.push_back({RowRawFullPath(row), IsFolderRow(row)});
+  }
+  const CopyRowsResult result = CopyRowsToFolder(
+      items, destination,
+      [this](const OverwriteQuestion& question) { return AskOverwriteQuestion(this, question); });
+  if (result.Failed > 0)
+    ShowCopyFailure(this,
+                    Translate(QStringLiteral("Items not copied:")) + QLatin1Char(' ') +
+                        QString::number(result.Failed),
+                    CopyOutcome::Partial);
+}
+
+void TMainForm::ShowProperties() {
+  const std::vector<std::size_t> selected = SelectedRows();
+  if (selected.empty()) return;
+  std::vector<std::string> paths;
+  for (const std::size_t index : selected)
+    paths.push_back(RowRawFullPath(model_->List().Row(index)));
+  // Several rows: those that exist on the first one's volume.
+  ShowItemsProperties(selected.size() == 1 ? paths : ItemsOnFirstVolume(paths));
+}
+
+void TMainForm::ShowItemsProperties(const std::vector<std::string>& paths) {
+  const ItemProperties figures = ComputeItemProperties(paths);
+  if (figures.Items == 0) {
+    ErrorMessage(this, Translate(QStringLiteral("Properties")),
+                 Translate(QStringLiteral("The selected items no longer exist.")) + BodyEnding(),
+                 kFirstButtonId, Translate(QStringLiteral("OK")));
+    return;
+  }
+  TPropertiesForm form(figures, this);
+  form.exec();
+}
+
+}  // namespace trawlix
