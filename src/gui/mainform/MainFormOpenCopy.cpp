@@ -59,9 +59,6 @@ void TMainForm::ConnectFileActions() {
   connect(commands_.Copy, &QAction::triggered, this, [this] { CopySelected(); });
   connect(commands_.Properties, &QAction::triggered, this, [this] { ShowProperties(); });
   connect(view_, &QAbstractItemView::doubleClicked, this, [this] { OpenFirstSelected(); });
-  connect(view_, &FoundFilesView::EnterPressed, this, [this] {
-    if (commands_.Open->isEnabled()) OpenSelected();
-  });
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
     ShowItemMenu(view_->viewport()->mapToGlobal(position));

@@ -7,7 +7,6 @@
 #include <QDrag>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTimer>
@@ -102,17 +101,6 @@ void FoundFilesView::ShowSortIndicator() {
 void FoundFilesView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   emit Resized();
-}
-
-void FoundFilesView::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    emit EnterPressed();
-    event->accept();
-    return;
-  }
-  QTableView::keyPressEvent(event);
 }
 
 void FoundFilesView::startDrag(Qt::DropActions) {

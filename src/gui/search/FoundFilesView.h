@@ -38,8 +38,6 @@ class FoundFilesView : public QTableView {
   std::function<QMimeData*()> DragData;
 
  signals:
-  // Enter or Return in the list (a double-click is doubleClicked).
-  void EnterPressed();
   void ColumnClicked(int column);
   // The list's own size changed: the moment to fit its columns, since the
   // window's resize comes before its layout has given the list its width.
@@ -47,7 +45,6 @@ class FoundFilesView : public QTableView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
 
  private:
