@@ -21,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/actions/ExportGrid.h"
+#include "core/actions/ExportLayout.h"
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
 #include "core/config/RulesFile.h"
@@ -57,6 +59,7 @@ struct RibbonLayout;
 class RibbonWidget;
 class SearchPageWidget;
 class SetupPageWidget;
+class TClipBrdForm;
 class TDialogForm;
 class TEditForm;
 class TFindFile;
@@ -138,6 +141,11 @@ class TMainForm : public QWidget {
   void B_SaveRulesAsClick();
   // A click on a "Recent Rules" entry of the application menu.
   void RecentRulesClick(const QString& path);
+  // Copying and exporting the list (MainFormCopyExport.cpp).
+  void B_CopyListToClipboardClick();
+  void B_ExportTextClick();
+  void B_ExportExcelClick();
+  void B_ExportHTMLClick();
 
  signals:
   // The engine's begin event has locked the window and the search runs.
@@ -215,6 +223,16 @@ class TMainForm : public QWidget {
   // The application menu's enabling, each time it opens.
   void AppMenuPopup();
   void UpdateCaption();
+
+  // Copying and exporting the list (MainFormCopyExport.cpp).
+  void BuildExportMenu(QMenu* menu);
+  void ExportList(const QString& title, ExportKind kind);
+  // The list's captions of the Name, Location, Size and Last changes columns.
+  ExportCaptions ListCaptions() const;
+  // The layout dialog, made at its first use and kept with its choices.
+  TClipBrdForm& ClipBrdForm();
+  // The export grid from the list and the layout dialog's current choices.
+  void FillExportGrid();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -364,6 +382,9 @@ class TMainForm : public QWidget {
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
   QPointer<TEditForm> editForm_;  // made at the first rename, then reused
+  // Copying, exporting and printing the list.
+  QPointer<TClipBrdForm> clipBrdForm_;
+  ExportGrid exportGrid_;  // ASG_Export: filled anew before each use
 };
 
 }  // namespace trawlix

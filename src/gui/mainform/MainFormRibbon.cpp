@@ -303,6 +303,8 @@ void TMainForm::BuildRibbon() {
     commands_.*command.Field = button;
   }
   BuildRulesMenu(menu, recentBefore);
+  // Copying and exporting the list.
+  BuildExportMenu(menu);
 }
 
 void TMainForm::DisableUnbuiltCommands() {
