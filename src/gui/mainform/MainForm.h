@@ -23,6 +23,7 @@
 
 #include "core/actions/ExportGrid.h"
 #include "core/actions/ExportLayout.h"
+#include "core/actions/PrintSettings.h"
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
 #include "core/config/RulesFile.h"
@@ -37,6 +38,7 @@ class QAction;
 class QButtonGroup;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
@@ -121,6 +123,11 @@ class TMainForm : public QWidget {
   // Makes `path` the current rules file: caption, recent list, Options.ini.
   void SetCurrentRules(const QString& path);
 
+  // The printer every print command uses, kept for the whole run.
+  QPrinter& Printer();
+  const PrintSettings& CurrentPrintSettings() const { return printSettings_; }
+  const ExportGrid& ExportedGrid() const { return exportGrid_; }
+
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
   int TabIndex(Tab tab) const { return tabs_[tab]; }
@@ -146,6 +153,11 @@ class TMainForm : public QWidget {
   void B_ExportTextClick();
   void B_ExportExcelClick();
   void B_ExportHTMLClick();
+  // Printing the list (MainFormPrint.cpp).
+  void B_PrintSetupClick();
+  void B_PageSetupClick();
+  void B_PrintPreviewClick();
+  void B_PrintClick();
 
  signals:
   // The engine's begin event has locked the window and the search runs.
@@ -233,6 +245,18 @@ class TMainForm : public QWidget {
   TClipBrdForm& ClipBrdForm();
   // The export grid from the list and the layout dialog's current choices.
   void FillExportGrid();
+
+  // Printing the list (MainFormPrint.cpp).
+  void BuildPrintMenu(QMenu* menu);
+  // "Print Settings / Preview" and "Print" need rows and no search.
+  void UpdatePrintMenu(bool listPrintable);
+  QString PrintOptionsPath() const;
+  void LoadStoredPrintSettings();
+  // What both setup dialogs do first: the settings reloaded, the printer
+  // turned as they say.
+  void PrepareSystemPrintDialog();
+  // Prints the export grid; a failure aborts the job and says so.
+  void PrintExportGrid();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -385,6 +409,8 @@ class TMainForm : public QWidget {
   // Copying, exporting and printing the list.
   QPointer<TClipBrdForm> clipBrdForm_;
   ExportGrid exportGrid_;  // ASG_Export: filled anew before each use
+  PrintSettings printSettings_;
+  std::shared_ptr<QPrinter> printer_;  // made at the first print command
 };
 
 }  // namespace trawlix

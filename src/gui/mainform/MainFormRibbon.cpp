@@ -305,6 +305,8 @@ void TMainForm::BuildRibbon() {
   BuildRulesMenu(menu, recentBefore);
   // Copying and exporting the list.
   BuildExportMenu(menu);
+  // Printing the list.
+  BuildPrintMenu(menu);
 }
 
 void TMainForm::DisableUnbuiltCommands() {

@@ -73,7 +73,7 @@ inline constexpr const char* kNotBuiltYet[] = {
     // Commands on found files (Select All works).
     "B_Execute", "B_Explore", "B_Save", "B_Properties",
     // Application menu.
-    "M_Print", "M_Manual", "M_About",
+    "M_Manual", "M_About",
     // Status bar: the language button.
     "Img_Lang"};
 inline constexpr const char* kNotAvailableYet = "Not available yet";
