@@ -80,6 +80,13 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
   return edit;
 }
 
+// A caption whose mnemonic moves the focus to `field`.
+QLabel* BuddyLabel(const QString& caption, QWidget* field) {
+  auto* label = new QLabel(caption);
+  label->setBuddy(field);
+  return label;
+}
+
 QGroupBox* Group(QWidget* parent, const QString& title) {
   auto* group = new QGroupBox(Translate(title), parent);
   group->setAutoFillBackground(true);
@@ -244,10 +251,14 @@ QWidget* TPrintSettingsForm::BuildMarginsTab() {
     row->addWidget(unit);
     return row;
   };
-  marginsForm->addRow(Translate(QStringLiteral("&Top:")), withUnit(topMargin_));
-  marginsForm->addRow(Translate(QStringLiteral("&Left:")), withUnit(leftMargin_));
-  marginsForm->addRow(Translate(QStringLiteral("&Right:")), withUnit(rightMargin_));
-  marginsForm->addRow(Translate(QStringLiteral("&Bottom:")), withUnit(bottomMargin_));
+  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Top:")), topMargin_),
+                      withUnit(topMargin_));
+  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Left:")), leftMargin_),
+                      withUnit(leftMargin_));
+  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Right:")), rightMargin_),
+                      withUnit(rightMargin_));
+  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Bottom:")), bottomMargin_),
+                      withUnit(bottomMargin_));
   auto* units = new QHBoxLayout;
   units->addWidget(millimetres_);
   units->addWidget(inches_);
@@ -263,9 +274,12 @@ QWidget* TPrintSettingsForm::BuildMarginsTab() {
   columnSpacing_ = SizeField(spacingGroup, "ColumnSpacingSpinEdit", 100);
   titleMargin_ = SizeField(spacingGroup, "TitleMarginSpinEdit", 100);
   auto* spacingForm = new QFormLayout(spacingGroup);
-  spacingForm->addRow(Translate(QStringLiteral("Row &Spacing :")), withUnit(rowSpacing_));
-  spacingForm->addRow(Translate(QStringLiteral("C&olumn Spacing :")), withUnit(columnSpacing_));
-  spacingForm->addRow(Translate(QStringLiteral("Title &Margin :")), withUnit(titleMargin_));
+  spacingForm->addRow(BuddyLabel(Translate(QStringLiteral("Row &Spacing :")), rowSpacing_),
+                      withUnit(rowSpacing_));
+  spacingForm->addRow(BuddyLabel(Translate(QStringLiteral("C&olumn Spacing :")), columnSpacing_),
+                      withUnit(columnSpacing_));
+  spacingForm->addRow(BuddyLabel(Translate(QStringLiteral("Title &Margin :")), titleMargin_),
+                      withUnit(titleMargin_));
 
   auto* column = new QVBoxLayout(tab);
   column->addWidget(marginsGroup);

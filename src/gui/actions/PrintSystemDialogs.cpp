@@ -1,9 +1,13 @@
 // Qt's print and page-setup dialogs, or the test responder.
 #include "gui/actions/PrintSystemDialogs.h"
 
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+
+#include "core/text/Translate.h"
 
 namespace trawlix {
 namespace {
@@ -22,7 +26,14 @@ bool RunPrintSystemDialog(QWidget* owner, PrintSystemDialog which, QPrinter& pri
     return dialog.exec() == QDialog::Accepted;
   }
   QPrintDialog dialog(&printer, owner);
-  // Setting up chooses a printer; which pages to print is not asked here.
+  dialog.setWindowTitle(Translate(QStringLiteral("Printer Setup")));
+  // Setting up only chooses the printer: its confirm button must not read
+  // "Print", since nothing is printed yet.
+  for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(Translate(QStringLiteral("OK")));
+  }
+  // Which pages to print is not asked here.
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

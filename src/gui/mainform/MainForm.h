@@ -251,6 +251,7 @@ class TMainForm : public QWidget {
   // "Print Settings / Preview" and "Print" need rows and no search.
   void UpdatePrintMenu(bool listPrintable);
   QString PrintOptionsPath() const;
+  void SavePrintSettingsFile();
   void LoadStoredPrintSettings();
   // What both setup dialogs do first: the settings reloaded, the printer
   // turned as they say.

@@ -4,6 +4,7 @@
 // the settings and their file live in core/actions.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
@@ -68,6 +69,13 @@ QPrinter& TMainForm::Printer() {
   return *printer_;
 }
 
+void TMainForm::SavePrintSettingsFile() {
+  // The Config folder may not exist yet; the file is made at the first save.
+  QDir().mkpath(folders_.Config);
+  // The settings file is a convenience: a failed write only loses the choice.
+  SavePrintSettings(PrintOptionsPath(), printSettings_);
+}
+
 QString TMainForm::PrintOptionsPath() const {
   return folders_.Config + QLatin1String(kPrintOptionsFileName);
 }
@@ -94,8 +102,7 @@ void TMainForm::B_PrintSetupClick() {
   if (!RunPrintSystemDialog(this, PrintSystemDialog::PrinterSetup, printer)) return;
   printSettings_.Orientation =
       printer.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
-  // The settings file is a convenience: a failed write only loses the choice.
-  SavePrintSettings(PrintOptionsPath(), printSettings_);
+  SavePrintSettingsFile();
 }
 
 void TMainForm::B_PageSetupClick() {
@@ -117,7 +124,7 @@ void TMainForm::B_PageSetupClick() {
   printSettings_.RightSize = qRound(margins.right() * 10);
   printSettings_.HeaderSize = qRound(margins.top() * 10);
   printSettings_.FooterSize = qRound(margins.bottom() * 10);
-  SavePrintSettings(PrintOptionsPath(), printSettings_);
+  SavePrintSettingsFile();
 }
 
 void TMainForm::B_PrintPreviewClick() {
@@ -128,6 +135,7 @@ void TMainForm::B_PrintPreviewClick() {
   request.Caption = tr("Print Settings / Preview");
   request.Colore = windowColor_;
   request.IniFile = PrintOptionsPath();
+  QDir().mkpath(folders_.Config);
   request.UprightPaper = UprightPaperOf(Printer());
   request.Layout = [this] {
     // The layout dialog over the print window; the grid follows its choices.
@@ -157,6 +165,14 @@ void TMainForm::PrintExportGrid() {
   QString error;
   if (PrintGrid(printer, exportGrid_, printSettings_, &error)) return;
   if (printer.printerState() == QPrinter::Active) printer.abort();
+  // A printer whose job failed to start can stay "active" and then refuses
+  // every later choice; a fresh one keeps the chosen printer, file and paper.
+  auto fresh = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  fresh->setPrinterName(printer.printerName());
+  fresh->setOutputFormat(printer.outputFormat());
+  fresh->setOutputFileName(printer.outputFileName());
+  fresh->setPageLayout(printer.pageLayout());
+  printer_ = fresh;
   ErrorMessage(
       this, Translate(QStringLiteral("Please Note:")),
       Translate(QStringLiteral("A Printer problem occours. Check your printer configuration.")) +

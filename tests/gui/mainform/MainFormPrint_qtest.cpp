@@ -142,6 +142,11 @@ class MainFormPrintTest : public QObject {
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_.first().startsWith(
         QStringLiteral("A Printer problem occours. Check your printer configuration.")));
+    // The failed job does not keep the next print from working.
+    const QString path = PrintToPdf(QStringLiteral("after.pdf"));
+    window_->B_PrintClick();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(PdfText(path).contains(QStringLiteral("alpha.txt")));
   }
 
   void SetupDialogsStoreTheirChoices() {
