@@ -137,15 +137,20 @@ class MainFormPrintTest : public QObject {
   }
 
   void APrinterThatFailsIsReported() {
-    PrintToPdf(QStringLiteral("no-such-folder/list.pdf"));
+    // A printer the system does not know: the job cannot start.
+    window_->Printer().setOutputFormat(QPrinter::NativeFormat);
+    window_->Printer().setPrinterName(QStringLiteral("trawlix-test-no-such-printer"));
     window_->B_PrintClick();
     QCOMPARE(messages_.size(), 1);
+    PrintToPdf(QStringLiteral("no-such-folder/list.pdf"));
+    window_->B_PrintClick();
+    QCOMPARE(messages_.size(), 2);
     QVERIFY(messages_.first().startsWith(
         QStringLiteral("A Printer problem occours. Check your printer configuration.")));
     // The failed job does not keep the next print from working.
     const QString path = PrintToPdf(QStringLiteral("after.pdf"));
     window_->B_PrintClick();
-    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(messages_.size(), 2);
     QVERIFY(PdfText(path).contains(QStringLiteral("alpha.txt")));
   }
 
