@@ -21,6 +21,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/actions/ExportGrid.h"
+#include "core/actions/ExportLayout.h"
+#include "core/actions/PrintSettings.h"
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
 #include "core/config/RulesFile.h"
@@ -36,6 +39,7 @@ class QButtonGroup;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QPrinter;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
@@ -60,6 +64,7 @@ struct RibbonLayout;
 class RibbonWidget;
 class SearchPageWidget;
 class SetupPageWidget;
+class TClipBrdForm;
 class TDialogForm;
 class TEditForm;
 class TFindFile;
@@ -125,6 +130,11 @@ class TMainForm : public QWidget {
   // Makes `path` the current rules file: caption, recent list, Options.ini.
   void SetCurrentRules(const QString& path);
 
+  // The printer every print command uses, kept for the whole run.
+  QPrinter& Printer();
+  const PrintSettings& CurrentPrintSettings() const { return printSettings_; }
+  const ExportGrid& ExportedGrid() const { return exportGrid_; }
+
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
   int TabIndex(Tab tab) const { return tabs_[tab]; }
@@ -145,6 +155,16 @@ class TMainForm : public QWidget {
   void B_SaveRulesAsClick();
   // A click on a "Recent Rules" entry of the application menu.
   void RecentRulesClick(const QString& path);
+  // Copying and exporting the list (MainFormCopyExport.cpp).
+  void B_CopyListToClipboardClick();
+  void B_ExportTextClick();
+  void B_ExportExcelClick();
+  void B_ExportHTMLClick();
+  // Printing the list (MainFormPrint.cpp).
+  void B_PrintSetupClick();
+  void B_PageSetupClick();
+  void B_PrintPreviewClick();
+  void B_PrintClick();
 
  public:
   // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp):
@@ -270,6 +290,29 @@ class TMainForm : public QWidget {
   // The application menu's enabling, each time it opens.
   void AppMenuPopup();
   void UpdateCaption();
+
+  // Copying and exporting the list (MainFormCopyExport.cpp).
+  void BuildExportMenu(QMenu* menu);
+  void ExportList(const QString& title, ExportKind kind);
+  // The list's captions of the Name, Location, Size and Last changes columns.
+  ExportCaptions ListCaptions() const;
+  // The layout dialog, made at its first use and kept with its choices.
+  TClipBrdForm& ClipBrdForm();
+  // The export grid from the list and the layout dialog's current choices.
+  void FillExportGrid();
+
+  // Printing the list (MainFormPrint.cpp).
+  void BuildPrintMenu(QMenu* menu);
+  // "Print Settings / Preview" and "Print" need rows and no search.
+  void UpdatePrintMenu(bool listPrintable);
+  QString PrintOptionsPath() const;
+  void SavePrintSettingsFile();
+  void LoadStoredPrintSettings();
+  // What both setup dialogs do first: the settings reloaded, the printer
+  // turned as they say.
+  void PrepareSystemPrintDialog();
+  // Prints the export grid; a failure aborts the job and says so.
+  void PrintExportGrid();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -426,6 +469,11 @@ class TMainForm : public QWidget {
   QMenu* trayMenu_ = nullptr;
   bool startHidden_ = false;
   std::function<void(const QString& path)> openHelpFile_;
+  // Copying, exporting and printing the list.
+  QPointer<TClipBrdForm> clipBrdForm_;
+  ExportGrid exportGrid_;  // ASG_Export: filled anew before each use
+  PrintSettings printSettings_;
+  std::shared_ptr<QPrinter> printer_;  // made at the first print command
 };
 
 }  // namespace trawlix

@@ -303,6 +303,10 @@ void TMainForm::BuildRibbon() {
     commands_.*command.Field = button;
   }
   BuildRulesMenu(menu, recentBefore);
+  // Copying and exporting the list.
+  BuildExportMenu(menu);
+  // Printing the list.
+  BuildPrintMenu(menu);
 }
 
 void TMainForm::DisableUnbuiltCommands() {

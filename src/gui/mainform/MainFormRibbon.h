@@ -69,7 +69,7 @@ inline constexpr const char* kNotBuiltYet[] = {
     "B_Lang", "B_NewFeaturesWizard", "B_About", "B_Home", "B_Products", "B_Download",
     "B_Forum", "B_Feedback", "TB_Plugins",
     // Application menu.
-    "M_CopyList", "M_ExportList", "M_Print", "M_About",
+    "M_About",
     // Status bar: the language button.
     "Img_Lang"};
 inline constexpr const char* kNotAvailableYet = "Not available yet";

@@ -109,6 +109,8 @@ void TMainForm::AppMenuPopup() {
     // Commands still to come stay disabled with their tooltip.
     action->setEnabled(enabled && !IsNotBuiltYet(action));
   }
+  // The "Print..." sub-menu.
+  UpdatePrintMenu(idle && hasRows);
 }
 
 void TMainForm::LoadRecentRulesList() {
