@@ -98,6 +98,8 @@ void TMainForm::BuildLanguageParts() {
       target->setProperty(kUntranslatedProperty, true);
     }
   }
+  if (QObject* cancel = FindNamedChild(this, u"B_Cancel"))
+    cancel->setProperty(kUntranslatedProperty, true);
   connect(commands_.Language, &QToolButton::clicked, this, [this] { B_LangClick(); });
   connect(imgLang_, &QToolButton::clicked, this, [this] { B_LangClick(); });
   connect(commands_.NewFeaturesWizard, &QToolButton::clicked, this,
@@ -130,7 +132,10 @@ void TMainForm::ApplyLanguage(const QString& name) {
   settings_.CharPage = ReadCharSet(chrSet_->text());
   TranslateOtherWindow(this);
   RefreshDerivedTexts();
-  if (editForm_) {
+  // The rename dialog's "Cancel" is the one text of the locations pop-up's
+  // button, so the dialog is made here if no rename has made it yet.
+  if (!editForm_) editForm_ = new TEditForm(this);
+  {
     TranslateOtherWindow(editForm_);
     if (QObject* cancel = FindNamedChild(editForm_, u"B_Cancel"))
       SetTextProperty(FindNamedChild(this, u"B_Cancel"), u"Caption",
