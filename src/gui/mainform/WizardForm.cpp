@@ -296,7 +296,8 @@ void TWizardForm::showEvent(QShowEvent* event) {
 }
 
 bool TWizardForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && Activated) {
+  // An activation that arrives after Finish hid the window must not reload.
+  if (event->type() == QEvent::WindowActivate && Activated && isVisible()) {
     if (QWidget* owner = parentWidget()) {
       const QRect main = owner->frameGeometry();
       move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
