@@ -162,6 +162,8 @@ TWizardForm::TWizardForm(QWidget* owner) : QDialog(owner) {
   next_->setObjectName(QStringLiteral("B_Next"));
   finish_ = new QPushButton(tr("&Finish"), frame);
   finish_->setObjectName(QStringLiteral("B_Finish"));
+  for (QPushButton* button : {cancel_, previous_})
+    button->setAutoDefault(false);
   buttons->addWidget(cancel_);
   buttons->addStretch(1);
   buttons->addWidget(previous_);
@@ -272,8 +274,10 @@ void TWizardForm::ShowButtonsFor(int page) {
   previous_->setEnabled(page > PageStart);
   next_->setVisible(page < PageEnd);
   finish_->setVisible(page == PageEnd);
-  // Enter follows the button in view.
-  (page == PageEnd ? finish_ : next_)->setDefault(true);
+  // Enter follows the button in view, not Cancel.
+  QPushButton* forward = page == PageEnd ? finish_ : next_;
+  forward->setDefault(true);
+  forward->setFocus(Qt::OtherFocusReason);
 }
 
 void TWizardForm::NextClick() {

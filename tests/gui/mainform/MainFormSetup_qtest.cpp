@@ -235,6 +235,12 @@ class MainFormSetupTest : public QObject {
     while (wizard.CurrentPage() > 0)
       previous->click();
     QVERIFY(!previous->isEnabled());
+    // Enter goes on, as the button in view says; it never cancels.
+    QVERIFY(QTest::qWaitForWindowActive(&wizard));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(wizard.CurrentPage(), int(TWizardForm::PageIcon));
+    QVERIFY(wizard.isVisible());
+    previous->click();
 
     // Each page's choices are one exclusive group.
     Find<QRadioButton>(wizard, "RB_Status1")->click();
