@@ -20,7 +20,9 @@
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/WizardForm.h"
+#include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
+#include "gui/search/PredefinedLocationsWidget.h"
 #include "gui/widgets/DialogForm.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -131,6 +133,7 @@ void TMainForm::ApplyLanguage(const QString& name) {
   }
   settings_.CharPage = ReadCharSet(chrSet_->text());
   TranslateOtherWindow(this);
+  if (waitBox_) TranslateOtherWindow(waitBox_);
   RefreshDerivedTexts();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
@@ -187,6 +190,10 @@ void TMainForm::RefreshDerivedTexts() {
   for (int i = 0; i < 3 && i < dateKind->count(); ++i)
     dateKind->setItemText(i, Translate(QString::fromLatin1(kinds[i])));
   dateKind->setCurrentIndex(selected);
+
+  // The exclusion tree's captions follow the location check boxes and the
+  // "Custom Paths" message; rebuilding it keeps its marks.
+  excludeTree_->SetFolderCaptions(predefined_->FolderCaptions());
 
   const QIcon flag =
       TLangForm::FlagIcon(folders_.Languages, settings_.Language, commands_.Language->icon());

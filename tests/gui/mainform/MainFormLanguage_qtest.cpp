@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -218,6 +219,12 @@ class MainFormLanguageTest : public QObject {
       QCOMPARE(Find(*window, "B_Lang")->text(), QString::fromUtf8(c.LanguageButton));
       QCOMPARE(window->findChild<QLabel*>("L_Lang")->text(), QString::fromUtf8(c.Language));
       QVERIFY(!Find(*window, "Img_Lang")->icon().isNull());
+      // The exclusion tree follows the location boxes and the message table.
+      auto* tree = window->findChild<QTreeWidget*>();
+      QVERIFY(tree);
+      QCOMPARE(tree->topLevelItem(0)->text(0),
+               window->findChild<QAbstractButton*>("CB_MyDocuments")->text());
+      QCOMPARE(tree->topLevelItem(4)->text(0), Translate(QStringLiteral("Custom Paths")));
     }
     // The choice is stored with the settings and comes back.
     QVERIFY(window->LangForm()->ChooseLanguage(QStringLiteral("Francais")));
