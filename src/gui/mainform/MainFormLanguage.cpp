@@ -33,7 +33,8 @@ namespace {
 
 // A text of the main window that is taken from another one, so that each
 // text needs translating once. A source starting with '#' is an English
-// message passed through Translate.
+// message passed through Translate. "New Search" keeps its own caption: the
+// Search page's would make it read like the Search command.
 struct DerivedText {
   const char* Target;
   const char* TargetProperty;
@@ -43,7 +44,6 @@ struct DerivedText {
 };
 constexpr DerivedText kDerivedTexts[] = {
     {"L_HotKey", "Caption", "#Not Available", ""},
-    {"B_FindNew", "Caption", "TS_Search", "Caption"},
     {"L_Exclude", "Caption", "CB_Exclude", "Caption"},
     {"CB_Exclude2", "Caption", "CB_Exclude", "Caption"},
     {"L_FindContent", "Caption", "CB_FindContent", "Caption"},
