@@ -61,6 +61,12 @@ class MainFormSetupTest : public QObject {
     return control;
   }
 
+  // What the window system sends when the wizard becomes the active window.
+  static void Activate(QWidget& wizard) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&wizard, &activate);
+  }
+
   // Runs `act` on the wizard once it shows, then leaves it with `finish`
   // (Finish from the last page) or Cancel.
   static void WhenWizardShows(TMainForm& window, bool finish,
@@ -68,7 +74,7 @@ class MainFormSetupTest : public QObject {
     QTimer::singleShot(0, &window, [&window, finish, act] {
       TWizardForm& wizard = window.NewFeaturesWizard();
       if (!wizard.isVisible()) return;
-      QApplication::sendEvent(&wizard, new QEvent(QEvent::WindowActivate));
+      Activate(wizard);
       if (act) act(wizard);
       if (!finish) {
         Find(wizard, "B_Cancel")->click();
@@ -270,7 +276,7 @@ class MainFormSetupTest : public QObject {
       seen = wizard.Choices();
       cancelCaption = Find(wizard, "B_Cancel")->text();
       Find<QRadioButton>(wizard, "RB_Icon1")->click();  // lost on the next activation
-      QApplication::sendEvent(&wizard, new QEvent(QEvent::WindowActivate));
+      Activate(wizard);
       afterReturn = wizard.Choices();
     });
     Find(*window, "B_NewFeaturesWizard")->click();
@@ -324,7 +330,7 @@ class MainFormSetupTest : public QObject {
     connect(&poll, &QTimer::timeout, &wizard, [&] {
       if (!wizard.isVisible()) return;
       shown = true;
-      QApplication::sendEvent(&wizard, new QEvent(QEvent::WindowActivate));
+      Activate(wizard);
       classicChoice = Find<QRadioButton>(wizard, "RB_View1")->isChecked();
       Find(wizard, "B_Cancel")->click();
     });
