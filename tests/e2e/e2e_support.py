@@ -24,6 +24,8 @@ def program_environment(temp: pathlib.Path, home: pathlib.Path,
         "XDG_RUNTIME_DIR": str(temp / "runtime"),
         "QT_QPA_PLATFORM": "xcb",
         "LC_ALL": "C.UTF-8",
+        # A first run would otherwise ask for the language and offer the wizard.
+        "TRAWLIX_NO_FIRST_RUN_OFFERS": "1",
     })
     if accessibility:
         env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})

@@ -64,6 +64,9 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     screen_ = ScreenSize{screen->size().width(), screen->size().height()};
   }
+  // Languages and wizard.
+  firstRunOffers_ = environment.FirstRunOffers.value_or(
+      !qEnvironmentVariableIsSet("TRAWLIX_NO_FIRST_RUN_OFFERS"));
   restartApplication_ = environment.RestartApplication;
   if (!restartApplication_) {
     restartApplication_ = [] {
@@ -128,6 +131,8 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   BuildSearchLocks();
   SetupSearchBoxStores();
   InitialiseSettings();
+  // Languages and wizard: the chooser applies the language as it is made.
+  BuildLanguageParts();
   // Desktop life: hot keys, autostart entry, command line, tray.
   openHelpFile_ = environment.OpenHelpFile;
   StartDesktopLife(environment.Arguments);

@@ -68,7 +68,9 @@ class TClipBrdForm;
 class TDialogForm;
 class TEditForm;
 class TFindFile;
+class TLangForm;
 class TMRUComboBox;
+class TWizardForm;
 
 // Where the window finds its folders and how big the screen is; unset
 // members come from the running program (the executable's folder, the
@@ -83,6 +85,10 @@ struct MainFormEnvironment {
   // and how the user guide is opened (unset: the desktop's browser).
   QStringList Arguments;
   std::function<void(const QString& path)> OpenHelpFile;
+  // Languages and wizard: the first run's language question and the
+  // new-features wizard's one-time offer. Unset follows the environment
+  // variable TRAWLIX_NO_FIRST_RUN_OFFERS (an unattended start asks nothing).
+  std::optional<bool> FirstRunOffers;
 };
 
 class TMainForm : public QWidget {
@@ -138,6 +144,26 @@ class TMainForm : public QWidget {
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
   int TabIndex(Tab tab) const { return tabs_[tab]; }
+
+  // Languages (MainFormLanguage.cpp): the current language and character
+  // set, applying a language file, and the other windows' translation.
+  const QString& CurrentLanguage() const { return settings_.Language; }
+  void SetCurrentLanguage(const QString& name) { settings_.Language = name; }
+  int CurrentCharSet() const { return settings_.CharPage; }
+  QString LanguageFilePath(const QString& name) const;
+  void ApplyLanguage(const QString& name);
+  void TranslateOtherWindow(QWidget* window) const;
+  void B_LangClick();
+  // Every translatable text of this window and of the program's other
+  // windows, as the property lines of a language file (Window.Name.Property=
+  // Value), in window order.
+  QStringList TranslatableLines();
+  TLangForm* LangForm() const { return langForm_; }
+  // The new-features wizard (MainFormWizard.cpp); true when it ended with
+  // Finish (the settings were then saved and the restart asked for).
+  bool ShowNewFeaturesWizard(bool forceClassicView);
+  // The wizard window, made at its first use and then kept.
+  TWizardForm& NewFeaturesWizard();
 
  public slots:
   void B_FindClick();
@@ -474,6 +500,16 @@ class TMainForm : public QWidget {
   ExportGrid exportGrid_;  // ASG_Export: filled anew before each use
   PrintSettings printSettings_;
   std::shared_ptr<QPrinter> printer_;  // made at the first print command
+  // Languages and the wizard (MainFormLanguage.cpp, MainFormWizard.cpp).
+  void BuildLanguageParts();
+  void RefreshDerivedTexts();
+  // The wizard offer due at a tick of Timer1; true when it ended in a restart.
+  bool Timer1Wizard();
+  TLangForm* langForm_ = nullptr;
+  TWizardForm* wizardForm_ = nullptr;
+  QLabel* chrSet_ = nullptr;  // ChrSet: the language file's character set
+  bool wizardDue_ = false;
+  bool firstRunOffers_ = true;
 };
 
 }  // namespace trawlix

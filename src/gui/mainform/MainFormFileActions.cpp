@@ -64,7 +64,10 @@ void TMainForm::LV_FoundFilesSelectItem() {
 void TMainForm::RenameSelected() {
   const std::vector<std::size_t> selected = SelectedRows();
   if (selected.empty()) return;
-  if (!editForm_) editForm_ = new TEditForm(this);
+  if (!editForm_) {
+    editForm_ = new TEditForm(this);
+    TranslateOtherWindow(editForm_);  // languages: the dialog follows the current one
+  }
   PaintingSuspended suspended(view_);
   const bool showCancelAll = model_->rowCount() > 1;
   for (const std::size_t index : selected) {

@@ -352,6 +352,8 @@ void TMainForm::CB_TipsClick() {
 }
 
 void TMainForm::Timer1Timer() {
+  // The new-features wizard's offer; a restart ends the tick.
+  if (Timer1Wizard()) return;
   UpdateClock(false);
 }
 

@@ -66,12 +66,9 @@ struct RibbonTabEntry {
 // silent no-op. The change that builds a command removes its name here.
 inline constexpr const char* kNotBuiltYet[] = {
     // Ribbon: Setup and About tabs, the "?" button and the Plugins tab.
-    "B_Lang", "B_NewFeaturesWizard", "B_About", "B_Home", "B_Products", "B_Download",
-    "B_Forum", "B_Feedback", "TB_Plugins",
+    "B_About", "B_Home", "B_Products", "B_Download", "B_Forum", "B_Feedback", "TB_Plugins",
     // Application menu.
-    "M_About",
-    // Status bar: the language button.
-    "Img_Lang"};
+    "M_About"};
 inline constexpr const char* kNotAvailableYet = "Not available yet";
 
 // Whether `command` is named in kNotBuiltYet.

@@ -25,6 +25,7 @@
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SettingsControlsBinding.h"
 #include "gui/mainform/SetupPageWidget.h"
+#include "gui/mainform/WizardForm.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
@@ -277,8 +278,11 @@ void TMainForm::ApplyFirstShow() {
   fileNameBox_->setFocus(Qt::OtherFocusReason);
   fileNameBox_->lineEdit()->selectAll();
   LoadRecentRulesList();
-  // The new-features wizard is offered once; until it exists, it counts as seen.
-  if (settings_.LastWizard < 1) settings_.LastWizard = 1;
+  // The new-features wizard is offered once per store, at the next tick.
+  if (settings_.LastWizard < TWizardForm::kVersion) {
+    settings_.LastWizard = TWizardForm::kVersion;
+    wizardDue_ = firstRunOffers_;
+  }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

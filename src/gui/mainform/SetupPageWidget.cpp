@@ -12,15 +12,18 @@
 namespace trawlix {
 namespace {
 
-QGroupBox* MakeColumn(const QString& title, QWidget* parent, QVBoxLayout** layout) {
+QGroupBox* MakeColumn(const char* name, const QString& title, QWidget* parent,
+                      QVBoxLayout** layout) {
   auto* group = new QGroupBox(title, parent);
+  group->setObjectName(QLatin1String(name));
   *layout = new QVBoxLayout(group);
   (*layout)->setSpacing(6);
   return group;
 }
 
-QLabel* MakeHeading(const QString& text, QWidget* parent) {
+QLabel* MakeHeading(const char* name, const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
@@ -44,7 +47,7 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   columns->setSpacing(12);
 
   QVBoxLayout* basic = nullptr;
-  columns->addWidget(MakeColumn(tr("Basic"), this, &basic), 1);
+  columns->addWidget(MakeColumn("GB_SetupBasic", tr("Basic"), this, &basic), 1);
   autoStart_ = AddCheck(basic, "CB_AutoStart", tr("Start with the desktop session"));
   minimized_ = AddCheck(basic, "CB_Minimized", tr("Start Minimized"));
   closeToTray_ = AddCheck(basic, "CB_CloseToTray", tr("Close to Tray Bar"));
@@ -55,14 +58,14 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   createLog_ = AddCheck(basic, "CB_CreateLOG", tr("Create Debug LOG file on Desktop"));
   polygamy_ = AddCheck(basic, "CB_Polygamy", tr("Enable multiple instances (Polygamy)"));
   basic->addSpacing(8);
-  basic->addWidget(MakeHeading(tr("Show in Status bar during search:"), this));
+  basic->addWidget(MakeHeading("L_StatusBar", tr("Show in Status bar during search:"), this));
   progress_ = AddCheck(basic, "CB_Progress", tr("Activity Bar"));
   spath_ = AddCheck(basic, "CB_SPath", tr("Current Searching Path (recommend)"));
   none_ = AddCheck(basic, "CB_None", tr("None (fastest)"));
   basic->addStretch(1);
 
   QVBoxLayout* advanced = nullptr;
-  columns->addWidget(MakeColumn(tr("Advanced"), this, &advanced), 1);
+  columns->addWidget(MakeColumn("GB_SetupAdvanced", tr("Advanced"), this, &advanced), 1);
   auto* threadRow = new QHBoxLayout;
   threaded_ = new QCheckBox(tr("Use &Thread. Priority:"), this);
   threaded_->setObjectName(QStringLiteral("CB_Threaded"));
@@ -82,7 +85,8 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   extensions_ = AddCheck(advanced, "CB_Extensions", tr("Show Extensions Column"));
   autoResize_ = AddCheck(advanced, "CB_AutoResize", tr("Auto resize columns width"));
   advanced->addSpacing(8);
-  advanced->addWidget(MakeHeading(tr("Date/Time Format"), this));
+  dateTimeLabel_ = MakeHeading("L_DateTimeFormat", tr("Date/Time Format"), this);
+  advanced->addWidget(dateTimeLabel_);
   auto* formats = new QFormLayout;
   dateFormat_ = new QComboBox(this);
   dateFormat_->setObjectName(QStringLiteral("CB_DateFormat"));
@@ -100,13 +104,17 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
                          QStringLiteral("hh:mm:ss AM/PM"), QStringLiteral("hh.mm.ss"),
                          QStringLiteral("hh.mm.ss a/p"), QStringLiteral("hh.mm.ss A/P"),
                          QStringLiteral("hh.mm.ss am/pm"), QStringLiteral("hh.mm.ss AM/PM")});
-  formats->addRow(tr("Date"), dateFormat_);
-  formats->addRow(tr("Time"), timeFormat_);
+  dateLabel_ = new QLabel(tr("Date"), this);
+  dateLabel_->setObjectName(QStringLiteral("L_Date"));
+  timeLabel_ = new QLabel(tr("Time"), this);
+  timeLabel_->setObjectName(QStringLiteral("L_Time"));
+  formats->addRow(dateLabel_, dateFormat_);
+  formats->addRow(timeLabel_, timeFormat_);
   advanced->addLayout(formats);
   advanced->addStretch(1);
 
   QVBoxLayout* alerts = nullptr;
-  columns->addWidget(MakeColumn(tr("Alerts"), this, &alerts), 1);
+  columns->addWidget(MakeColumn("GB_SetupAlerts", tr("Alerts"), this, &alerts), 1);
   warnIfDeleteCustom_ =
       AddCheck(alerts, "CB_WarnIfDeleteCustom", tr("Ask before delete Exclusion Path"));
   AddCheck(alerts, "CB_WarnIfDeletePlugin", tr("Ask before remove Plugins"));

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QVBoxLayout;
 
 namespace trawlix {
@@ -39,6 +40,14 @@ class SetupPageWidget : public QWidget {
   QComboBox* PriorityBox() const { return priority_; }
   QComboBox* DateFormatBox() const { return dateFormat_; }
   QComboBox* TimeFormatBox() const { return timeFormat_; }
+  // The status-bar boxes CB_Progress, CB_SPath, CB_None and the format
+  // labels, whose texts the new-features wizard shows as they read here.
+  QCheckBox* ProgressBox() const { return progress_; }
+  QCheckBox* SearchPathBox() const { return spath_; }
+  QCheckBox* NoneBox() const { return none_; }
+  QLabel* DateTimeFormatLabel() const { return dateTimeLabel_; }
+  QLabel* DateLabel() const { return dateLabel_; }
+  QLabel* TimeLabel() const { return timeLabel_; }
 
   // CB_Pri follows CB_Threaded and CB_Minimized follows CB_AutoStart.
   void UpdateDependentControls();
@@ -71,6 +80,9 @@ class SetupPageWidget : public QWidget {
   QCheckBox* spath_ = nullptr;
   QCheckBox* progress_ = nullptr;
   QCheckBox* none_ = nullptr;
+  QLabel* dateTimeLabel_ = nullptr;
+  QLabel* dateLabel_ = nullptr;
+  QLabel* timeLabel_ = nullptr;
 };
 
 }  // namespace trawlix

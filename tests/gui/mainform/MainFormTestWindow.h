@@ -42,6 +42,7 @@ class MainFormTestHome {
     environment.Folders = folders;
     environment.Screen = screen;
     environment.RestartApplication = [] {};
+    environment.FirstRunOffers = false;
     auto window = std::make_unique<TMainForm>(environment);
     window->show();
     return window;

@@ -116,6 +116,7 @@ class MainFormTest : public QObject {
     environment.Folders = Folders(portable);
     environment.Screen = ScreenSize{1280, 1024};
     environment.RestartApplication = [this] { ++restarts_; };
+    environment.FirstRunOffers = false;
     auto window = std::make_unique<TMainForm>(environment);
     window->show();
     return window;
