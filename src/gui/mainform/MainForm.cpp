@@ -121,6 +121,8 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   BuildSearchLocks();
   SetupSearchBoxStores();
   InitialiseSettings();
+  // File-type icons: loaded on their own thread from here on.
+  StartIconLoader();
   timer1_->start();
   qApp->installEventFilter(this);
 }

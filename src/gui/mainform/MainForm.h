@@ -61,6 +61,7 @@ class TDialogForm;
 class TEditForm;
 class TFindFile;
 class TMRUComboBox;
+class TFileTypeIcons;
 
 // Where the window finds its folders and how big the screen is; unset
 // members come from the running program (the executable's folder, the
@@ -117,6 +118,10 @@ class TMainForm : public QWidget {
   void CaptureRules();
   // Makes `path` the current rules file: caption, recent list, Options.ini.
   void SetCurrentRules(const QString& path);
+
+  // File-type icons (MainFormIcons.cpp): set until the loader has finished.
+  bool IconsLoading() const;
+  TFileTypeIcons& FileTypeIcons() { return *fileTypeIcons_; }
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -262,6 +267,9 @@ class TMainForm : public QWidget {
   void Timer1Timer();
   void UpdateClock(bool resizePanel);
   void SetStatusText(const QString& text);
+  // File-type icons (MainFormIcons.cpp).
+  void StartIconLoader();
+  void IconLoaderFinished();
   PhraseMode CurrentPhraseMode() const;
   void RebuildColumns();
 
@@ -364,6 +372,8 @@ class TMainForm : public QWidget {
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
   QPointer<TEditForm> editForm_;  // made at the first rename, then reused
+  // File-type icons.
+  TFileTypeIcons* fileTypeIcons_ = nullptr;
 };
 
 }  // namespace trawlix
