@@ -10,6 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QStringLiteral("Trawlix"));
 
   trawlix::TMainForm window;
+  window.ScheduleStartupUpdateCheck(QCoreApplication::arguments().mid(1));
   window.show();
   return QApplication::exec();
 }

@@ -273,6 +273,8 @@ void TMainForm::ConnectHandlers() {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Update check: the automatic check counts its delay from every showing.
+  updateTiming_.DelayMs = 0;
   ApplyFirstShow();
 }
 

@@ -29,6 +29,7 @@
 #include "core/search/SearchFormState.h"
 #include "core/search/SearchSession.h"
 #include "core/search/SpecialFolders.h"
+#include "core/shell/UpdateCheckTiming.h"
 #include "gui/mainform/MainFormCommands.h"
 
 class QAction;
@@ -122,6 +123,17 @@ class TMainForm : public QWidget {
   // File-type icons (MainFormIcons.cpp): set until the loader has finished.
   bool IconsLoading() const;
   TFileTypeIcons& FileTypeIcons() { return *fileTypeIcons_; }
+
+  // The update check (MainFormUpdate.cpp). The program's arguments decide
+  // whether the automatic check is due: not after a start with "auto".
+  void ScheduleStartupUpdateCheck(const QStringList& arguments);
+  bool IsUpdateCheckScheduled() const { return updateTiming_.CheckAtStart; }
+  // A request is out or its answer not yet handled (the wizard waits for it).
+  bool IsUpdateCheckRunning() const { return updateTiming_.Running; }
+  // Options.ini [Update] ServerHost, or the maker's server.
+  QString UpdateServerHost() const;
+  // Test seam: whether the machine is online; unset asks the system.
+  void SetInternetConnectedQuery(std::function<bool()> query);
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -267,6 +279,12 @@ class TMainForm : public QWidget {
   void Timer1Timer();
   void UpdateClock(bool resizePanel);
   void SetStatusText(const QString& text);
+  // The update check (MainFormUpdate.cpp).
+  void B_CheckClick();
+  void StartUpdateCheck();
+  void UpdateCheckTick();
+  void ShowUpdateAnswer();
+  void BringToFront();
   // File-type icons (MainFormIcons.cpp).
   void StartIconLoader();
   void IconLoaderFinished();
@@ -374,6 +392,10 @@ class TMainForm : public QWidget {
   QPointer<TEditForm> editForm_;  // made at the first rename, then reused
   // File-type icons.
   TFileTypeIcons* fileTypeIcons_ = nullptr;
+  // The update check: its timing, and the answer's lines while one waits.
+  UpdateCheckTiming updateTiming_;
+  QStringList updateAnswer_;
+  std::function<bool()> internetConnected_;
 };
 
 }  // namespace trawlix

@@ -61,6 +61,8 @@ struct MainFormCommands {
   QToolButton* Downloads = nullptr;  // B_Download
   QToolButton* Forum = nullptr;      // B_Forum
   QToolButton* Feedback = nullptr;   // B_Feedback
+  // Update check.
+  QToolButton* CheckUpdates = nullptr;  // B_Check
   // Quick-access bar.
   QToolButton* NewSearch = nullptr;    // B_NewSearch
   QToolButton* OpenRules = nullptr;    // B_OpenRules

@@ -353,6 +353,8 @@ void TMainForm::CB_TipsClick() {
 
 void TMainForm::Timer1Timer() {
   UpdateClock(false);
+  // Update check: its automatic start and its answer.
+  UpdateCheckTick();
 }
 
 void TMainForm::UpdateClock(bool resizePanel) {

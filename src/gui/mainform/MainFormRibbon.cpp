@@ -193,6 +193,10 @@ const RibbonLayout& TMainForm::RibbonTable() {
           {"B_Download", "Downloads", Small, Push, {}, &C::Downloads},
           {"B_Forum", "Forum", Small, Push, {}, &C::Forum},
           {"B_Feedback", "Feedback", Small, Push, {}, &C::Feedback},
+          // Update check.
+          {"B_Check", "Check for Updates", Small, Push,
+           {"system-software-update", Q::SP_BrowserReload}, &C::CheckUpdates,
+           &TMainForm::B_CheckClick},
         }},
       }},
     },

@@ -24,10 +24,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = self.path
         if path == "/version/Trawlixxt.txt":
             self.send(200, b"9.8.7.6\r\n9.8.7.6\r\nignored\r\n")
-        elif path == "/same/Trawlixxt.txt":
+        elif path == "/newer/version/Trawlixxt.txt":
+            self.send(200, b"9.8.7.6\r\n9.8.7.6\r\n")
+        elif path == "/same/version/Trawlixxt.txt":
             self.send(200, b"0.0.0.1\n0.0.0.1\n")
-        elif path == "/hostile/Trawlixxt.txt":
-            self.send(200, b'<a href="http://evil.test/">99</a>\n99.0\n')
+        elif path == "/hostile/version/Trawlixxt.txt":
+            self.send(200, b'<a href="http://evil.test/">99</a><b>x</b>\n99.0\n')
+        elif path == "/empty/version/Trawlixxt.txt":
+            self.send(200)
         elif path == "/empty":
             self.send(200)
         elif path == "/missing":
