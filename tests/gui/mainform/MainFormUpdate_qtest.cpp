@@ -67,7 +67,7 @@ class MainFormUpdateTest : public QObject {
       const QString host = QStringLiteral("127.0.0.1:%1/newer").arg(port_);
       QVERIFY(shown[0].Content.contains(
           QStringLiteral("<a href=\"http://%1/download.html#trawlix\">").arg(host)));
-      QVERIFY(shown[0].Content.contains(QStringLiteral("Download Standard Version 9.8.7.6")));
+      QVERIFY(shown[0].Content.contains(QStringLiteral("Download Standard Version</a> 9.8.7.6")));
     }
     QTRY_VERIFY(check->isEnabled());
     QVERIFY(!window->IsUpdateCheckRunning());
