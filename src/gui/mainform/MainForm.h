@@ -34,6 +34,7 @@
 
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -63,6 +64,7 @@ class TEditForm;
 class TFindFile;
 class TMRUComboBox;
 class TFileTypeIcons;
+class PluginsPageWidget;
 
 // Where the window finds its folders and how big the screen is; unset
 // members come from the running program (the executable's folder, the
@@ -134,6 +136,11 @@ class TMainForm : public QWidget {
   QString UpdateServerHost() const;
   // Test seam: whether the machine is online; unset asks the system.
   void SetInternetConnectedQuery(std::function<bool()> query);
+
+  // The plug-in list (MainFormPlugins.cpp): rebuilt at start-up and after
+  // every language change.
+  void FillPluginList();
+  PluginsPageWidget& PluginsPage() { return *pluginList_; }
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -285,6 +292,13 @@ class TMainForm : public QWidget {
   void UpdateCheckTick();
   void ShowUpdateAnswer();
   void BringToFront();
+  // The plug-in list (MainFormPlugins.cpp).
+  void PluginToggled(int row, bool checked);
+  void B_PluginAddClick();
+  void B_PluginRemoveClick();
+  void B_PluginEditClick();
+  void B_PluginNewClick();
+  QCheckBox* SetupCheck(const char* name) const;
   // File-type icons (MainFormIcons.cpp).
   void StartIconLoader();
   void IconLoaderFinished();
@@ -396,6 +410,8 @@ class TMainForm : public QWidget {
   UpdateCheckTiming updateTiming_;
   QStringList updateAnswer_;
   std::function<bool()> internetConnected_;
+  // The plug-in list: the Plugins page itself.
+  PluginsPageWidget* pluginList_ = nullptr;
 };
 
 }  // namespace trawlix

@@ -176,7 +176,16 @@ const RibbonLayout& TMainForm::RibbonTable() {
         }},
       }},
       {TabPlugins, "TB_Plugins", "Plugins", {
-        {"GB_Plugins", "Manage", {}},
+        {"GB_Plugins", "Manage", {
+          {"B_PluginAdd", "Add...", Large, Push, {"list-add", Q::SP_FileDialogNewFolder},
+           &C::PluginAdd, &TMainForm::B_PluginAddClick},
+          {"B_PluginRemove", "Remove", Large, Push, {"list-remove", Q::SP_TrashIcon},
+           &C::PluginRemove, &TMainForm::B_PluginRemoveClick},
+          {"B_PluginEdit", "Edit", Large, Push, {"document-edit", Q::SP_FileDialogContentsView},
+           &C::PluginEdit, &TMainForm::B_PluginEditClick},
+          {"B_PluginNew", "New", Large, Push, {"document-new", Q::SP_FileIcon},
+           &C::PluginNew, &TMainForm::B_PluginNewClick},
+        }},
       }},
       {TabAbout, "TB_About", "About..", {
         // "B_Help" is the ribbon's own "?" button, which opens the same manual.

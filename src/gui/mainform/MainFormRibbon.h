@@ -67,7 +67,7 @@ struct RibbonTabEntry {
 inline constexpr const char* kNotBuiltYet[] = {
     // Ribbon: Setup and About tabs, the "?" button and the Plugins tab.
     "B_Lang", "B_NewFeaturesWizard", "B_Manual", "B_About", "B_Home", "B_Products", "B_Download",
-    "B_Forum", "B_Feedback", "B_Help", "TB_Plugins",
+    "B_Forum", "B_Feedback", "B_Help",
     // Extras tab: no global hot key is registered yet.
     "CB_HotKey",
     // Commands on found files (Select All works).

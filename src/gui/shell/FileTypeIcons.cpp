@@ -39,9 +39,10 @@ TFileTypeIcons::TFileTypeIcons(QObject* parent)
 TFileTypeIcons::~TFileTypeIcons() {
   if (!thread_) return;
   closing_ = true;
-  // The loader may be waiting for a main-thread call: keep serving them.
+  // The loader may be waiting for one main-thread call: serve only the calls
+  // made to this object, since the window around it is being taken apart.
   while (!thread_->wait(5))
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void TFileTypeIcons::SetSystemSource(
@@ -118,6 +119,7 @@ void TFileTypeIcons::Start() {
   auto* thread = new TKvoThLoadExtList(std::move(host), &map_, this);
   thread_ = thread;
   connect(thread, &QThread::finished, this, [this, thread] {
+    if (closing_) return;
     LoaderFinished(thread->Result);
     thread_ = nullptr;
     thread->deleteLater();
