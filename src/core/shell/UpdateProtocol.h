@@ -9,7 +9,7 @@
 namespace trawlix {
 
 // The maker's web server, serving the version file and the web links.
-inline constexpr const char* kDefaultUpdateServerHost = "www.velmora-software.example";
+inline constexpr const char* kDefaultUpdateServerHost = "www.velmora.example";
 
 // The program's own version, major.minor.release.build.
 QString OwnVersion();

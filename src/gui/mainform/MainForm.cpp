@@ -128,6 +128,8 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   connect(pluginList_, &PluginsPageWidget::Toggled, this,
           [this](int row, bool checked) { PluginToggled(row, checked); });
   FillPluginList();
+  // The about box and the web links.
+  ConnectAboutCommands();
   timer1_->start();
   qApp->installEventFilter(this);
 }

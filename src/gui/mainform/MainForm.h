@@ -65,6 +65,7 @@ class TFindFile;
 class TMRUComboBox;
 class TFileTypeIcons;
 class PluginsPageWidget;
+class TAboutForm;
 
 // Where the window finds its folders and how big the screen is; unset
 // members come from the running program (the executable's folder, the
@@ -141,6 +142,10 @@ class TMainForm : public QWidget {
   // every language change.
   void FillPluginList();
   PluginsPageWidget& PluginsPage() { return *pluginList_; }
+
+  // The about box (MainFormAbout.cpp), made once and shown modally.
+  bool IsAboutVisible() const;
+  void ShowAbout();
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -292,6 +297,14 @@ class TMainForm : public QWidget {
   void UpdateCheckTick();
   void ShowUpdateAnswer();
   void BringToFront();
+  // The about box and the web links (MainFormAbout.cpp).
+  void ConnectAboutCommands();
+  void B_AboutClick();
+  void B_HomeClick();
+  void B_ProductsClick();
+  void B_DownloadClick();
+  void B_ForumClick();
+  void B_FeedbackClick();
   // The plug-in list (MainFormPlugins.cpp).
   void PluginToggled(int row, bool checked);
   void B_PluginAddClick();
@@ -410,6 +423,8 @@ class TMainForm : public QWidget {
   UpdateCheckTiming updateTiming_;
   QStringList updateAnswer_;
   std::function<bool()> internetConnected_;
+  // The about box.
+  TAboutForm* aboutForm_ = nullptr;
   // The plug-in list: the Plugins page itself.
   PluginsPageWidget* pluginList_ = nullptr;
 };

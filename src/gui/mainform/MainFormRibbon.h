@@ -66,14 +66,13 @@ struct RibbonTabEntry {
 // silent no-op. The change that builds a command removes its name here.
 inline constexpr const char* kNotBuiltYet[] = {
     // Ribbon: Setup and About tabs, the "?" button and the Plugins tab.
-    "B_Lang", "B_NewFeaturesWizard", "B_Manual", "B_About", "B_Home", "B_Products", "B_Download",
-    "B_Forum", "B_Feedback", "B_Help",
+    "B_Lang", "B_NewFeaturesWizard", "B_Manual", "B_Help",
     // Extras tab: no global hot key is registered yet.
     "CB_HotKey",
     // Commands on found files (Select All works).
     "B_Execute", "B_Explore", "B_Save", "B_Properties",
     // Application menu.
-    "M_CopyList", "M_ExportList", "M_Print", "M_Manual", "M_About",
+    "M_CopyList", "M_ExportList", "M_Print", "M_Manual",
     // Status bar: the language button.
     "Img_Lang"};
 inline constexpr const char* kNotAvailableYet = "Not available yet";

@@ -126,7 +126,7 @@ class MainFormCommandsTest : public QObject {
         QVERIFY2(ButtonDoesSomething(button), qPrintable(where));
       }
     }
-    QCOMPARE(tabsSeen, ribbon.TabCount() - 1);  // all but the unbuilt Plugins tab
+    QCOMPARE(tabsSeen, ribbon.TabCount());  // the Plugins tab included
 
     for (QAction* action : ribbon.ApplicationMenu()->actions()) {
       if (action->isSeparator()) continue;
