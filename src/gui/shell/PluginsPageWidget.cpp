@@ -2,6 +2,7 @@
 // per-row check boxes and column widths of its own.
 #include "gui/shell/PluginsPageWidget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +36,7 @@ PluginsPageWidget::PluginsPageWidget(QWidget* parent) : QWidget(parent) {
   list_->setColumnHidden(kFileNameColumn, true);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->header()->setStretchLastSection(false);
+  list_->viewport()->installEventFilter(this);
   listLayout->addWidget(list_);
   layout->addWidget(listPanel, 3);
 
@@ -111,9 +113,9 @@ void PluginsPageWidget::LV_PluginsSelectItem() {
   options_->setVisible(true);
 }
 
-void PluginsPageWidget::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  LV_PluginsResize();
+bool PluginsPageWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) LV_PluginsResize();
+  return QWidget::eventFilter(watched, event);
 }
 
 void PluginsPageWidget::LV_PluginsResize() {

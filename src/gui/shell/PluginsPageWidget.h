@@ -38,7 +38,8 @@ class PluginsPageWidget : public QWidget {
   void Toggled(int index, bool checked);
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  // The list's viewport resizes after this page does: its width sets the columns.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LV_PluginsSelectItem();

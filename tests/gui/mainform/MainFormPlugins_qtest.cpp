@@ -12,6 +12,7 @@
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/shell/PluginsPageWidget.h"
 #include "gui/widgets/FileNameDialog.h"
+#include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
@@ -70,6 +71,15 @@ class MainFormPluginsTest : public QObject {
     auto* name = page_->findChild<QLabel*>(QStringLiteral("L_PluginName"));
     QCOMPARE(name->text(), builtIn.Caption);
     QVERIFY(page_->List()->isColumnHidden(3));
+    // Shown on its tab, the columns share the list's width as the table says.
+    window_->Ribbon().SelectTab(window_->TabIndex(TMainForm::TabPlugins));
+    QTRY_VERIFY(page_->isVisible());
+    QTRY_VERIFY(page_->List()->viewport()->width() > 100);
+    const int width = page_->List()->viewport()->width();
+    QTRY_COMPARE(page_->List()->columnWidth(0), width / 100 * 35);
+    QCOMPARE(page_->List()->columnWidth(1), width / 100 * 15);
+    window_->resize(window_->width() + 200, window_->height());
+    QTRY_COMPARE(page_->List()->columnWidth(0), page_->List()->viewport()->width() / 100 * 35);
     QVERIFY(window_->findChild<QWidget*>(QStringLiteral("B_PluginAdd"))->isEnabled());
   }
 
