@@ -32,6 +32,7 @@ const std::vector<Layer>& AllowedEdges() {
       {"core/search", {"core/config", "core/text", "engine", "platform"}},
       {"core/actions", {"core/search", "core/config", "core/text", "engine", "platform"}},
       {"core/desktop", {"core/config", "core/text", "platform"}},
+      {"core/shell", {"core/config", "core/text", "platform"}},
       {"gui/widgets", {"core/config", "core/text", "platform"}},
       {"gui/desktop", {"core/desktop", "core/config", "core/text", "platform"}},
       {"gui/search",
@@ -42,6 +43,10 @@ const std::vector<Layer>& AllowedEdges() {
       {"gui/mainform",
        {"gui/actions", "gui/desktop", "gui/search", "gui/widgets", "core/desktop", "core/actions",
         "core/search", "core/config", "core/text", "engine", "platform"}},
+      {"gui/shell", {"gui/widgets", "core/shell", "core/config", "core/text", "platform"}},
+      {"gui/mainform",
+       {"gui/search", "gui/widgets", "core/actions", "core/search", "core/config", "core/text",
+        "engine", "platform", "gui/shell", "core/shell"}},
       {"cli", {"core/actions", "core/search", "core/config", "core/text", "engine", "platform"}},
       {"app", {"gui/mainform", "gui/desktop", "core/desktop", "core/text", "core/config"}},
   };

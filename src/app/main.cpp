@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
   environment.Folders = folders;
   environment.Arguments = arguments;
   trawlix::TMainForm window(environment);
+  window.ScheduleStartupUpdateCheck(arguments);
   QObject::connect(&instance, &trawlix::SingleInstance::Activated, &window,
                    &trawlix::TMainForm::ReceiveActivation);
   QObject::connect(&window, &trawlix::TMainForm::Closed, &application, &QCoreApplication::quit,

@@ -40,6 +40,7 @@
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/search/PredefinedLocationsWidget.h"
+#include "gui/shell/PluginsPageWidget.h"
 #include "gui/widgets/DialogForm.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
@@ -104,7 +105,6 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   BuildRibbon();
   BuildPages();
   BuildStatusBar();
-  DisableUnbuiltCommands();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +136,14 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   // Desktop life: hot keys, autostart entry, command line, tray.
   openHelpFile_ = environment.OpenHelpFile;
   StartDesktopLife(environment.Arguments);
+  // File-type icons: loaded on their own thread from here on.
+  StartIconLoader();
+  // The plug-in list.
+  connect(pluginList_, &PluginsPageWidget::Toggled, this,
+          [this](int row, bool checked) { PluginToggled(row, checked); });
+  FillPluginList();
+  // The about box and the web links.
+  ConnectAboutCommands();
   timer1_->start();
   qApp->installEventFilter(this);
 }
@@ -174,12 +182,9 @@ void TMainForm::BuildPages() {
   excludeTree_->SetFolderCaptions(predefined_->FolderCaptions());
   excludeTree_->LoadCustomPaths();
   setupPage_ = new SetupPageWidget(pages_);
-  pluginsPage_ = new QWidget(pages_);
-  pluginsPage_->setObjectName(QStringLiteral("TS_Plugins"));
-  auto* pluginsLayout = new QVBoxLayout(pluginsPage_);
-  auto* pluginList = new QWidget(pluginsPage_);
-  pluginList->setObjectName(QStringLiteral("P_PluginList"));
-  pluginsLayout->addWidget(pluginList, 1);
+  // The plug-in list and its details (TS_Plugins).
+  pluginList_ = new PluginsPageWidget(pages_);
+  pluginsPage_ = pluginList_;
   aboutPage_ = new QWidget(pages_);
   aboutPage_->setObjectName(QStringLiteral("TS_About"));
 
@@ -288,6 +293,8 @@ void TMainForm::ConnectHandlers() {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Update check: the automatic check counts its delay from every showing.
+  updateTiming_.DelayMs = 0;
   ApplyFirstShow();
 }
 

@@ -32,10 +32,12 @@
 #include "core/search/SearchFormState.h"
 #include "core/search/SearchSession.h"
 #include "core/search/SpecialFolders.h"
+#include "core/shell/UpdateCheckTiming.h"
 #include "gui/mainform/MainFormCommands.h"
 
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QMimeData;
@@ -71,6 +73,9 @@ class TFindFile;
 class TLangForm;
 class TMRUComboBox;
 class TWizardForm;
+class TFileTypeIcons;
+class PluginsPageWidget;
+class TAboutForm;
 
 // Where the window finds its folders and how big the screen is; unset
 // members come from the running program (the executable's folder, the
@@ -140,6 +145,29 @@ class TMainForm : public QWidget {
   QPrinter& Printer();
   const PrintSettings& CurrentPrintSettings() const { return printSettings_; }
   const ExportGrid& ExportedGrid() const { return exportGrid_; }
+  // File-type icons (MainFormIcons.cpp): set until the loader has finished.
+  bool IconsLoading() const;
+  TFileTypeIcons& FileTypeIcons() { return *fileTypeIcons_; }
+
+  // The update check (MainFormUpdate.cpp). The program's arguments decide
+  // whether the automatic check is due: not after a start with "auto".
+  void ScheduleStartupUpdateCheck(const QStringList& arguments);
+  bool IsUpdateCheckScheduled() const { return updateTiming_.CheckAtStart; }
+  // A request is out or its answer not yet handled (the wizard waits for it).
+  bool IsUpdateCheckRunning() const { return updateTiming_.Running; }
+  // Options.ini [Update] ServerHost, or the maker's server.
+  QString UpdateServerHost() const;
+  // Test seam: whether the machine is online; unset asks the system.
+  void SetInternetConnectedQuery(std::function<bool()> query);
+
+  // The plug-in list (MainFormPlugins.cpp): rebuilt at start-up and after
+  // every language change.
+  void FillPluginList();
+  PluginsPageWidget& PluginsPage() { return *pluginList_; }
+
+  // The about box (MainFormAbout.cpp), made once and shown modally.
+  bool IsAboutVisible() const;
+  void ShowAbout();
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -234,8 +262,6 @@ class TMainForm : public QWidget {
   void AddItemCommandButtons(RibbonGroup* group);
   void AddLanguageName(RibbonGroup* group);
   void AddSkinButtons(RibbonGroup* group);
-  // Disables the kNotBuiltYet commands with their tooltip (MainFormRibbon.cpp).
-  void DisableUnbuiltCommands();
   void BuildPages();
   void BuildStatusBar();
   void ConnectHandlers();
@@ -386,6 +412,30 @@ class TMainForm : public QWidget {
   void Timer1Timer();
   void UpdateClock(bool resizePanel);
   void SetStatusText(const QString& text);
+  // The update check (MainFormUpdate.cpp).
+  void B_CheckClick();
+  void StartUpdateCheck();
+  void UpdateCheckTick();
+  void ShowUpdateAnswer();
+  void BringToFront();
+  // The about box and the web links (MainFormAbout.cpp).
+  void ConnectAboutCommands();
+  void B_AboutClick();
+  void B_HomeClick();
+  void B_ProductsClick();
+  void B_DownloadClick();
+  void B_ForumClick();
+  void B_FeedbackClick();
+  // The plug-in list (MainFormPlugins.cpp).
+  void PluginToggled(int row, bool checked);
+  void B_PluginAddClick();
+  void B_PluginRemoveClick();
+  void B_PluginEditClick();
+  void B_PluginNewClick();
+  QCheckBox* SetupCheck(const char* name) const;
+  // File-type icons (MainFormIcons.cpp).
+  void StartIconLoader();
+  void IconLoaderFinished();
   PhraseMode CurrentPhraseMode() const;
   void RebuildColumns();
 
@@ -510,6 +560,16 @@ class TMainForm : public QWidget {
   QLabel* chrSet_ = nullptr;  // ChrSet: the language file's character set
   bool wizardDue_ = false;
   bool firstRunOffers_ = true;
+  // File-type icons.
+  TFileTypeIcons* fileTypeIcons_ = nullptr;
+  // The update check: its timing, and the answer's lines while one waits.
+  UpdateCheckTiming updateTiming_;
+  QStringList updateAnswer_;
+  std::function<bool()> internetConnected_;
+  // The about box.
+  TAboutForm* aboutForm_ = nullptr;
+  // The plug-in list: the Plugins page itself.
+  PluginsPageWidget* pluginList_ = nullptr;
 };
 
 }  // namespace trawlix

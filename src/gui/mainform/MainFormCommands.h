@@ -61,6 +61,13 @@ struct MainFormCommands {
   QToolButton* Downloads = nullptr;  // B_Download
   QToolButton* Forum = nullptr;      // B_Forum
   QToolButton* Feedback = nullptr;   // B_Feedback
+  // Update check.
+  QToolButton* CheckUpdates = nullptr;  // B_Check
+  // Plugins tab.
+  QToolButton* PluginAdd = nullptr;     // B_PluginAdd
+  QToolButton* PluginRemove = nullptr;  // B_PluginRemove
+  QToolButton* PluginEdit = nullptr;    // B_PluginEdit
+  QToolButton* PluginNew = nullptr;     // B_PluginNew
   // Quick-access bar.
   QToolButton* NewSearch = nullptr;    // B_NewSearch
   QToolButton* OpenRules = nullptr;    // B_OpenRules

@@ -53,7 +53,6 @@ void TMainForm::LV_FoundFilesSelectItem() {
   const bool any = view_->selectionModel() != nullptr && view_->selectionModel()->hasSelection();
   for (QAction* command : {commands_.Open, commands_.Explore, commands_.Properties,
                            commands_.Delete, commands_.Copy, commands_.Rename}) {
-    if (IsNotBuiltYet(command)) continue;
     command->setEnabled(any);
     // A disabled command says what it waits for.
     command->setToolTip(any ? QString(command->text()).remove(QLatin1Char('&'))

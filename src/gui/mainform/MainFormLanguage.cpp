@@ -216,8 +216,6 @@ QStringList TMainForm::TranslatableLines() {
       if (text.Component.isEmpty() || text.Value.contains(QLatin1Char('\n'))) continue;
       // Blanks at either end would be trimmed away by the per-window pass.
       if (text.Value != text.Value.trimmed()) continue;
-      // Placeholders of commands still to come are not worth translating.
-      if (text.Value == tr(kNotAvailableYet)) continue;
       // The per-window pass drops the first "=" of a value, so one more
       // goes in front of a value that has one.
       const QString value =

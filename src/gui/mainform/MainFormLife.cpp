@@ -66,15 +66,13 @@ void TMainForm::BuildTray() {
   trayMenu_->addSeparator();
   QAction* about = trayMenu_->addAction(Translate(QStringLiteral("About this program...")));
   about->setObjectName(QStringLiteral("About1"));
-  // The about box is not built yet.
-  about->setEnabled(false);
-  about->setToolTip(tr(kNotAvailableYet));
   trayMenu_->setToolTipsVisible(true);
   trayMenu_->addSeparator();
   QAction* exit = trayMenu_->addAction(Translate(QStringLiteral("Exit")));
   exit->setObjectName(QStringLiteral("Exit1"));
   connect(show, &QAction::triggered, this, [this] { ShowMainWindow(); });
   connect(help, &QAction::triggered, this, [this] { HelpCommand(); });
+  connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
   connect(exit, &QAction::triggered, this, [this] { TrayExitClick(); });
 
   tray_ = new QSystemTrayIcon(this);

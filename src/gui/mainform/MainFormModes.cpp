@@ -355,6 +355,8 @@ void TMainForm::Timer1Timer() {
   // The new-features wizard's offer; a restart ends the tick.
   if (Timer1Wizard()) return;
   UpdateClock(false);
+  // Update check: its automatic start and its answer.
+  UpdateCheckTick();
 }
 
 void TMainForm::UpdateClock(bool resizePanel) {

@@ -53,9 +53,7 @@ void TMainForm::UpdatePrintMenu(bool listPrintable) {
   const QString why = tr("The list is empty");
   for (QAction* action : printMenu->actions()) {
     const QString name = action->objectName();
-    if (IsNotBuiltYet(action)) {
-      action->setEnabled(false);
-    } else if (name == QLatin1String("M_PrintPreview") || name == QLatin1String("M_PrintList")) {
+    if (name == QLatin1String("M_PrintPreview") || name == QLatin1String("M_PrintList")) {
       action->setEnabled(listPrintable);
       action->setToolTip(listPrintable ? QString() : why);
     }

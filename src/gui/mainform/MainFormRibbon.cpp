@@ -20,14 +20,6 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
   return QIcon::fromTheme(QLatin1String(name), QApplication::style()->standardIcon(fallback));
 }
 
-bool IsNotBuiltYet(const QObject* command) {
-  if (!command) return false;
-  const QString name = command->objectName();
-  for (const char* unbuilt : kNotBuiltYet)
-    if (name == QLatin1String(unbuilt)) return true;
-  return false;
-}
-
 namespace {
 
 QIcon IconOf(const RibbonIcon& icon) {
@@ -176,7 +168,16 @@ const RibbonLayout& TMainForm::RibbonTable() {
         }},
       }},
       {TabPlugins, "TB_Plugins", "Plugins", {
-        {"GB_Plugins", "Manage", {}},
+        {"GB_Plugins", "Manage", {
+          {"B_PluginAdd", "Add...", Large, Push, {"list-add", Q::SP_FileDialogNewFolder},
+           &C::PluginAdd, &TMainForm::B_PluginAddClick},
+          {"B_PluginRemove", "Remove", Large, Push, {"list-remove", Q::SP_TrashIcon},
+           &C::PluginRemove, &TMainForm::B_PluginRemoveClick},
+          {"B_PluginEdit", "Edit", Large, Push, {"document-edit", Q::SP_FileDialogContentsView},
+           &C::PluginEdit, &TMainForm::B_PluginEditClick},
+          {"B_PluginNew", "New", Large, Push, {"document-new", Q::SP_FileIcon},
+           &C::PluginNew, &TMainForm::B_PluginNewClick},
+        }},
       }},
       {TabAbout, "TB_About", "About..", {
         // "B_Help" is the ribbon's own "?" button, which opens the same manual.
@@ -185,14 +186,19 @@ const RibbonLayout& TMainForm::RibbonTable() {
            {"help-contents", Q::SP_DialogHelpButton},
            &C::Manual},
           {"B_About", "About", Large, Push, {"help-about", Q::SP_MessageBoxInformation},
-           &C::About},
+           &C::About, &TMainForm::B_AboutClick},
         }},
         {"GB_Links", "Links", {
-          {"B_Home", "Home Page", Small, Push, {"go-home", Q::SP_DirHomeIcon}, &C::HomePage},
-          {"B_Products", "Products", Small, Push, {}, &C::Products},
-          {"B_Download", "Downloads", Small, Push, {}, &C::Downloads},
-          {"B_Forum", "Forum", Small, Push, {}, &C::Forum},
-          {"B_Feedback", "Feedback", Small, Push, {}, &C::Feedback},
+          {"B_Home", "Home Page", Small, Push, {"go-home", Q::SP_DirHomeIcon}, &C::HomePage,
+           &TMainForm::B_HomeClick},
+          {"B_Products", "Products", Small, Push, {}, &C::Products, &TMainForm::B_ProductsClick},
+          {"B_Download", "Downloads", Small, Push, {}, &C::Downloads, &TMainForm::B_DownloadClick},
+          {"B_Forum", "Forum", Small, Push, {}, &C::Forum, &TMainForm::B_ForumClick},
+          {"B_Feedback", "Feedback", Small, Push, {}, &C::Feedback, &TMainForm::B_FeedbackClick},
+          // Update check.
+          {"B_Check", "Check for Updates", Small, Push,
+           {"system-software-update", Q::SP_BrowserReload}, &C::CheckUpdates,
+           &TMainForm::B_CheckClick},
         }},
       }},
     },
@@ -307,25 +313,6 @@ void TMainForm::BuildRibbon() {
   BuildExportMenu(menu);
   // Printing the list.
   BuildPrintMenu(menu);
-}
-
-void TMainForm::DisableUnbuiltCommands() {
-  const QString why = tr(kNotAvailableYet);
-  for (const char* name : kNotBuiltYet) {
-    const QString objectName = QLatin1String(name);
-    if (const int tab = ribbon_->TabIndexOf(objectName); tab >= 0) {
-      ribbon_->SetTabEnabled(tab, false);
-      ribbon_->SetTabToolTip(tab, why);
-    } else if (auto* action = findChild<QAction*>(objectName)) {
-      action->setEnabled(false);
-      action->setToolTip(why);
-    } else if (auto* widget = findChild<QWidget*>(objectName)) {
-      widget->setEnabled(false);
-      widget->setToolTip(why);
-    } else {
-      qWarning("No command named %s to disable", name);
-    }
-  }
 }
 
 void TMainForm::AddItemCommandButtons(RibbonGroup* group) {

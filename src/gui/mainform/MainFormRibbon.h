@@ -61,19 +61,6 @@ struct RibbonTabEntry {
   std::vector<RibbonGroupEntry> Groups;
 };
 
-// The visible commands whose work is not built yet, by object name: each
-// stays disabled with kNotAvailableYet as its tooltip, so that none is a
-// silent no-op. The change that builds a command removes its name here.
-inline constexpr const char* kNotBuiltYet[] = {
-    // Ribbon: Setup and About tabs, the "?" button and the Plugins tab.
-    "B_About", "B_Home", "B_Products", "B_Download", "B_Forum", "B_Feedback", "TB_Plugins",
-    // Application menu.
-    "M_About"};
-inline constexpr const char* kNotAvailableYet = "Not available yet";
-
-// Whether `command` is named in kNotBuiltYet.
-bool IsNotBuiltYet(const QObject* command);
-
 struct RibbonLayout {
   std::vector<RibbonTabEntry> Tabs;  // in the order they are added
   std::vector<RibbonCommandEntry> QuickAccess;

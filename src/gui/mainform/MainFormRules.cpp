@@ -106,8 +106,7 @@ void TMainForm::AppMenuPopup() {
                name == QLatin1String("M_CloseMenu")) {
       continue;
     }
-    // Commands still to come stay disabled with their tooltip.
-    action->setEnabled(enabled && !IsNotBuiltYet(action));
+    action->setEnabled(enabled);
   }
   // The "Print..." sub-menu.
   UpdatePrintMenu(idle && hasRows);

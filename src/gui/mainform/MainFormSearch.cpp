@@ -65,8 +65,6 @@ void TMainForm::BuildSearchLocks() {
       c.FindNew, c.NewSearch, c.OpenRules, c.SaveRules, c.SaveRulesAs,
       predefined, browse, fileNameBox_, excludeBox_, phraseBox_, locationBox_};
   // clang-format on
-  // Commands not built yet stay disabled when a search ends.
-  std::erase_if(lockedDuringSearch_, [](QWidget* control) { return IsNotBuiltYet(control); });
   rowCommands_ = {c.Explore, c.Open, c.Copy, c.Properties, c.Rename, c.Delete};
 }
 
@@ -99,7 +97,7 @@ void TMainForm::UnlockAfterSearch() {
   for (QWidget* control : lockedDuringSearch_)
     control->setEnabled(true);
   iFilter_->setEnabled(true);
-  imgLang_->setEnabled(!IsNotBuiltYet(imgLang_));
+  imgLang_->setEnabled(true);
   pages_->setEnabled(true);
   view_->setEnabled(true);
   model_->SetListEnabled(true);

@@ -5,10 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QMenu>
 #include <QMetaMethod>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -45,7 +43,7 @@ bool ButtonDoesSomething(const QAbstractButton* button) {
   if (const auto* tool = qobject_cast<const QToolButton*>(button)) {
     if (tool->menu()) return true;
     if (const QAction* action = tool->defaultAction())
-      return IsNotBuiltYet(action) || IsConnected(action, &QAction::triggered);
+      return IsConnected(action, &QAction::triggered);
   }
   return false;
 }
@@ -57,54 +55,12 @@ class MainFormCommandsTest : public QObject {
 
   std::unique_ptr<testing::MainFormTestHome> home_;
 
-  // Checks one unbuilt command, wherever it lives.
-  static void CheckDisabledWithTooltip(TMainForm& window, const char* name) {
-    const QString objectName = QLatin1String(name);
-    const QString why = QStringLiteral("Not available yet");
-    if (const int tab = window.Ribbon().TabIndexOf(objectName); tab >= 0) {
-      QVERIFY2(!window.Ribbon().IsTabEnabled(tab), name);
-      QCOMPARE(window.Ribbon().TabToolTip(tab), why);
-      QVERIFY2(!window.Ribbon().SelectTab(tab), name);
-    } else if (auto* action = window.findChild<QAction*>(objectName)) {
-      QVERIFY2(!action->isEnabled(), name);
-      QCOMPARE(action->toolTip(), why);
-    } else {
-      auto* widget = window.findChild<QWidget*>(objectName);
-      QVERIFY2(widget, name);
-      QVERIFY2(!widget->isEnabled(), name);
-      QCOMPARE(widget->toolTip(), why);
-    }
-  }
-
  private slots:
   void initTestCase() {
     home_ = std::make_unique<testing::MainFormTestHome>();
     SetTaskMessageResponder([](const TaskMessageRequest& request) {
       return TaskMessageResponse{request.SecondButton.isEmpty() ? 100 : 101, false};
     });
-  }
-
-  void unbuiltCommandsStayDisabledWithOneTooltip() {
-    auto window = home_->MakeWindow();
-    for (const char* name : kNotBuiltYet)
-      CheckDisabledWithTooltip(*window, name);
-
-    // A search unlocks the window when it ends; the unbuilt commands stay off.
-    const QString root = home_->Base() + QStringLiteral("tree/");
-    QVERIFY(QDir().mkpath(root));
-    QFile file(root + QStringLiteral("a.txt"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    window->findChild<QComboBox*>(QStringLiteral("MRU_CB1"))->setEditText(QStringLiteral("*"));
-    window->findChild<QComboBox*>(QStringLiteral("MRU_CB4"))->setEditText(root);
-    QSignalSpy started(window.get(), &TMainForm::SearchStarted);
-    QSignalSpy finished(window.get(), &TMainForm::SearchFinished);
-    window->Commands().Find->click();
-    QVERIFY(finished.count() > 0 || finished.wait(60000));
-    QCOMPARE(started.count(), 1);
-    QVERIFY(window->FoundFiles().rowCount() >= 1);
-    for (const char* name : kNotBuiltYet)
-      CheckDisabledWithTooltip(*window, name);
   }
 
   void noVisibleCommandIsASilentNoOp() {
@@ -119,23 +75,16 @@ class MainFormCommandsTest : public QObject {
         if (!button->isVisible()) continue;
         const QString where = button->objectName() + QStringLiteral(" \"") + button->text() +
                               QStringLiteral("\" on tab ") + ribbon.TabCaption(tab);
-        if (IsNotBuiltYet(button)) {
-          QVERIFY2(!button->isEnabled(), qPrintable(where));
-          continue;
-        }
         QVERIFY2(ButtonDoesSomething(button), qPrintable(where));
       }
     }
-    QCOMPARE(tabsSeen, ribbon.TabCount() - 1);  // all but the unbuilt Plugins tab
+    QCOMPARE(tabsSeen, ribbon.TabCount());  // the Plugins tab included
 
     for (QAction* action : ribbon.ApplicationMenu()->actions()) {
       if (action->isSeparator()) continue;
       const QString where = action->objectName() + QStringLiteral(" \"") + action->text() + '"';
-      if (IsNotBuiltYet(action)) {
-        QVERIFY2(!action->isEnabled(), qPrintable(where));
-      } else {
-        QVERIFY2(IsConnected(action, &QAction::triggered), qPrintable(where));
-      }
+      QVERIFY2(action->menu() != nullptr || IsConnected(action, &QAction::triggered),
+               qPrintable(where));
     }
   }
 };

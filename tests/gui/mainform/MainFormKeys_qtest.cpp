@@ -135,7 +135,7 @@ class MainFormKeysTest : public QObject {
     QVERIFY(!ribbon.HasKeyboardFocus());
     QWidget* userWas = Focus();  // the Path(s) box
 
-    // The arrows walk the tabs; the unbuilt Plugins tab is passed over.
+    // The arrows walk the tabs, stopping at the last.
     Press(Qt::Key_F10);
     QCOMPARE(ribbon.CurrentTab(), window->TabIndex(TMainForm::TabSearch));
     QStringList visited;
@@ -143,7 +143,7 @@ class MainFormKeysTest : public QObject {
       Press(Qt::Key_Right);
       visited << ribbon.TabPage(ribbon.CurrentTab())->objectName();
     }
-    QCOMPARE(visited, (QStringList{"TB_List", "TB_Advanced", "Extras", "TB_Setup", "TB_About",
+    QCOMPARE(visited, (QStringList{"TB_List", "TB_Advanced", "Extras", "TB_Setup", "TB_Plugins",
                                    "TB_About", "TB_About"}));
     Press(Qt::Key_Home);
     QCOMPARE(ribbon.CurrentTab(), window->TabIndex(TMainForm::TabSearch));

@@ -1,0 +1,153 @@
+// The update check from the main window against a version-file server on
+// 127.0.0.1: the answers of a check on demand, the server's text kept out of
+// the links, the automatic check with its opt-out, and no check after "auto".
+#include <QCheckBox>
+#include <QProcess>
+#include <QToolButton>
+#include <QtTest>
+
+#include "core/config/IniFile.h"
+#include "gui/mainform/MainFormTestWindow.h"
+#include "gui/widgets/TaskMessageDialog.h"
+
+namespace trawlix {
+
+class MainFormUpdateTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    server_.start(QStringLiteral("python3"),
+                  {QStringLiteral(TRAWLIX_SOURCE_DIR "/tests/gui/shell/update_server.py")});
+    QVERIFY(server_.waitForStarted(30000));
+    QVERIFY(server_.waitForReadyRead(30000));
+    port_ = server_.readLine().trimmed().toInt();
+    QVERIFY(port_ > 0);
+  }
+  void cleanupTestCase() {
+    SetTaskMessageResponder({});
+    server_.kill();
+    server_.waitForFinished(10000);
+  }
+
+  void checkOnDemandReportsEveryAnswer_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("instruction");
+    QTest::newRow("newer version") << "newer" << int(TaskIcon::Information) << "Trawlix";
+    QTest::newRow("same version") << "same" << int(TaskIcon::Information) << "No update available";
+    QTest::newRow("empty body") << "empty" << int(TaskIcon::Error)
+                                << "Unable to connect to KVO server";
+    QTest::newRow("no such file") << "missing" << int(TaskIcon::Error)
+                                  << "Unable to connect to KVO server";
+  }
+  void checkOnDemandReportsEveryAnswer() {
+    QFETCH(QString, scenario);
+    QFETCH(int, icon);
+    QFETCH(QString, instruction);
+    testing::MainFormTestHome home;
+    auto window = home.MakeWindow();
+    SetHost(*window, scenario);
+    QList<TaskMessageRequest> shown;
+    SetTaskMessageResponder([&](const TaskMessageRequest& request) {
+      shown << request;
+      return TaskMessageResponse{};
+    });
+    auto* check = window->findChild<QToolButton*>(QStringLiteral("B_Check"));
+    QVERIFY(check);
+    QVERIFY(check->isEnabled());
+    check->click();
+    QVERIFY(!check->isEnabled());  // one check at a time
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 60000);
+    QCOMPARE(int(shown[0].Icon), icon);
+    QCOMPARE(shown[0].Instruction, instruction);
+    QCOMPARE(shown[0].FirstButton, QStringLiteral("OK"));
+    QVERIFY(shown[0].VerificationText.isEmpty());
+    if (scenario == QLatin1String("newer")) {
+      const QString host = QStringLiteral("127.0.0.1:%1/newer").arg(port_);
+      QVERIFY(shown[0].Content.contains(
+          QStringLiteral("<a href=\"http://%1/download.html#trawlix\">").arg(host)));
+      QVERIFY(shown[0].Content.contains(QStringLiteral("Download Standard Version</a> 9.8.7.6")));
+    }
+    QTRY_VERIFY(check->isEnabled());
+    QVERIFY(!window->IsUpdateCheckRunning());
+    SetTaskMessageResponder({});
+  }
+
+  void theServersTextNeverBecomesALink() {
+    testing::MainFormTestHome home;
+    auto window = home.MakeWindow();
+    SetHost(*window, QStringLiteral("hostile"));
+    QString html;
+    SetTaskMessageResponder([&](const TaskMessageRequest& request) {
+      html = TaskMessageBodyAsHtml(request.Content);
+      return TaskMessageResponse{};
+    });
+    window->findChild<QToolButton*>(QStringLiteral("B_Check"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!html.isEmpty(), 60000);
+    QCOMPARE(html.count(QStringLiteral("<a href")), 2);
+    QVERIFY(!html.contains(QStringLiteral("evil.test\">")));
+    QVERIFY(!html.contains(QStringLiteral("<b>")));
+    SetTaskMessageResponder({});
+  }
+
+  void noConnectionMeansNoRequestAndNoBox() {
+    testing::MainFormTestHome home;
+    auto window = home.MakeWindow();
+    SetHost(*window, QStringLiteral("newer"));
+    window->SetInternetConnectedQuery([] { return false; });
+    int boxes = 0;
+    SetTaskMessageResponder([&](const TaskMessageRequest&) {
+      ++boxes;
+      return TaskMessageResponse{};
+    });
+    auto* check = window->findChild<QToolButton*>(QStringLiteral("B_Check"));
+    check->click();
+    QVERIFY(check->isEnabled());
+    QVERIFY(!window->IsUpdateCheckRunning());
+    QTest::qWait(1500);
+    QCOMPARE(boxes, 0);
+    SetTaskMessageResponder({});
+  }
+
+  void automaticCheckOffersToSwitchItselfOff() {
+    testing::MainFormTestHome home;
+    auto window = home.MakeWindow();
+    SetHost(*window, QStringLiteral("newer"));
+    auto* option = window->findChild<QCheckBox*>(QStringLiteral("CB_Check"));
+    QVERIFY(option);
+    option->setChecked(true);
+    window->ScheduleStartupUpdateCheck({QStringLiteral("AUTO")});
+    QVERIFY(!window->IsUpdateCheckScheduled());
+    window->ScheduleStartupUpdateCheck({});
+    QVERIFY(window->IsUpdateCheckScheduled());
+    QList<TaskMessageRequest> shown;
+    SetTaskMessageResponder([&](const TaskMessageRequest& request) {
+      shown << request;
+      return TaskMessageResponse{kFirstButtonId, true};
+    });
+    // The automatic check starts after some 26 seconds of quiet.
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 90000);
+    QCOMPARE(shown[0].VerificationText, QStringLiteral("Disable the updates check at startup"));
+    QVERIFY(!option->isChecked());
+    QVERIFY(!window->IsUpdateCheckScheduled());
+    SetTaskMessageResponder({});
+  }
+
+ private:
+  void SetHost(TMainForm& window, const QString& scenario) {
+    IniFile options(window.AppFolders().Config + QStringLiteral("Options.ini"));
+    options.WriteString(QStringLiteral("Update"), QStringLiteral("ServerHost"),
+                        QStringLiteral("127.0.0.1:%1/%2").arg(port_).arg(scenario));
+    QVERIFY(options.UpdateFile());
+    QCOMPARE(window.UpdateServerHost(), QStringLiteral("127.0.0.1:%1/%2").arg(port_).arg(scenario));
+  }
+
+  QProcess server_;
+  int port_ = 0;
+};
+
+}  // namespace trawlix
+
+QTEST_MAIN(trawlix::MainFormUpdateTest)
+#include "MainFormUpdate_qtest.moc"

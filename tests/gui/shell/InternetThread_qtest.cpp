@@ -1,0 +1,107 @@
+// The update request against a real HTTP server on 127.0.0.1: bodies, errors,
+// empty answers, redirect chains by the program's own rules and the limit of
+// ten requests; and the thread handing its answer to the main thread.
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+#include "gui/shell/InternetThread.h"
+
+namespace trawlix {
+
+class InternetThreadTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    server_.start(QStringLiteral("python3"),
+                  {QStringLiteral(TRAWLIX_SOURCE_DIR "/tests/gui/shell/update_server.py")});
+    QVERIFY(server_.waitForStarted(30000));
+    QVERIFY(server_.waitForReadyRead(30000));
+    port_ = server_.readLine().trimmed().toInt();
+    QVERIFY(port_ > 0);
+  }
+  void cleanupTestCase() {
+    server_.kill();
+    server_.waitForFinished(10000);
+  }
+
+  void answersFollowTheRules_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("body") << "/version/Trawlixxt.txt"
+                          << "9.8.7.6\r\n9.8.7.6\r\nignored\r\n";
+    QTest::newRow("empty body") << "/empty"
+                                << "ERR: (Null)";
+    QTest::newRow("user agent") << "/ua"
+                                << "User-Agent: NULL";
+    QTest::newRow("redirect from the root") << "/r/abs"
+                                            << "9.8.7.6\r\n9.8.7.6\r\nignored\r\n";
+    QTest::newRow("redirect to a bare name") << "/r/dir/rel"
+                                             << "target in dir";
+    QTest::newRow("redirect to ./name") << "/r/dir/dot"
+                                        << "target in dir";
+    QTest::newRow("https is a name in the folder") << "/r/secure"
+                                                   << "relative https";
+  }
+  void answersFollowTheRules() {
+    QFETCH(QString, path);
+    QFETCH(QString, answer);
+    QCOMPARE(TInternetThread::Fetch(Url(path)), answer);
+  }
+
+  void failuresBecomeErrAnswers() {
+    const QString missing = TInternetThread::Fetch(Url(QStringLiteral("/missing")));
+    QVERIFY2(missing.startsWith(QStringLiteral("ERR: ")), qPrintable(missing));
+    QVERIFY2(missing.size() > 5, qPrintable(missing));
+
+    // A port nobody listens on: a closed listener's port refuses.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString refused =
+        TInternetThread::Fetch(QStringLiteral("http://127.0.0.1:%1/x").arg(port));
+    QVERIFY2(refused.startsWith(QStringLiteral("ERR: ")), qPrintable(refused));
+  }
+
+  void tenRequestsAtMostAndTheTenthAnswerCounts() {
+    const QString answer = TInternetThread::Fetch(Url(QStringLiteral("/loop/0")));
+    QVERIFY2(answer.startsWith(QStringLiteral("ERR: ")), qPrintable(answer));
+    QCOMPARE(TInternetThread::Fetch(Url(QStringLiteral("/loopmax"))), QStringLiteral("9"));
+  }
+
+  void theThreadHandsItsLinesToTheMainThread() {
+    auto* thread = new TInternetThread(Url(QStringLiteral("/version/Trawlixxt.txt")));
+    QSignalSpy answered(thread, &TInternetThread::Answered);
+    QSignalSpy destroyed(thread, &QObject::destroyed);
+    QStringList lines;
+    Qt::HANDLE receivedOn = nullptr;
+    connect(thread, &TInternetThread::Answered, this, [&](const QStringList& l) {
+      lines = l;
+      receivedOn = QThread::currentThreadId();
+    });
+    thread->start();
+    QVERIFY(destroyed.wait(60000) || destroyed.count() == 1);
+    QCOMPARE(lines, (QStringList{"9.8.7.6", "9.8.7.6", "ignored"}));
+    QCOMPARE(receivedOn, QThread::currentThreadId());
+  }
+
+  void answerLinesSplitAtEveryLineEnd() {
+    QCOMPARE(AnswerLines(QStringLiteral("a\r\nb\nc\rd")), (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(AnswerLines(QStringLiteral("ERR: (Null)")), QStringList{"ERR: (Null)"});
+  }
+
+ private:
+  QString Url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+  }
+  QProcess server_;
+  int port_ = 0;
+};
+
+}  // namespace trawlix
+
+QTEST_MAIN(trawlix::InternetThreadTest)
+#include "InternetThread_qtest.moc"
