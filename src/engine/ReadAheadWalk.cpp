@@ -33,6 +33,8 @@ namespace {
 // Folders created ahead of the walk and not yet left by it; each may hold an
 // open descriptor, so this stays well under the usual limit of 1024.
 constexpr std::size_t kMaxTasks = 160;
+// How many of the earliest waiting folders helpers leave to the walker.
+constexpr std::ptrdiff_t kLeftToWalker = 4;
 // Matches found ahead and not yet reported.
 constexpr std::size_t kMaxBufferedBytes = std::size_t{4} << 20;
 
@@ -55,8 +57,9 @@ struct FolderTask : std::enable_shared_from_this<FolderTask> {
   std::string path;  // without the final "/" until opened
   std::uint16_t level = 1;
 
+  // Changed under the walk's mutex; read without it by a waiting walker.
+  std::atomic<State> state{State::Pending};
   // Guarded by the walk's mutex.
-  State state = State::Pending;
   bool byWalker = false;  // the walking thread took it over
   bool discarded = false;
   std::vector<std::shared_ptr<FolderTask>> children;  // one per candidate, null until created
@@ -167,13 +170,24 @@ class TFindFile::ReadAheadWalk {
   void HelperLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      workReady_.wait(lock, [&] {
-        return shutdown_ ||
-               (!pending_.empty() && !owner_.StopRequested() && buffered_ < kMaxBufferedBytes);
-      });
+      // The earliest waiting folders are left to the walker, which needs
+      // them first: a helper on one would only make the walker wait for it.
+      const auto hasWork = [&] {
+        return shutdown_ || (pending_.size() > kLeftToWalker && !owner_.StopRequested() &&
+                             buffered_ < kMaxBufferedBytes);
+      };
+      // New folders come every few microseconds while the walk runs: a short
+      // spin saves most of the sleeps and wake-ups.
+      for (int spin = 0; spin < 200 && !hasWork(); ++spin) {
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
+      }
+      workReady_.wait(lock, hasWork);
       if (shutdown_) return;
-      const TaskPtr task = *pending_.begin();
-      pending_.erase(pending_.begin());
+      const auto taken = std::next(pending_.begin(), kLeftToWalker);
+      const TaskPtr task = *taken;
+      pending_.erase(taken);
       task->state = FolderTask::State::Running;
       lock.unlock();
       bool finished = true;
@@ -298,7 +312,13 @@ class TFindFile::ReadAheadWalk {
       task->byWalker = true;
       return true;
     }
-    while (task->state == FolderTask::State::Running && !task->byWalker) {
+    if (task->state != FolderTask::State::Running || task->byWalker) return true;
+    lock.unlock();
+    // A folder's work is short: yielding to the helper beats sleeping.
+    for (int spin = 0; spin < 64 && task->state == FolderTask::State::Running; ++spin)
+      std::this_thread::yield();
+    lock.lock();
+    while (task->state == FolderTask::State::Running) {
       if (owner_.StopRequested()) return false;
       taskDone_.wait_for(lock, std::chrono::milliseconds(20));
     }
@@ -330,14 +350,12 @@ class TFindFile::ReadAheadWalk {
       {
         std::lock_guard lock(mutex_);
         found.swap(task->found);
-        buffered_ -= task->foundCost;
-        task->foundCost = 0;
+        DropBufferedLocked(*task);
         if (task->state == FolderTask::State::Parked) {
           task->state = FolderTask::State::Running;
           task->byWalker = runHere = true;
         }
       }
-      workReady_.notify_all();
       if (task->error) std::rethrow_exception(task->error);
       for (const Found& match : found) {
         if (!testFiles || owner_.StopRequested()) break;
@@ -368,7 +386,6 @@ class TFindFile::ReadAheadWalk {
         CreateChildrenLocked(*task, i);
         child = task->children[i];
       }
-      workReady_.notify_all();
       struct ChildRelease {
         ReadAheadWalk& walk;
         FolderTask& parent;
@@ -383,7 +400,6 @@ class TFindFile::ReadAheadWalk {
         }
       } release{*this, *task, i};
       if (Acquire(child)) EnterOwned(child);
-      workReady_.notify_all();
     }
   }
 
@@ -409,7 +425,7 @@ class TFindFile::ReadAheadWalk {
       ++tasks_;
       created = true;
     }
-    if (created) workReady_.notify_all();
+    if (created) workReady_.notify_one();
   }
 
   // The walk is done with a task (left or skipped): it and every task
@@ -430,10 +446,17 @@ class TFindFile::ReadAheadWalk {
 
   void ReleaseLocked(FolderTask& task) {
     --tasks_;
-    buffered_ -= task.foundCost;
-    task.foundCost = 0;
+    DropBufferedLocked(task);
     task.found.clear();
-    workReady_.notify_all();
+  }
+
+  // Helpers that paused for the matches waiting to be reported go on once
+  // those are reported or dropped.
+  void DropBufferedLocked(FolderTask& task) {
+    const std::size_t before = buffered_.fetch_sub(task.foundCost);
+    if (before >= kMaxBufferedBytes && before - task.foundCost < kMaxBufferedBytes)
+      workReady_.notify_all();
+    task.foundCost = 0;
   }
 
   TFindFile& owner_;
@@ -452,7 +475,7 @@ class TFindFile::ReadAheadWalk {
 
 void TFindFile::WalkAhead(WalkState& state, platform::FolderHandle folder,
                           const FolderIdentity* identity, int jobs) {
-  ReadAheadWalk walk(*this, state, jobs);
+  ReadAheadWalk walk(*this, state, jobs - 1);
   walk.Run(std::move(folder), identity);
 }
 
