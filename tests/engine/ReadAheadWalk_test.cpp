@@ -167,6 +167,8 @@ void IgnoreByName(TFindFile& findFile) {
 }
 
 TEST_F(ReadAheadWalk, EventsAndDetailsEqualTheSingleWalk) {
+  // Run again as a user (scripts/test does), for whom the locked folder is unreadable.
+  SCOPED_TRACE(::geteuid() == 0 ? "as root" : "as a user");
   const std::string root = tree_->Root();
   const std::vector<Case> cases = {
       {"every name", [&](TFindFile& f) { f.Criteria.Files.Location = root; }},
