@@ -34,7 +34,7 @@ namespace {
 // open descriptor, so this stays well under the usual limit of 1024.
 constexpr std::size_t kMaxTasks = 160;
 // How many of the earliest waiting folders helpers leave to the walker.
-constexpr std::ptrdiff_t kLeftToWalker = 4;
+constexpr std::size_t kLeftToWalker = 4;
 // Matches found ahead and not yet reported.
 constexpr std::size_t kMaxBufferedBytes = std::size_t{4} << 20;
 
@@ -134,6 +134,7 @@ class TFindFile::ReadAheadWalk {
       std::lock_guard lock(mutex_);
       ++tasks_;
       pending_.insert(root);
+      pendingCount_ = pending_.size();
     }
     workReady_.notify_one();
     struct RootRelease {
@@ -177,17 +178,19 @@ class TFindFile::ReadAheadWalk {
                              buffered_ < kMaxBufferedBytes);
       };
       // New folders come every few microseconds while the walk runs: a short
-      // spin saves most of the sleeps and wake-ups.
-      for (int spin = 0; spin < 200 && !hasWork(); ++spin) {
+      // spin, without the lock, saves most of the sleeps and wake-ups.
+      if (!hasWork()) {
         lock.unlock();
-        std::this_thread::yield();
+        for (int spin = 0; spin < 100 && !shutdown_ && pendingCount_ <= kLeftToWalker; ++spin)
+          std::this_thread::yield();
         lock.lock();
       }
       workReady_.wait(lock, hasWork);
       if (shutdown_) return;
-      const auto taken = std::next(pending_.begin(), kLeftToWalker);
+      const auto taken = std::next(pending_.begin(), static_cast<std::ptrdiff_t>(kLeftToWalker));
       const TaskPtr task = *taken;
       pending_.erase(taken);
+      pendingCount_ = pending_.size();
       task->state = FolderTask::State::Running;
       lock.unlock();
       bool finished = true;
@@ -308,6 +311,7 @@ class TFindFile::ReadAheadWalk {
     std::unique_lock lock(mutex_);
     if (task->state == FolderTask::State::Pending) {
       pending_.erase(pending_.find(task->key));
+      pendingCount_ = pending_.size();
       task->state = FolderTask::State::Running;
       task->byWalker = true;
       return true;
@@ -422,6 +426,7 @@ class TFindFile::ReadAheadWalk {
       // Each child holds its parent, whose open folder it is opened from.
       child->parent = task.shared_from_this();
       pending_.insert(child);
+      pendingCount_ = pending_.size();
       ++tasks_;
       created = true;
     }
@@ -435,6 +440,7 @@ class TFindFile::ReadAheadWalk {
     task.discarded = true;
     if (task.state == FolderTask::State::Pending) {
       pending_.erase(pending_.find(task.key));
+      pendingCount_ = pending_.size();
       --tasks_;
     } else if (task.state != FolderTask::State::Running || task.byWalker) {
       ReleaseLocked(task);
@@ -467,6 +473,7 @@ class TFindFile::ReadAheadWalk {
   std::condition_variable taskDone_;
   std::set<TaskPtr, EarlierInWalk> pending_;
   std::size_t tasks_ = 0;
+  std::atomic<std::size_t> pendingCount_{0};  // pending_.size(), for the helpers' spin
   std::atomic<std::size_t> buffered_{0};
   std::atomic<bool> shutdown_{false};
   std::vector<TaskPtr> path_;  // the walker's folders, outermost first
