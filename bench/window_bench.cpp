@@ -186,9 +186,9 @@ int main(int argc, char** argv) {
   const double cli_s = Median(cliTimes), window_s = Median(windowTimes);
   std::printf("\nthreaded search, %zu matches (median of %d)\n", last.Rows, runs);
   std::printf("  trawlix-cli            %8.2f s\n", cli_s);
-  std::printf("  window                 %8.2f s   ratio %.2f (goal <= 1.30)\n", window_s,
+  std::printf("  window                 %8.2f s   ratio %.2f (goal <= 1.15)\n", window_s,
               window_s / cli_s);
-  std::printf("  longest event-loop gap %8.0f ms  (goal <= 200)\n", worstGap);
+  std::printf("  longest event-loop gap %8.0f ms  (goal <= 100)\n", worstGap);
   std::printf("  list heap per row      %8.0f B   (goal < 400), RSS %ld MiB\n", last.BytesPerRow,
               last.ResidentKiB / 1024);
 

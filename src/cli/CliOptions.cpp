@@ -169,8 +169,8 @@ bool SetFormat(ParseState& state, std::string_view value, std::string* why) {
 // The options a rules file leaves to the command line: where and how the
 // results go, and how the walk runs. Everything else is the file's to say.
 bool GoesWithRules(std::string_view option) {
-  static constexpr std::string_view kAllowed[] = {"--rules", "--format", "--output",
-                                                  "--log",   "--stats",  "--threaded"};
+  static constexpr std::string_view kAllowed[] = {"--rules", "--format",   "--output", "--log",
+                                                  "--stats", "--threaded", "--jobs"};
   return std::find(std::begin(kAllowed), std::end(kAllowed), option) != std::end(kAllowed);
 }
 
@@ -250,6 +250,17 @@ const std::vector<OptionEntry>& OptionTable() {
       {"--wildcard", false, false, SetFlag(&CliOptions::wildcard)},
       {"--threaded", false, false, SetFlag(&CliOptions::threaded)},
       {"--stats", false, false, SetFlag(&CliOptions::stats)},
+      {"--jobs", true, false,
+       [](ParseState& s, std::string_view v, std::string* why) {
+         const auto jobs = ParseDepth(v, nullptr);
+         // More threads than this only queue on the same disks.
+         if (!jobs || *jobs < 1 || *jobs > 256) {
+           *why = Quoted(v) + " is not a number of threads (1 to 256)";
+           return false;
+         }
+         s.options.jobs = *jobs;
+         return true;
+       }},
       {"--rules", true, false, SetFileName(&CliOptions::rulesFile)},
       {"--format", true, false, SetFormat},
       {"--output", true, false, SetFileName(&CliOptions::outputFile)},
@@ -471,7 +482,7 @@ Content
 Rules files
   --rules FILE           run the search a .rules file describes (as saved
                          by the window); only --format, --output, --log,
-                         --stats and --threaded may go with it
+                         --stats, --threaded and --jobs may go with it
 
 Output
   --format paths         full paths as found, one per line (the default)
@@ -487,6 +498,10 @@ Output
 
 Running
   --threaded             walk the folders on a worker thread
+  --jobs N               use N threads: helpers read folders and files
+                         ahead of the walk, which reports in the same
+                         order; 1 walks on one thread (default: one
+                         per processor core)
   --stats                print a summary (seconds, folders, matches) on
                          standard error
   -h, --help             print this help

@@ -51,6 +51,7 @@ struct CliOptions {
   bool wholeWord = false;
   bool wildcard = false;
   bool threaded = false;
+  int jobs = 0;  // --jobs: threads of the walk; 0 for one per core
   bool stats = false;
 
   std::string rulesFile;  // --rules: the whole search comes from this file

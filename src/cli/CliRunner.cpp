@@ -160,6 +160,7 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   session.Prepare(*request, SettingsForLog(request->Run));
   // Plain paths need no sizes, times or attributes, unless the log records them.
   session.Engine().MatchDetailsWanted = options.format != OutputFormat::Paths || logging;
+  session.Engine().Jobs = options.jobs;
 
   try {
     // A header that cannot be written leaves the writer failed: the first

@@ -245,13 +245,16 @@ class ReadAhead {
 
 class FileByteSource : public ByteSource {
  public:
-  explicit FileByteSource(platform::ReadOnlyFile& file) : file_(file) {}
+  FileByteSource(platform::ReadOnlyFile& file, const std::atomic<bool>* stop)
+      : file_(file), stop_(stop) {}
   std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t count) override {
+    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return -1;
     return file_.Read(buffer, count);
   }
 
  private:
   platform::ReadOnlyFile& file_;
+  const std::atomic<bool>* stop_;
 };
 
 PhraseScanOptions OptionsOf(const TContentCriteria& criteria) {
@@ -265,11 +268,11 @@ PhraseScanOptions OptionsOf(const TContentCriteria& criteria) {
 }  // namespace
 
 bool ScanOpenedFile(platform::ReadOnlyFile& file, const TContentCriteria& criteria,
-                    std::int32_t& position) {
+                    std::int32_t& position, const std::atomic<bool>* stop) {
   if (criteria.PhraseLength() == 0) return true;
   if (!file.IsOpen()) return false;
   try {
-    return ScanFileForPhrase(file, criteria.FoldedPhrase(), OptionsOf(criteria), position);
+    return ScanFileForPhrase(file, criteria.FoldedPhrase(), OptionsOf(criteria), position, stop);
   } catch (const std::exception&) {
     return false;  // e.g. no memory for the window of an enormous phrase
   }
@@ -360,11 +363,12 @@ bool ScanStreamForPhrase(ByteSource& source, std::string_view phrase,
 }
 
 bool ScanFileForPhrase(platform::ReadOnlyFile& file, std::string_view phrase,
-                       const PhraseScanOptions& options, std::int32_t& position) {
+                       const PhraseScanOptions& options, std::int32_t& position,
+                       const std::atomic<bool>* stop) {
   const std::int64_t size = file.Size();
   // A size of 0 may be a pseudo file with content: it is read to its end.
   if (size > 0 && static_cast<std::uint64_t>(size) < phrase.size()) return false;
-  FileByteSource source(file);
+  FileByteSource source(file, stop);
   return ScanStreamForPhrase(source, phrase, options, ContentWindowSize(size, phrase.size()),
                              position);
 }

@@ -4,6 +4,7 @@
 // phrase's rarest bytes and emulates the windows only where they matter.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -51,11 +52,13 @@ bool ScanStreamForPhrase(ByteSource& source, std::string_view phrase,
 
 // Scans an open file; files shorter than the phrase are not read.
 bool ScanFileForPhrase(platform::ReadOnlyFile& file, std::string_view phrase,
-                       const PhraseScanOptions& options, std::int32_t& position);
+                       const PhraseScanOptions& options, std::int32_t& position,
+                       const std::atomic<bool>* stop = nullptr);
 
 // The content test on a file that is already open: true for an empty
-// phrase, false for a file that is not open.
+// phrase, false for a file that is not open. Once `stop` is set the scan
+// reads no further and answers false.
 bool ScanOpenedFile(platform::ReadOnlyFile& file, const TContentCriteria& criteria,
-                    std::int32_t& position);
+                    std::int32_t& position, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace trawlix

@@ -63,6 +63,8 @@ void TFindFile::StartSearch() {
   if (IsSearching()) return;
   // A worker that finished a search on its own thread may still be unwinding.
   SearchThread.reset();
+  runsThreaded_ = Threaded;
+  runningPriority_ = ThreadPriority;
   if (!Threaded) {
     PrepareSearch();
     try {
@@ -201,9 +203,16 @@ void TFindFile::FireFileMatch(const std::string& folder, const TSearchRec& entry
 }
 
 bool TFindFile::AcceptFile(const std::string& folder, const TSearchRec& entry, TMatchInfo& info,
-                           const platform::FolderHandle* openFolder) {
+                           const platform::FolderHandle* openFolder,
+                           platform::ReadOnlyFile* openedFile) {
   if (StopRequested()) return false;
-  return TargetSearch->Matches(folder, entry, info, openFolder);
+  return TargetSearch->Matches(folder, entry, info, openFolder, openedFile);
+}
+
+int TFindFile::EffectiveJobs() const {
+  if (Jobs > 0) return Jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
 }  // namespace trawlix

@@ -21,8 +21,11 @@
 namespace trawlix {
 
 namespace platform {
+class DirectoryEntries;
 class FolderHandle;
-}
+class ReadOnlyFile;
+}  // namespace platform
+struct FolderIdentity;
 
 class TFindFile;
 class TTargetSearch;
@@ -81,6 +84,10 @@ class TFindFile {
   // a reported entry then carries its name, the folder bit and the hidden bit.
   bool MatchDetailsWanted = true;
   TThreadPriority ThreadPriority = tpNormal;
+  // How many threads a search uses. 1 walks on one thread; more lets helper
+  // threads read folders and files ahead of the walk, which still raises
+  // every event in the same order. 0 or less means one per processor core.
+  int Jobs = 1;
 
   // OnFolderChange and OnFileMatch run on the worker thread in a threaded
   // search, serialised with OnSearchAbort by the event lock.
@@ -115,9 +122,12 @@ class TFindFile {
   virtual void FireFileMatch(const std::string& folder, const TSearchRec& entry,
                              const TMatchInfo& info);
   // `openFolder`, when given, is the open folder the entry was read from, so
-  // that the content test opens the file relative to it.
+  // that the content test opens the file relative to it; `openedFile`, when
+  // given, is the entry already open. With Jobs above 1 this runs on helper
+  // threads too, several at once.
   virtual bool AcceptFile(const std::string& folder, const TSearchRec& entry, TMatchInfo& info,
-                          const platform::FolderHandle* openFolder = nullptr);
+                          const platform::FolderHandle* openFolder = nullptr,
+                          platform::ReadOnlyFile* openedFile = nullptr);
 
   void PrepareSearch();
   void FinishSearch();
@@ -125,10 +135,19 @@ class TFindFile {
 
  private:
   class TSearchThread;
+  class ReadAheadWalk;
   struct WalkState;
 
-  void WalkTarget(WalkState& state, const TTargetFolder& target);
+  int EffectiveJobs() const;
+  void WalkTarget(WalkState& state, const TTargetFolder& target, int jobs);
   void WalkFolder(WalkState& state, const platform::FolderHandle& folder);
+  void WalkAhead(WalkState& state, platform::FolderHandle folder, const FolderIdentity* identity,
+                 int jobs);
+  // Describes the entry `i` of `list`, read from `folder` at `path`, into
+  // `entry` and runs the tests on it; false for an entry that vanished.
+  bool TestListedEntry(bool namesOnly, const platform::FolderHandle& folder,
+                       const std::string& path, const platform::DirectoryEntries& list,
+                       std::size_t i, TSearchRec& entry, TMatchInfo& info);
   void RunWorker(TThreadPriority priority);
   void CompleteThreadedSearch(const std::exception_ptr& error);
 
@@ -139,6 +158,8 @@ class TFindFile {
   std::atomic<bool> destroying_{false};
   std::atomic<bool> stopping_{false};  // a StopSearch waits for the event lock
   std::uint16_t CurrentLevel = 0;
+  TThreadPriority runningPriority_ = tpNormal;  // the worker's, for its helpers
+  bool runsThreaded_ = false;
   std::unique_ptr<TTargetSearch> TargetSearch;
   const TTargetFolder* CurrentTarget = nullptr;
   std::unique_ptr<TSearchThread> SearchThread;

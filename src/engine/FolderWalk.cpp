@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/FindFile.h"
 #include "engine/TargetSearch.h"
+#include "engine/WalkParts.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FileStatus.h"
 #include "platform/FileTimes.h"
@@ -20,14 +22,6 @@
 #include "platform/ReadOnlyFile.h"
 
 namespace trawlix {
-
-namespace {
-
-struct FolderIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FolderIdentity&) const = default;
-};
 
 void FillSearchRec(std::string_view name, const platform::EntryStatus& status, TSearchRec& rec) {
   rec.Name.assign(name);
@@ -43,8 +37,6 @@ void FillSearchRec(std::string_view name, const platform::EntryStatus& status, T
   rec.FindData.cFileName.assign(name);
 }
 
-// Whether any test of the search looks at more than the name and whether the
-// entry is a folder: the rest of the attribute word, sizes, times, content.
 bool TestsNeedDetails(const TTargetSearch& search) {
   constexpr std::uint32_t kFromStatus = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
                                         FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
@@ -55,7 +47,6 @@ bool TestsNeedDetails(const TTargetSearch& search) {
          search.Content().PhraseLength() > 0;
 }
 
-// An entry described by its name and listed type alone.
 void FillNameOnly(std::string_view name, bool isFolder, TSearchRec& rec) {
   // Field by field, so the strings keep their buffers from entry to entry.
   rec.Name.assign(name);
@@ -69,62 +60,105 @@ void FillNameOnly(std::string_view name, bool isFolder, TSearchRec& rec) {
   rec.FindData.cFileName.assign(name);
 }
 
-bool MayBeFolder(platform::EntryType type) {
-  return type == platform::EntryType::Directory || type == platform::EntryType::SymbolicLink ||
-         type == platform::EntryType::Unknown;
+bool OpenSubfolder(const TTargetSearch& search, const PseudoRules& pseudo,
+                   const platform::FolderHandle& folder, const platform::DirectoryEntries& entries,
+                   std::size_t i, const std::string& path, const FolderIdentity* here,
+                   const std::function<bool(const FolderIdentity&)>& isAncestor,
+                   platform::FolderHandle& child, FolderIdentity& identity) {
+  const std::string_view name = entries.Name(i);
+  const platform::EntryType type = entries.Type(i);
+  if (type != platform::EntryType::Directory && !platform::IsFolderEntry(folder, name))
+    return false;
+  if (search.TargetFolders().IsExcludedPath(path)) return false;
+  // Fails for a folder that vanished, is unreadable, or when the process
+  // is out of descriptors: the folder is then skipped like any other.
+  child = folder.OpenChild(name);
+  if (!child.Identify(identity.device, identity.inode)) return false;
+  if (isAncestor(identity)) return false;
+  if (pseudo.mounts->IsPseudoDevice(identity.device) &&
+      !(pseudo.hasAllowedDevice && identity.device == pseudo.allowedDevice))
+    return false;
+  // In a pseudo file system, links that lead out of it (/proc/<pid>/root,
+  // cwd, fd/N) are not followed: they would walk the disk again.
+  const bool insidePseudo = here != nullptr && pseudo.mounts->IsPseudoDevice(here->device);
+  if (insidePseudo && identity.device != here->device &&
+      (type == platform::EntryType::SymbolicLink ||
+       (type == platform::EntryType::Unknown && platform::IsSymbolicLinkEntry(folder, name))))
+    return false;
+  return true;
 }
-
-}  // namespace
-
-struct TFindFile::WalkState {
-  const platform::MountTable* mounts = nullptr;
-  // Neither the owner nor a test needs more than names and listed types.
-  bool namesOnly = false;
-  // The pseudo file system a target lies in may be walked, but no other.
-  std::uint64_t allowedPseudoDevice = 0;
-  bool hasAllowedPseudoDevice = false;
-  std::vector<platform::NameMask> masks;  // the target's masks, compiled once
-  // The folder being walked, ending with "/", grown and cut back in place.
-  std::string path;
-  // The folders on the current walk path: one entered again is a cycle.
-  std::vector<FolderIdentity> ancestors;
-  // Reused for every reported entry, to keep its strings' buffers.
-  TSearchRec entry;
-  TMatchInfo info;
-};
 
 void TFindFile::WalkAllTargets() {
   const platform::MountTable mounts = platform::MountTable::ReadCurrent();
   const TTargetFolderList& targets = TargetSearch->TargetFolders();
+  TargetSearch->SetStopFlag(&stopRequested_);
+  const int jobs = EffectiveJobs();
   int n = targets.Count();
   while (!StopRequested() && n > 0) {
     CurrentLevel = 0;
     --n;
     CurrentTarget = &targets.Items(n);
     WalkState state;
-    state.mounts = &mounts;
+    state.pseudo.mounts = &mounts;
     state.namesOnly = !MatchDetailsWanted && !TestsNeedDetails(*TargetSearch);
-    WalkTarget(state, *CurrentTarget);
+    WalkTarget(state, *CurrentTarget, jobs);
   }
 }
 
-void TFindFile::WalkTarget(WalkState& state, const TTargetFolder& target) {
+void TFindFile::WalkTarget(WalkState& state, const TTargetFolder& target, int jobs) {
   for (const std::string& mask : target.FileMasks)
     state.masks.emplace_back(mask);
   state.path = target.Folder;
-  const platform::FolderHandle folder = platform::FolderHandle::Open(target.Folder);
+  platform::FolderHandle folder = platform::FolderHandle::Open(target.Folder);
   if (!folder.IsOpen()) FireTargetUnreadable(target.Folder, errno);
   FolderIdentity identity;
-  if (folder.Identify(identity.device, identity.inode)) {
+  const bool identified = folder.Identify(identity.device, identity.inode);
+  if (identified) {
     state.ancestors.push_back(identity);
-    if (state.mounts->IsPseudoDevice(identity.device)) {
-      state.allowedPseudoDevice = identity.device;
-      state.hasAllowedPseudoDevice = true;
+    if (state.pseudo.mounts->IsPseudoDevice(identity.device)) {
+      state.pseudo.allowedDevice = identity.device;
+      state.pseudo.hasAllowedDevice = true;
     }
   }
   // A target that cannot be opened is still entered (and announced); it
   // just yields nothing.
+  if (jobs > 1) {
+    WalkAhead(state, std::move(folder), identified ? &identity : nullptr, jobs);
+    return;
+  }
   WalkFolder(state, folder);
+}
+
+bool TFindFile::TestListedEntry(bool namesOnly, const platform::FolderHandle& folder,
+                                const std::string& path, const platform::DirectoryEntries& list,
+                                std::size_t i, TSearchRec& entry, TMatchInfo& info) {
+  const std::string_view name = list.Name(i);
+  if (namesOnly) {
+    // A link or an unlisted type still needs one look-up to tell a folder.
+    const platform::EntryType type = list.Type(i);
+    const bool isFolder =
+        type == platform::EntryType::Directory ||
+        ((type == platform::EntryType::SymbolicLink || type == platform::EntryType::Unknown) &&
+         platform::IsFolderEntry(folder, name));
+    FillNameOnly(name, isFolder, entry);
+    info = TMatchInfo{};
+    return AcceptFile(path, entry, info, &folder);
+  }
+  platform::EntryStatus status;
+  platform::ReadOnlyFile opened;
+  bool described = false;
+  // A regular file whose content will be read is opened first and
+  // described from its descriptor: one look-up by name instead of two.
+  // Where that fails (unreadable, replaced meanwhile) the entry is
+  // looked up by name as any other.
+  if (TargetSearch->Content().PhraseLength() > 0 && list.Type(i) == platform::EntryType::Regular)
+    opened = platform::ReadOnlyFile::OpenDescribedAt(folder, name, status, described);
+  // An entry that vanished since the folder was read is no candidate.
+  if (!described && !platform::ReadEntryStatus(folder, name, status)) return false;
+  FillSearchRec(name, status, entry);
+  info = TMatchInfo{};
+  // The file is closed (when `opened` goes) before the match is reported.
+  return AcceptFile(path, entry, info, &folder, described ? &opened : nullptr);
 }
 
 void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folder) {
@@ -145,49 +179,13 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
 
   // The possible subfolders, and with several masks every entry first.
   platform::DirectoryEntries entries;
-  platform::EntryStatus status;
-  const bool searchesContent = TargetSearch->Content().PhraseLength() > 0;
-  // Whether the entry `i` is a candidate whose tests all hold; the file it
-  // may have opened is closed before the match is reported.
-  const auto accepts = [&](const platform::DirectoryEntries& entries, std::size_t i,
-                           std::string_view name) {
-    if (state.namesOnly) {
-      // A link or an unlisted type still needs one look-up to tell a folder.
-      const platform::EntryType type = entries.Type(i);
-      const bool isFolder =
-          type == platform::EntryType::Directory ||
-          ((type == platform::EntryType::SymbolicLink || type == platform::EntryType::Unknown) &&
-           platform::IsFolderEntry(folder, name));
-      FillNameOnly(name, isFolder, state.entry);
-      state.info = TMatchInfo{};
-      return AcceptFile(state.path, state.entry, state.info, &folder);
-    }
-    platform::ReadOnlyFile opened;
-    bool described = false;
-    // A regular file whose content will be read is opened first and
-    // described from its descriptor: one look-up by name instead of two.
-    // Where that fails (unreadable, replaced meanwhile) the entry is
-    // looked up by name as any other.
-    if (searchesContent && entries.Type(i) == platform::EntryType::Regular)
-      opened = platform::ReadOnlyFile::OpenDescribedAt(folder, name, status, described);
-    // An entry that vanished since the folder was read is no candidate.
-    if (!described && !platform::ReadEntryStatus(folder, name, status)) return false;
-    FillSearchRec(name, status, state.entry);
-    state.info = TMatchInfo{};
-    struct OpenedEntryGuard {
-      const TTargetSearch& search;
-      ~OpenedEntryGuard() { search.SetOpenedEntry(nullptr); }
-    } guard{*TargetSearch};
-    TargetSearch->SetOpenedEntry(described ? &opened : nullptr);
-    return AcceptFile(state.path, state.entry, state.info, &folder);
-  };
   // Tests the names `mask` accepts among `list`, in directory order.
   const auto testEntries = [&](const platform::DirectoryEntries& list,
                                const platform::NameMask& mask) {
     for (std::size_t i = 0; i < list.Size() && !StopRequested(); ++i) {
-      const std::string_view name = list.Name(i);
-      if (!mask.Matches(name)) continue;
-      if (accepts(list, i, name)) FireFileMatch(state.path, state.entry, state.info);
+      if (!mask.Matches(list.Name(i))) continue;
+      if (TestListedEntry(state.namesOnly, folder, state.path, list, i, state.entry, state.info))
+        FireFileMatch(state.path, state.entry, state.info);
     }
   };
 
@@ -217,43 +215,28 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
 
   if (!walkSubfolders || StopRequested()) return;
   const std::size_t pathLength = state.path.size();
-  // In a pseudo file system, links that lead out of it (/proc/<pid>/root,
-  // cwd, fd/N) are not followed: they would walk the disk again.
-  const std::uint64_t here = state.ancestors.empty() ? 0 : state.ancestors.back().device;
-  const bool insidePseudo = !state.ancestors.empty() && state.mounts->IsPseudoDevice(here);
+  const FolderIdentity* here = state.ancestors.empty() ? nullptr : &state.ancestors.back();
+  const auto isAncestor = [&](const FolderIdentity& identity) {
+    return std::find(state.ancestors.begin(), state.ancestors.end(), identity) !=
+           state.ancestors.end();
+  };
   for (std::size_t i = 0; i < entries.Size() && !StopRequested(); ++i) {
-    const std::string_view name = entries.Name(i);
-    if (entries.Type(i) != platform::EntryType::Directory && !platform::IsFolderEntry(folder, name))
-      continue;
-    state.path.append(name);
+    state.path.append(entries.Name(i));
     struct PathGuard {
       std::string& path;
       std::size_t length;
       ~PathGuard() { path.resize(length); }
     } pathGuard{state.path, pathLength};
-    if (TargetSearch->TargetFolders().IsExcludedPath(state.path)) continue;
-
-    // Fails for a folder that vanished, is unreadable, or when the process
-    // is out of descriptors: the folder is then skipped like any other.
-    const platform::FolderHandle child = folder.OpenChild(name);
+    platform::FolderHandle child;
     FolderIdentity identity;
-    if (!child.Identify(identity.device, identity.inode)) continue;
-    if (std::find(state.ancestors.begin(), state.ancestors.end(), identity) !=
-        state.ancestors.end())
+    if (!OpenSubfolder(*TargetSearch, state.pseudo, folder, entries, i, state.path, here,
+                       isAncestor, child, identity))
       continue;
-    if (state.mounts->IsPseudoDevice(identity.device) &&
-        !(state.hasAllowedPseudoDevice && identity.device == state.allowedPseudoDevice))
-      continue;
-    if (insidePseudo && identity.device != here &&
-        (entries.Type(i) == platform::EntryType::SymbolicLink ||
-         (entries.Type(i) == platform::EntryType::Unknown &&
-          platform::IsSymbolicLinkEntry(folder, name))))
-      continue;
-
     state.path.push_back('/');
     state.ancestors.push_back(identity);
     WalkFolder(state, child);
     state.ancestors.pop_back();
+    here = &state.ancestors.back();
   }
 }
 

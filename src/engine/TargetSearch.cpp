@@ -9,6 +9,7 @@
 #include "engine/ContentScan.h"
 #include "engine/FileNameMatching.h"
 #include "platform/FolderHandle.h"
+#include "platform/ReadOnlyFile.h"
 
 namespace trawlix {
 
@@ -191,7 +192,8 @@ void TTargetSearch::BuildTargets(const TFileCriteria& files) {
 }
 
 bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, TMatchInfo& info,
-                            const platform::FolderHandle* openFolder) const {
+                            const platform::FolderHandle* openFolder,
+                            platform::ReadOnlyFile* openedFile) const {
   info = TMatchInfo{};
   const std::int64_t size = entry.FullSize();
   info.SizeMatched = size_.Matches(size);
@@ -220,12 +222,14 @@ bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, 
     info.ContentMatched = false;
   } else {
     try {
-      if (openedEntry_ != nullptr)
-        info.ContentMatched = ScanOpenedFile(*openedEntry_, content_, info.ContentPosition);
-      else if (openFolder != nullptr && openFolder->IsOpen())
-        info.ContentMatched = content_.Matches(*openFolder, entry.Name, info.ContentPosition);
-      else
-        info.ContentMatched = content_.Matches(folder + entry.Name, info.ContentPosition);
+      platform::ReadOnlyFile file;
+      if (openedFile == nullptr) {
+        file = openFolder != nullptr && openFolder->IsOpen()
+                   ? platform::ReadOnlyFile::OpenAt(*openFolder, entry.Name)
+                   : platform::ReadOnlyFile::Open(folder + entry.Name);
+        openedFile = &file;
+      }
+      info.ContentMatched = ScanOpenedFile(*openedFile, content_, info.ContentPosition, stop_);
     } catch (const std::exception&) {
       info.ContentMatched = false;
     }

@@ -3,6 +3,7 @@
 // when a search starts so that the live criteria may change meanwhile.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,17 +79,19 @@ class TTargetSearch {
 
   // Runs the tests on one entry of `folder` (ending with "/") and records
   // them in `info`. With `openFolder` the content test opens the entry
-  // relative to it. The content scan is skipped for an entry that already
-  // failed another test (it is not reported either way).
+  // relative to it; with `openedFile` (the entry, already open) it reads that
+  // file instead. The content scan is skipped for an entry that already
+  // failed another test (it is not reported either way). Safe to call from
+  // several threads at once.
   bool Matches(const std::string& folder, const TSearchRec& entry, TMatchInfo& info,
-               const platform::FolderHandle* openFolder = nullptr) const;
+               const platform::FolderHandle* openFolder = nullptr,
+               platform::ReadOnlyFile* openedFile = nullptr) const;
 
   void BuildTargets(const TFileCriteria& files);
 
-  // The walk opens a regular entry before taking its details when contents
-  // are searched; while set, the content test of Matches reads this file
-  // instead of opening the entry again. Only the walking thread sets it.
-  void SetOpenedEntry(platform::ReadOnlyFile* file) const { openedEntry_ = file; }
+  // A flag that, once set, ends a content scan at its next read: a stop
+  // must not wait for the end of a file of gigabytes. Set before the walk.
+  void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
 
  private:
   TTargetFolderList targetFolders_;
@@ -97,7 +100,7 @@ class TTargetSearch {
   TDateTimeCriteria timeStamp_;
   TSizeCriteria size_;
   TContentCriteria content_;
-  mutable platform::ReadOnlyFile* openedEntry_ = nullptr;
+  const std::atomic<bool>* stop_ = nullptr;
 };
 
 }  // namespace trawlix

@@ -248,6 +248,42 @@ TEST_F(CliEndToEnd, FollowsLinkedFoldersLikeFindL) {
   ExpectSameAsOracle(root_, c, [this](Args args) { return Cli(std::move(args)); });
 }
 
+TEST_F(CliEndToEnd, EveryNumberOfThreadsPrintsTheSameBytes) {
+  // The read-ahead walk prints exactly what the single walk prints, rows and
+  // details alike, over links, a cycle, a FIFO and a phrase at the end of the
+  // content window.
+  MakeTree();
+  const fs::path r = root_;
+  fs::create_directory_symlink(r / "sub2", r / "linked");
+  fs::create_directory_symlink(r, r / "sub1" / "loop");
+  ASSERT_EQ(::mkfifo((r / "pipe.txt").c_str(), 0644), 0);
+  for (int i = 0; i < 40; ++i) {
+    fs::create_directories(r / ("many" + std::to_string(i)) / "inner");
+    std::ofstream(r / ("many" + std::to_string(i)) / "inner" / "n.txt") << "needle " << i;
+  }
+  std::ofstream(r / "window.txt") << std::string(61437, 'x') << "needle";
+  const std::vector<Args> searches = {
+      {"--format", "list", "--name", "*.*", root_},
+      {"--name", "*.txt;n*", root_},
+      {"--content", "needle", root_},
+      {"--threaded", "--format", "html", "--content", "needle", "--max-level", "3", root_},
+  };
+  for (const Args& search : searches) {
+    Args single = {"--jobs", "1"};
+    single.insert(single.end(), search.begin(), search.end());
+    const ProcessResult expected = Cli(single);
+    ASSERT_EQ(expected.status, 0);
+    for (const char* jobs : {"2", "4"}) {
+      SCOPED_TRACE(search.back() + " --jobs " + jobs);
+      Args ahead = {"--jobs", jobs};
+      ahead.insert(ahead.end(), search.begin(), search.end());
+      const ProcessResult result = Cli(ahead);
+      EXPECT_EQ(result.status, 0);
+      EXPECT_TRUE(result.out == expected.out);
+    }
+  }
+}
+
 TEST_F(CliEndToEnd, ReportsFoldersAndMatchesInTheSummary) {
   MakeTree();
   const ProcessResult folders = RunProgram({"find", root_, "-type", "d"});

@@ -469,7 +469,6 @@ void FoundFileList::Clear(RowFormat format) {
 
 void FoundFileList::Clear() {
   rows_.clear();
-  rows_.shrink_to_fit();
   folders_.Clear();
   sort_ = SortState{};
 }
@@ -479,12 +478,8 @@ void FoundFileList::Append(const std::string& folder, const TSearchRec& entry) {
 }
 
 void FoundFileList::AppendRows(std::vector<FoundFileRow>&& rows) {
-  if (rows_.empty()) {
-    rows_ = std::move(rows);
-  } else {
-    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
-                 std::make_move_iterator(rows.end()));
-  }
+  for (FoundFileRow& row : rows)
+    rows_.push_back(std::move(row));
   rows.clear();
 }
 
@@ -499,7 +494,7 @@ void FoundFileList::RemoveRows(std::vector<std::size_t> indexes) {
     if (kept != i) rows_[kept] = std::move(rows_[i]);
     ++kept;
   }
-  rows_.resize(kept);
+  rows_.truncate(kept);
 }
 
 void FoundFileList::RenameRow(std::size_t index, const std::string& newRawName) {
@@ -509,7 +504,10 @@ void FoundFileList::RenameRow(std::size_t index, const std::string& newRawName) 
 bool FoundFileList::ClickColumn(int column, bool searchRunning,
                                 const TFormatSettings& readFormats) {
   if (!trawlix::ClickColumn(sort_, column, searchRunning)) return false;
-  SortRows(rows_, sort_, format_, readFormats);
+  std::vector<FoundFileRow> rows = rows_.TakeAll();
+  SortRows(rows, sort_, format_, readFormats);
+  for (FoundFileRow& row : rows)
+    rows_.push_back(std::move(row));
   return true;
 }
 
@@ -517,12 +515,10 @@ bool FoundFileList::ClickColumn(int column, bool searchRunning, const TFormatSet
                                 std::vector<std::uint32_t>& previousIndexes) {
   previousIndexes.clear();
   if (!trawlix::ClickColumn(sort_, column, searchRunning)) return false;
-  previousIndexes = SortedOrder(rows_, sort_, format_, readFormats);
-  std::vector<FoundFileRow> sorted;
-  sorted.reserve(rows_.size());
+  std::vector<FoundFileRow> rows = rows_.TakeAll();
+  previousIndexes = SortedOrder(rows, sort_, format_, readFormats);
   for (std::uint32_t index : previousIndexes)
-    sorted.push_back(std::move(rows_[index]));
-  rows_ = std::move(sorted);
+    rows_.push_back(std::move(rows[index]));
   return true;
 }
 

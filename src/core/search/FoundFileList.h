@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/search/FoundFileListStore.h"
 #include "core/search/FoundFileRow.h"
 
 namespace trawlix {
@@ -81,7 +82,8 @@ class FoundFileList {
   std::size_t Count() const { return rows_.size(); }
   bool IsEmpty() const { return rows_.empty(); }
   const FoundFileRow& Row(std::size_t index) const { return rows_[index]; }
-  const std::vector<FoundFileRow>& Rows() const { return rows_; }
+  // Iterable and indexable like a vector, and convertible to one (a copy).
+  const FoundFileListStore& Rows() const { return rows_; }
   const RowFormat& Format() const { return format_; }
 
   // Drops the rows at the given indexes (any order, duplicates and indexes
@@ -101,7 +103,7 @@ class FoundFileList {
                    std::vector<std::uint32_t>& previousIndexes);
 
  private:
-  std::vector<FoundFileRow> rows_;
+  FoundFileListStore rows_;
   FolderTable folders_;
   RowFormat format_;
   SortState sort_;

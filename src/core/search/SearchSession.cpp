@@ -9,6 +9,8 @@ namespace trawlix {
 
 SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events)
     : events_(std::move(events)), engine_(std::make_unique<TFindFile>(dispatcher)) {
+  // Read-ahead on every core: the events still come in the single walk's order.
+  engine_->Jobs = 0;
   engine_->OnSearchBegin = [this](TFindFile&) {
     progress_.Reset();
     matches_ = 0;

@@ -356,3 +356,70 @@ TEST(MatchRowQueueTest, BatchesKeepTheMatchOrderAcrossThreads) {
 
 }  // namespace
 }  // namespace trawlix
+
+namespace trawlix {
+namespace {
+
+// Rows named by their number, for the segmented store.
+std::string RowName(std::size_t i) {
+  return "r" + std::to_string(i);
+}
+
+TEST(FoundFileListStore, AppendingNeverMovesTheRowsAlreadyListed) {
+  // A growing vector moves every row when it reallocates: on the window's
+  // thread that is a long pause with a million rows listed.
+  FoundFileList list;
+  list.Append("/f/", testing::MatchEntry(RowName(0), 1));
+  const FoundFileRow* first = &list.Row(0);
+  std::vector<FoundFileRow> batch;
+  for (std::size_t i = 1; i < 3 * FoundFileListStore::kSegmentSize + 7; ++i) {
+    batch.push_back(MakeFoundFileRow(MakeFoundFolder("/f/"), testing::MatchEntry(RowName(i), 1)));
+    if (batch.size() == 1000) list.AppendRows(std::move(batch));
+  }
+  list.AppendRows(std::move(batch));
+  EXPECT_EQ(&list.Row(0), first);
+  ASSERT_EQ(list.Count(), 3 * FoundFileListStore::kSegmentSize + 7);
+  std::size_t i = 0;
+  for (const FoundFileRow& row : list.Rows())
+    ASSERT_EQ(row.Name, RowName(i++));
+  EXPECT_EQ(i, list.Count());
+}
+
+TEST(FoundFileListStore, RemovingAcrossSegmentsKeepsTheOrderOfTheRest) {
+  const std::size_t count = 2 * FoundFileListStore::kSegmentSize + 100;
+  const std::vector<std::vector<std::size_t>> removals = {
+      {},
+      {0},
+      {count - 1},
+      {FoundFileListStore::kSegmentSize - 1, FoundFileListStore::kSegmentSize},
+      {5, 5, count + 3, 2 * FoundFileListStore::kSegmentSize + 1},
+  };
+  for (const auto& removal : removals) {
+    FoundFileList list;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < count; ++i) {
+      list.Append("/f/", testing::MatchEntry(RowName(i), 1));
+      if (std::find(removal.begin(), removal.end(), i) == removal.end())
+        expected.push_back(RowName(i));
+    }
+    list.RemoveRows(removal);
+    EXPECT_EQ(Names(list.Rows()), expected);
+    // The store still grows after a removal.
+    list.Append("/f/", testing::MatchEntry("last", 1));
+    EXPECT_EQ(list.Row(list.Count() - 1).Name, "last");
+  }
+  // Everything removed, then appended again.
+  FoundFileList list;
+  std::vector<std::size_t> all;
+  for (std::size_t i = 0; i < count; ++i) {
+    list.Append("/f/", testing::MatchEntry(RowName(i), 1));
+    all.push_back(i);
+  }
+  list.RemoveRows(all);
+  EXPECT_TRUE(list.IsEmpty());
+  list.Append("/f/", testing::MatchEntry("again", 1));
+  EXPECT_EQ(list.Row(0).Name, "again");
+}
+
+}  // namespace
+}  // namespace trawlix
