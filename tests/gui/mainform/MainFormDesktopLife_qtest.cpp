@@ -3,6 +3,7 @@
 // hand-over from a later start, the command line of the start (a folder, or
 // "auto" with "Start Minimized"), the autostart entry, and the keys that hide,
 // end, rename and search.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -294,10 +295,16 @@ class MainFormDesktopLifeTest : public QObject {
     for (QAction* action : window->TrayMenu()->actions())
       names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     QCOMPARE(names, (QStringList{"Show1", "-", "Help1", "-", "About1", "-", "Exit1"}));
-    // The about box is not built: its item says so instead of doing nothing.
-    QAction* about = Find<QAction>(*window, "About1");
-    QVERIFY(!about->isEnabled());
-    QVERIFY(!about->toolTip().isEmpty());
+    // About opens the about box.
+    bool aboutShown = false;
+    QTimer::singleShot(0, this, [&] {
+      aboutShown = window->IsAboutVisible();
+      window->findChild<QWidget*>(QStringLiteral("AboutForm"))
+          ->findChild<QAbstractButton*>(QStringLiteral("B_OK"))
+          ->click();
+    });
+    Find<QAction>(*window, "About1")->trigger();
+    QVERIFY(aboutShown);
     QSignalSpy closed(window.get(), &TMainForm::Closed);
     Find<QCheckBox>(*window, "CB_CloseToTray")->setChecked(true);
     Find<QAction>(*window, "Exit1")->trigger();  // ends even with close to tray

@@ -220,7 +220,7 @@ class MainFormLanguageTest : public QObject {
       QCOMPARE(window->findChild<QLabel*>("L_Lang")->text(), QString::fromUtf8(c.Language));
       QVERIFY(!Find(*window, "Img_Lang")->icon().isNull());
       // The exclusion tree follows the location boxes and the message table.
-      auto* tree = window->findChild<QTreeWidget*>();
+      auto* tree = window->findChild<QTreeWidget*>("HTW_Exclude");
       QVERIFY(tree);
       QCOMPARE(tree->topLevelItem(0)->text(0),
                window->findChild<QAbstractButton*>("CB_MyDocuments")->text());
