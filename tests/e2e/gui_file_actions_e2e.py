@@ -37,6 +37,8 @@ def write_hive(config_home: pathlib.Path, location: pathlib.Path) -> None:
         "Width": support.dword(960),
         "Height": support.dword(640),
         "cbCheckUpd": support.dword(0),
+        # Closing the window ends the program instead of hiding it in the tray.
+        "CloseToTray": support.dword(0),
     })
 
 

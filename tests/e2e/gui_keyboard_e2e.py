@@ -26,9 +26,12 @@ from gui_search_e2e import application_node, find_node, make_tree, write_hive, x
 
 def focused(app):
     """The control with the keyboard focus: the deepest focused node, since
-    the window frame reports the focused state as well."""
+    the window frame reports the focused state as well. Only nodes on screen
+    count: a list on a page not in view still calls its current cell focused
+    and showing. Focus that really leaves the screen finds nothing, and fails."""
     node = find_node(app, lambda n: n.getState().contains(pyatspi.STATE_FOCUSED) and
-                     n.getRoleName() not in ("frame", "window", "application"))
+                     n.getRoleName() not in ("frame", "window", "application") and
+                     on_screen(n))
     while node is not None:
         inner = None
         for i in range(node.childCount):
