@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -65,6 +66,9 @@ ExtrasPageWidget::ExtrasPageWidget(QWidget* parent) : QWidget(parent) {
   auto* warningRow = new QHBoxLayout;
   warningPicture_ = new QLabel(hotKeyGroup_);
   warningPicture_->setObjectName(QStringLiteral("Img_Hotkey"));
+  // A click on the warning opens the language chooser.
+  warningPicture_->setCursor(Qt::PointingHandCursor);
+  warningPicture_->installEventFilter(this);
   warningPicture_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   warningLabel_ = new QLabel(Translate(QStringLiteral("Not Available")), hotKeyGroup_);
   warningLabel_->setObjectName(QStringLiteral("L_HotKey"));
@@ -100,6 +104,14 @@ void ExtrasPageWidget::SetModifiers(int bits) {
 }
 
 bool ExtrasPageWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == warningPicture_) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      emit WarningPictureClicked();
+      return true;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (watched != shortcut_) return QWidget::eventFilter(watched, event);
   // Every key belongs to the editor while it has the focus, Esc too; Tab
   // still moves on, so that the keyboard is never trapped here.

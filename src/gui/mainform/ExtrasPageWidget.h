@@ -36,6 +36,8 @@ class ExtrasPageWidget : public QWidget {
   // editor (the Qt key; the editor types nothing).
   void ModifierClicked(int bit, bool on);
   void ShortcutKeyPressed(int qtKey);
+  // A left click on the warning picture Img_Hotkey.
+  void WarningPictureClicked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,7 @@
 #include "core/text/Translate.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/EditForm.h"
+#include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
@@ -104,6 +105,7 @@ void TMainForm::BuildLanguageParts() {
     cancel->setProperty(kUntranslatedProperty, true);
   connect(commands_.Language, &QToolButton::clicked, this, [this] { B_LangClick(); });
   connect(imgLang_, &QToolButton::clicked, this, [this] { B_LangClick(); });
+  connect(extrasPage_, &ExtrasPageWidget::WarningPictureClicked, this, [this] { B_LangClick(); });
   connect(commands_.NewFeaturesWizard, &QToolButton::clicked, this,
           [this] { ShowNewFeaturesWizard(false); });
 

@@ -20,6 +20,7 @@
 #include "core/desktop/DesktopEntry.h"
 #include "core/desktop/StartCommand.h"
 #include "core/search/RowFixtures.h"
+#include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
@@ -196,6 +197,18 @@ class MainFormDesktopLifeTest : public QObject {
     QVERIFY(!Find<QCheckBox>(*window, "CB_Win")->isEnabled());
     QVERIFY(!warning->isVisible());
     QVERIFY(!window->CollectSettings().cbHotKey);
+  }
+
+  void aClickOnTheHotKeyWarningOpensTheLanguageChooser() {
+    auto window = ShownWindow();
+    window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabExtras));
+    bool chooserShown = false;
+    QTimer::singleShot(0, this, [&] {
+      chooserShown = window->LangForm()->isVisible();
+      window->LangForm()->reject();
+    });
+    QTest::mouseClick(Find<QLabel>(*window, "Img_Hotkey"), Qt::LeftButton);
+    QVERIFY(chooserShown);
   }
 
   void aLaterStartHandsOverItsFolder() {
