@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "core/text/Translate.h"
+#include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
 namespace {
@@ -98,6 +98,7 @@ TClipBrdForm::TClipBrdForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
     return box;
   };
   rowsLabel_ = SectionLabel(panel);
+  rowsLabel_->setObjectName(QStringLiteral("L_Items"));
   allItems_ = makeRadio("RB_AllItems");
   selectedItems_ = makeRadio("RB_SelectedItems");
   allItems_->setChecked(true);
@@ -106,6 +107,7 @@ TClipBrdForm::TClipBrdForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
   rows->addButton(selectedItems_);
 
   columnsLabel_ = SectionLabel(panel);
+  columnsLabel_->setObjectName(QStringLiteral("L_Layout"));
   selectedCols_ = makeRadio("RB_SelectedCols");
   fullPath_ = makeRadio("RB_FullPath");
   selectedCols_->setChecked(true);
@@ -118,6 +120,11 @@ TClipBrdForm::TClipBrdForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
   colSize_ = makeBox("CB_ColSize");
   colChanges_ = makeBox("CB_ColChanges");
   columnHeaders_ = makeBox("CB_ColumnHeaders");
+  // The title and the column names are the list's own, set for each use.
+  for (QWidget* shown : {static_cast<QWidget*>(title_), static_cast<QWidget*>(colName_),
+                         static_cast<QWidget*>(colPath_), static_cast<QWidget*>(colSize_),
+                         static_cast<QWidget*>(colChanges_)})
+    shown->setProperty(kUntranslatedProperty, true);
 
   auto makeButton = [this, panel](const char* name, int result) {
     auto* button = new QPushButton(panel);
@@ -174,18 +181,19 @@ TClipBrdForm::TClipBrdForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
   RB_FullPathClick();
 }
 
+// The English texts; the main window translates them with the other windows.
 void TClipBrdForm::TranslateTexts() {
-  rowsLabel_->setText(Translate(QStringLiteral("Items:")));
-  allItems_->setText(Translate(QStringLiteral("All Items")));
-  selectedItems_->setText(Translate(QStringLiteral("Selected Items")));
-  columnsLabel_->setText(Translate(QStringLiteral("Layout:")));
-  selectedCols_->setText(Translate(QStringLiteral("Selected Columns")));
-  fullPath_->setText(Translate(QStringLiteral("Full Paths list")));
-  columnHeaders_->setText(Translate(QStringLiteral("Include Column Headers")));
-  ok_->setText(Translate(QStringLiteral("C&opy")));
-  ok2_->setText(Translate(QStringLiteral("&Export")));
-  ok3_->setText(Translate(QStringLiteral("&OK")));
-  cancel_->setText(Translate(QStringLiteral("&Cancel")));
+  rowsLabel_->setText(QStringLiteral("Items:"));
+  allItems_->setText(QStringLiteral("All Items"));
+  selectedItems_->setText(QStringLiteral("Selected Items"));
+  columnsLabel_->setText(QStringLiteral("Layout:"));
+  selectedCols_->setText(QStringLiteral("Selected Columns"));
+  fullPath_->setText(QStringLiteral("Full Paths list"));
+  columnHeaders_->setText(QStringLiteral("Include Column Headers"));
+  ok_->setText(QStringLiteral("C&opy"));
+  ok2_->setText(QStringLiteral("&Export"));
+  ok3_->setText(QStringLiteral("&OK"));
+  cancel_->setText(QStringLiteral("&Cancel"));
 }
 
 void TClipBrdForm::PrepareLayoutDialog(const QString& title, ExportKind kind, int selectionCount,
@@ -234,7 +242,6 @@ void TClipBrdForm::RB_FullPathClick() {
 }
 
 void TClipBrdForm::showEvent(QShowEvent* event) {
-  TranslateTexts();
   if (parentWidget() != nullptr) {
     const QRect owner = parentWidget()->window()->frameGeometry();
     move(owner.center() - rect().center());

@@ -64,7 +64,10 @@ void TMainForm::BuildExportMenu(QMenu* menu) {
 }
 
 TClipBrdForm& TMainForm::ClipBrdForm() {
-  if (!clipBrdForm_) clipBrdForm_ = new TClipBrdForm(this);
+  if (!clipBrdForm_) {
+    clipBrdForm_ = new TClipBrdForm(this);
+    TranslateOtherWindow(clipBrdForm_);  // languages: the dialog follows the current one
+  }
   return *clipBrdForm_;
 }
 

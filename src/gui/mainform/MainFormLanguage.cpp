@@ -14,6 +14,7 @@
 #include "core/search/ColumnLayout.h"
 #include "core/text/LanguageFile.h"
 #include "core/text/Translate.h"
+#include "gui/actions/ClipBrdForm.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/EditForm.h"
 #include "gui/mainform/ExtrasPageWidget.h"
@@ -136,6 +137,7 @@ void TMainForm::ApplyLanguage(const QString& name) {
   settings_.CharPage = ReadCharSet(chrSet_->text());
   TranslateOtherWindow(this);
   if (waitBox_) TranslateOtherWindow(waitBox_);
+  if (clipBrdForm_) TranslateOtherWindow(clipBrdForm_);
   RefreshDerivedTexts();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
@@ -209,9 +211,10 @@ QStringList TMainForm::TranslatableLines() {
   if (!waitBox_) waitBox_ = new TDialogForm(this);
   NewFeaturesWizard();
   QStringList lines;
-  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
-                          static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
-                          static_cast<QWidget*>(wizardForm_)}) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
+        static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
+        static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(&ClipBrdForm())}) {
     if (!window) continue;
     for (const WindowText& text : TranslatableTexts(window)) {
       // A line carries one line of text; the few multi-line texts stay English.

@@ -202,12 +202,18 @@ class MainFormLanguageTest : public QObject {
       const char* SearchTab;
       const char* NameColumn;
       const char* LanguageButton;
+      const char* AllItems;
     };
     const Case cases[] = {
-        {"Deutsch", "&Suchen", "Suchen", "Name", "Bitte wählen Sie Ihre Sprache:"},
-        {"Francais", "&Rechercher", "Recherche", "Nom", "Veuillez choisir votre langue :"},
-        {"English", "&Search", "Search", "Name", "Please, select your language:"},
+        {"Deutsch", "&Suchen", "Suchen", "Name", "Bitte wählen Sie Ihre Sprache:", "Alle Einträge"},
+        {"Francais", "&Rechercher", "Recherche", "Nom",
+         "Veuillez choisir votre langue :", "Tous les éléments"},
+        {"English", "&Search", "Search", "Name", "Please, select your language:", "All Items"},
     };
+    // The list layout dialog, made before the switches, follows each of them.
+    window->TranslatableLines();
+    auto* layoutDialog = window->findChild<QDialog*>("ClipBrdForm");
+    QVERIFY(layoutDialog);
     for (const Case& c : cases) {
       QVERIFY(window->LangForm()->ChooseLanguage(QString::fromUtf8(c.Language)));
       QCOMPARE(window->CurrentLanguage(), QString::fromUtf8(c.Language));
@@ -217,6 +223,8 @@ class MainFormLanguageTest : public QObject {
       QCOMPARE(window->findChild<RibbonGroup*>("GB_Search")->Caption(), QString::fromUtf8(c.Find));
       QCOMPARE(header(0), QString::fromUtf8(c.NameColumn));
       QCOMPARE(Find(*window, "B_Lang")->text(), QString::fromUtf8(c.LanguageButton));
+      QCOMPARE(layoutDialog->findChild<QAbstractButton*>("RB_AllItems")->text(),
+               QString::fromUtf8(c.AllItems));
       QCOMPARE(window->findChild<QLabel*>("L_Lang")->text(), QString::fromUtf8(c.Language));
       QVERIFY(!Find(*window, "Img_Lang")->icon().isNull());
       // The exclusion tree follows the location boxes and the message table.
