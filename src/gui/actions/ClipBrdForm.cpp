@@ -10,31 +10,17 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "gui/widgets/GripDots.h"
 #include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
 namespace {
-
-// A grip of dots to drag the borderless window by.
-QPixmap GripPixmap() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x50, 0x5a, 0x66));
-  for (int row = 0; row < 3; ++row)
-    for (int column = 0; column < 3; ++column)
-      painter.drawEllipse(QPointF(4 + column * 4, 4 + row * 4), 1.2, 1.2);
-  return pixmap;
-}
 
 struct KindPicture {
   const char* ObjectName;
@@ -82,7 +68,7 @@ TClipBrdForm::TClipBrdForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
   title_->setFont(titleFont);
   hand_ = new QLabel(panel);
   hand_->setObjectName(QStringLiteral("I_Hand"));
-  hand_->setPixmap(GripPixmap());
+  hand_->setPixmap(GripDotsPixmap(3, 3));
   hand_->setCursor(Qt::SizeAllCursor);
   hand_->installEventFilter(this);
 
