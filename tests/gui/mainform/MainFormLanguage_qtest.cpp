@@ -23,6 +23,7 @@
 #include "core/text/Translate.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainFormTestWindow.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/WindowTranslator.h"
@@ -57,18 +58,8 @@ class MainFormLanguageTest : public QObject {
   int restarts_ = 0;
 
   std::unique_ptr<TMainForm> MakeWindow(const QString& languages, bool firstRunOffers = false) {
-    TAppFolders folders;
-    folders.Base = base_;
-    folders.Config = base_ + QStringLiteral("Config/");
-    folders.Help = base_ + QStringLiteral("Help/");
-    folders.Languages = languages;
-    folders.Plugins = base_ + QStringLiteral("Plugins/");
-    folders.Rules = base_ + QStringLiteral("Rules/");
-    folders.Portable = folders.Config + QStringLiteral("Portable/");
-    QDir().mkpath(folders.Portable);
-    MainFormEnvironment environment;
-    environment.Folders = folders;
-    environment.Screen = ScreenSize{1280, 1024};
+    MainFormEnvironment environment = testing::PortableEnvironment(base_);
+    environment.Folders->Languages = languages;
     environment.RestartApplication = [this] { ++restarts_; };
     environment.FirstRunOffers = firstRunOffers;
     auto window = std::make_unique<TMainForm>(environment);

@@ -18,6 +18,7 @@
 
 #include "core/text/ColorScheme.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainFormTestWindow.h"
 #include "gui/mainform/WizardForm.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
@@ -35,18 +36,7 @@ class MainFormSetupTest : public QObject {
 
   std::unique_ptr<TMainForm> MakeWindow(bool fresh = true, bool firstRunOffers = false) {
     if (fresh) QDir(base_ + QStringLiteral("Config")).removeRecursively();
-    TAppFolders folders;
-    folders.Base = base_;
-    folders.Config = base_ + QStringLiteral("Config/");
-    folders.Help = base_ + QStringLiteral("Help/");
-    folders.Languages = base_ + QStringLiteral("Languages/");
-    folders.Plugins = base_ + QStringLiteral("Plugins/");
-    folders.Rules = base_ + QStringLiteral("Rules/");
-    folders.Portable = folders.Config + QStringLiteral("Portable/");
-    QDir().mkpath(folders.Portable);
-    MainFormEnvironment environment;
-    environment.Folders = folders;
-    environment.Screen = ScreenSize{1280, 1024};
+    MainFormEnvironment environment = testing::PortableEnvironment(base_);
     environment.RestartApplication = [this] { ++restarts_; };
     environment.FirstRunOffers = firstRunOffers;
     auto window = std::make_unique<TMainForm>(environment);

@@ -13,6 +13,26 @@
 
 namespace trawlix::testing {
 
+// A portable window's environment with every folder under `base` (which
+// ends in "/"): no restart, no first-run questions, a 1280x1024 screen.
+inline MainFormEnvironment PortableEnvironment(const QString& base) {
+  TAppFolders folders;
+  folders.Base = base;
+  folders.Config = base + QStringLiteral("Config/");
+  folders.Help = base + QStringLiteral("Help/");
+  folders.Languages = base + QStringLiteral("Languages/");
+  folders.Plugins = base + QStringLiteral("Plugins/");
+  folders.Rules = base + QStringLiteral("Rules/");
+  folders.Portable = folders.Config + QStringLiteral("Portable/");
+  QDir().mkpath(folders.Portable);
+  MainFormEnvironment environment;
+  environment.Folders = folders;
+  environment.Screen = ScreenSize{1280, 1024};
+  environment.RestartApplication = [] {};
+  environment.FirstRunOffers = false;
+  return environment;
+}
+
 class MainFormTestHome {
  public:
   MainFormTestHome() {
@@ -29,20 +49,8 @@ class MainFormTestHome {
   std::unique_ptr<TMainForm> MakeWindow(ScreenSize screen = ScreenSize{1280, 1024},
                                         bool fresh = true) {
     if (fresh) QDir(base_ + QStringLiteral("Config")).removeRecursively();
-    TAppFolders folders;
-    folders.Base = base_;
-    folders.Config = base_ + QStringLiteral("Config/");
-    folders.Help = base_ + QStringLiteral("Help/");
-    folders.Languages = base_ + QStringLiteral("Languages/");
-    folders.Plugins = base_ + QStringLiteral("Plugins/");
-    folders.Rules = base_ + QStringLiteral("Rules/");
-    folders.Portable = folders.Config + QStringLiteral("Portable/");
-    QDir().mkpath(folders.Portable);
-    MainFormEnvironment environment;
-    environment.Folders = folders;
+    MainFormEnvironment environment = PortableEnvironment(base_);
     environment.Screen = screen;
-    environment.RestartApplication = [] {};
-    environment.FirstRunOffers = false;
     auto window = std::make_unique<TMainForm>(environment);
     window->show();
     return window;
