@@ -79,10 +79,8 @@ void DirectoryEntries::Clear() {
 
 bool ReadDirectory(const FolderHandle& folder, DirectoryEntries& entries) {
   entries.Clear();
-  if (!folder.IsOpen()) return false;
-  // A dup'ed descriptor would share the offset anyway; rewinding lets a
-  // folder handle be read more than once.
-  if (::lseek(folder.Native(), 0, SEEK_SET) < 0) return false;
+  // Rewinding lets a folder handle be read more than once.
+  if (!folder.RewindEntries()) return false;
 
   alignas(LinuxDirent64) char buffer[32 * 1024];
   bool readAnything = false;
@@ -96,7 +94,7 @@ bool ReadDirectory(const FolderHandle& folder, DirectoryEntries& entries) {
 }
 
 DirectoryStream::DirectoryStream(const FolderHandle& folder) : fd_(folder.Native()) {
-  failed_ = !folder.IsOpen() || ::lseek(fd_, 0, SEEK_SET) < 0;
+  failed_ = !folder.RewindEntries();
   ended_ = failed_;
 }
 

@@ -25,14 +25,23 @@ FolderHandle::~FolderHandle() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), entriesRead_(std::exchange(other.entriesRead_, false)) {}
 
 FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
+    entriesRead_ = std::exchange(other.entriesRead_, false);
   }
   return *this;
+}
+
+bool FolderHandle::RewindEntries() const {
+  if (fd_ < 0) return false;
+  if (entriesRead_ && ::lseek(fd_, 0, SEEK_SET) < 0) return false;
+  entriesRead_ = true;
+  return true;
 }
 
 FolderHandle FolderHandle::Open(const std::string& path) {

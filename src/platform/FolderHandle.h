@@ -29,10 +29,14 @@ class FolderHandle {
   bool Identify(std::uint64_t& device, std::uint64_t& inode) const;
   // The native descriptor, for the platform's own *at() calls.
   int Native() const { return fd_; }
+  // Puts the entry offset back at the start before a read of the entries;
+  // a fresh handle is there already, which saves a system call per folder.
+  bool RewindEntries() const;
 
  private:
   explicit FolderHandle(int fd) : fd_(fd) {}
   int fd_ = -1;
+  mutable bool entriesRead_ = false;
 };
 
 }  // namespace trawlix::platform

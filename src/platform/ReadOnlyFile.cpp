@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -32,7 +33,10 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), size_(other.size_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      error_(other.error_),
+      size_(other.size_),
+      offset_(other.offset_) {}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
   if (this != &other) {
@@ -40,6 +44,7 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     error_ = other.error_;
     size_ = other.size_;
+    offset_ = other.offset_;
   }
   return *this;
 }
@@ -118,9 +123,12 @@ std::ptrdiff_t ReadOnlyFile::Read(void* buffer, std::size_t count) {
   auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
   // Pseudo files hand out their content in pieces, so a short read is not
-  // the end; only a read of 0 bytes is.
-  while (done < count) {
-    const ssize_t got = ::read(fd_, out + done, count - done);
+  // the end; only a read of 0 bytes is, or reaching the size the file had
+  // when it was opened, which saves that last read on every file.
+  while (done < count && (size_ <= 0 || offset_ < size_)) {
+    std::size_t wanted = count - done;
+    if (size_ > 0) wanted = std::min(wanted, static_cast<std::size_t>(size_ - offset_));
+    const ssize_t got = ::read(fd_, out + done, wanted);
     if (got < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
@@ -128,6 +136,7 @@ std::ptrdiff_t ReadOnlyFile::Read(void* buffer, std::size_t count) {
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
+    offset_ += got;
   }
   return static_cast<std::ptrdiff_t>(done);
 }

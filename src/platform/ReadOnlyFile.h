@@ -44,8 +44,9 @@ class ReadOnlyFile {
   std::int64_t Size() const { return size_; }
 
   // Fills `buffer` with up to `count` bytes, retrying interrupted and short
-  // reads; fewer than `count` means end of file. Answers -1 on a read error
-  // (Error() then tells which).
+  // reads; fewer than `count` means end of file. A file is read up to the
+  // size it had when opened: what is appended while it is read is left out. Answers -1 on a read
+  // error (Error() then tells which).
   std::ptrdiff_t Read(void* buffer, std::size_t count);
 
  private:
@@ -55,6 +56,7 @@ class ReadOnlyFile {
   int fd_ = -1;
   int error_ = 0;
   std::int64_t size_ = 0;
+  std::int64_t offset_ = 0;  // bytes read so far
 };
 
 }  // namespace trawlix::platform

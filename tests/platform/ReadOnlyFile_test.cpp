@@ -50,6 +50,22 @@ TEST_F(ReadOnlyFileTest, ReadsARegularFileToItsEnd) {
   EXPECT_EQ(file.Read(buffer, 16), 0);
 }
 
+TEST_F(ReadOnlyFileTest, ReadsTheSizeTheFileHadWhenOpened) {
+  // The scan chose its window from that size; bytes appended meanwhile are
+  // not read, and a file cut short simply ends early.
+  const std::string grown = Write("grown.txt", "0123456789");
+  ReadOnlyFile growing = ReadOnlyFile::Open(grown);
+  std::ofstream(grown, std::ios::binary | std::ios::app) << "appended";
+  char buffer[64];
+  EXPECT_EQ(growing.Read(buffer, sizeof buffer), 10);
+  EXPECT_EQ(growing.Read(buffer, sizeof buffer), 0);
+
+  const std::string cut = Write("cut.txt", "0123456789");
+  ReadOnlyFile shrinking = ReadOnlyFile::Open(cut);
+  ASSERT_EQ(::truncate(cut.c_str(), 4), 0);
+  EXPECT_EQ(shrinking.Read(buffer, sizeof buffer), 4);
+}
+
 TEST_F(ReadOnlyFileTest, RefusesWhatIsNotARegularFile) {
   fs::create_directory(root_ + "/dir");
   ASSERT_EQ(::mkfifo((root_ + "/fifo").c_str(), 0600), 0);
