@@ -46,7 +46,8 @@ const std::vector<Layer>& AllowedEdges() {
         "core/actions", "core/search", "core/config", "core/shell", "core/text", "engine",
         "platform"}},
       {"cli", {"core/actions", "core/search", "core/config", "core/text", "engine", "platform"}},
-      {"app", {"gui/mainform", "gui/desktop", "core/desktop", "core/text", "core/config"}},
+      {"app",
+       {"gui/mainform", "gui/desktop", "core/desktop", "core/text", "core/config", "platform"}},
   };
   return table;
 }

@@ -11,6 +11,7 @@
 #include "gui/desktop/CrashReport.h"
 #include "gui/desktop/SingleInstance.h"
 #include "gui/mainform/MainForm.h"
+#include "platform/OpenFileLimit.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool MultipleInstancesAllowed(const trawlix::TAppFolders& folders) {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  trawlix::platform::RaiseOpenFileLimit();
   const trawlix::TAppFolders folders = trawlix::ResolveAppFolders(
       trawlix::WithTrailingSlash(QCoreApplication::applicationDirPath()));
   trawlix::SetUpCrashReporter(folders.Config);

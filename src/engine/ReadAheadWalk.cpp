@@ -25,18 +25,54 @@
 #include "platform/DirectoryReader.h"
 #include "platform/FolderHandle.h"
 #include "platform/NameMask.h"
+#include "platform/OpenFileLimit.h"
 
 namespace trawlix {
 
 namespace {
 
-// Folders created ahead of the walk and not yet left by it; each may hold an
-// open descriptor, so this stays well under the usual limit of 1024.
-constexpr std::size_t kMaxTasks = 160;
+// Folders created ahead of the walk and not yet left by it. Fewer starve the
+// helpers: the folders next to the walker's path are created last. Each may
+// hold an open descriptor, so the process's limit lowers this (TaskRoom).
+constexpr std::size_t kMaxTasks = 4096;
+// Descriptors left for the walker's own folders, the files being tested and
+// the rest of the program.
+constexpr std::size_t kDescriptorsKept = 256;
 // How many of the earliest waiting folders helpers leave to the walker.
 constexpr std::size_t kLeftToWalker = 4;
 // Matches found ahead and not yet reported.
 constexpr std::size_t kMaxBufferedBytes = std::size_t{4} << 20;
+
+inline void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Spins until `done` holds or `limit` passes: the walk's waits are mostly a
+// few microseconds, and a futex sleep and wake-up costs more than that.
+template <typename Predicate>
+bool SpinUntil(Predicate done, std::chrono::microseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (done()) return true;
+      CpuPause();
+    }
+    if (std::chrono::steady_clock::now() >= end) return done();
+  }
+}
+constexpr std::chrono::microseconds kSpinLimit{200};
+
+// How many folder tasks may be alive: each may hold a descriptor, and half
+// of the process's allowance, less what it keeps, goes to them.
+std::size_t TaskRoom() {
+  const std::size_t forTasks = platform::OpenFileLimit() / 2;
+  if (forTasks <= kDescriptorsKept + 16) return 16;
+  return std::min(kMaxTasks, forTasks - kDescriptorsKept);
+}
 
 struct Found {
   TSearchRec entry;
@@ -103,7 +139,7 @@ struct EarlierInWalk {
 class TFindFile::ReadAheadWalk {
  public:
   ReadAheadWalk(TFindFile& owner, WalkState& state, int helpers)
-      : owner_(owner), state_(state), target_(*owner.CurrentTarget) {
+      : owner_(owner), state_(state), target_(*owner.CurrentTarget), maxTasks_(TaskRoom()) {
     helpers_.reserve(static_cast<std::size_t>(helpers));
     const bool setPriority = owner.runsThreaded_;
     const TThreadPriority priority = owner.runningPriority_;
@@ -131,7 +167,7 @@ class TFindFile::ReadAheadWalk {
       root->identity = *identity;
     }
     {
-      std::lock_guard lock(mutex_);
+      auto lock = Lock();
       ++tasks_;
       pending_.insert(root);
       pendingCount_ = pending_.size();
@@ -141,7 +177,7 @@ class TFindFile::ReadAheadWalk {
       ReadAheadWalk& walk;
       FolderTask& root;
       ~RootRelease() {
-        std::lock_guard lock(walk.mutex_);
+        auto lock = walk.Lock();
         walk.DiscardLocked(root);
       }
     } release{*this, *root};
@@ -149,11 +185,21 @@ class TFindFile::ReadAheadWalk {
   }
 
  private:
+  // The walk's critical sections are short: a few tries before blocking
+  // spare most futex sleeps.
+  std::unique_lock<std::mutex> Lock() {
+    for (int spin = 0; spin < 100; ++spin) {
+      if (mutex_.try_lock()) return std::unique_lock<std::mutex>(mutex_, std::adopt_lock);
+      CpuPause();
+    }
+    return std::unique_lock<std::mutex>(mutex_);
+  }
+
   bool Halted() const { return owner_.StopRequested() || shutdown_.load(); }
 
   void Shutdown() {
     {
-      std::lock_guard lock(mutex_);
+      auto lock = Lock();
       shutdown_ = true;
     }
     workReady_.notify_all();
@@ -168,50 +214,57 @@ class TFindFile::ReadAheadWalk {
     return target_.Recursive && (target_.MaxLevel == 0 || level < target_.MaxLevel);
   }
 
+  // Whether a task waits that is for a helper rather than the walker: the
+  // earliest waiting folders are left to the walker, which needs them first.
+  bool WorkAheadLocked() const {
+    return pending_.size() > kLeftToWalker && !owner_.StopRequested() &&
+           buffered_ < kMaxBufferedBytes;
+  }
+
   void HelperLoop() {
-    std::unique_lock lock(mutex_);
+    auto lock = Lock();
     for (;;) {
-      // The earliest waiting folders are left to the walker, which needs
-      // them first: a helper on one would only make the walker wait for it.
-      const auto hasWork = [&] {
-        return shutdown_ || (pending_.size() > kLeftToWalker && !owner_.StopRequested() &&
-                             buffered_ < kMaxBufferedBytes);
-      };
+      const auto hasWork = [&] { return shutdown_ || WorkAheadLocked(); };
       // New folders come every few microseconds while the walk runs: a short
       // spin, without the lock, saves most of the sleeps and wake-ups.
       if (!hasWork()) {
         lock.unlock();
-        for (int spin = 0; spin < 100 && !shutdown_ && pendingCount_ <= kLeftToWalker; ++spin)
-          std::this_thread::yield();
-        lock.lock();
+        SpinUntil([&] { return shutdown_ || pendingCount_ > kLeftToWalker; }, kSpinLimit);
+        lock = Lock();
       }
       workReady_.wait(lock, hasWork);
       if (shutdown_) return;
-      const auto taken = std::next(pending_.begin(), static_cast<std::ptrdiff_t>(kLeftToWalker));
-      const TaskPtr task = *taken;
-      pending_.erase(taken);
-      pendingCount_ = pending_.size();
-      task->state = FolderTask::State::Running;
-      lock.unlock();
-      bool finished = true;
-      try {
-        if (!task->opened) Open(*task);
-        if (task->enter)
-          finished = Scan(*task, MayTestFiles(task->level), MayWalkSubfolders(task->level),
-                          /*inlineRun=*/false);
-      } catch (...) {
-        task->error = std::current_exception();
-      }
-      lock.lock();
-      task->state = finished ? FolderTask::State::Done : FolderTask::State::Parked;
-      if (task->discarded) {
-        ReleaseLocked(*task);
-      } else if (finished && task->enter && !task->error && MayWalkSubfolders(task->level)) {
-        task->children.resize(task->candidates.Size());
-        CreateChildrenLocked(*task, 0);
-      }
-      taskDone_.notify_all();
+      RunAheadLocked(lock);
     }
+  }
+
+  // Takes the first folder helpers may have and works on it ahead of the
+  // walk; the lock is released meanwhile.
+  void RunAheadLocked(std::unique_lock<std::mutex>& lock) {
+    const auto taken = std::next(pending_.begin(), static_cast<std::ptrdiff_t>(kLeftToWalker));
+    const TaskPtr task = *taken;
+    pending_.erase(taken);
+    pendingCount_ = pending_.size();
+    task->state = FolderTask::State::Running;
+    lock.unlock();
+    bool finished = true;
+    try {
+      if (!task->opened) Open(*task);
+      if (task->enter)
+        finished = Scan(*task, MayTestFiles(task->level), MayWalkSubfolders(task->level),
+                        /*inlineRun=*/false);
+    } catch (...) {
+      task->error = std::current_exception();
+    }
+    lock.lock();
+    task->state = finished ? FolderTask::State::Done : FolderTask::State::Parked;
+    if (task->discarded) {
+      ReleaseLocked(*task);
+    } else if (finished && task->enter && !task->error && MayWalkSubfolders(task->level)) {
+      task->children.resize(task->candidates.Size());
+      CreateChildrenLocked(*task, 0);
+    }
+    taskDone_.notify_all();
   }
 
   // The checks the single walk makes before entering a subfolder.
@@ -308,7 +361,7 @@ class TFindFile::ReadAheadWalk {
   // started it (true), or waits until a helper parked or finished it. False
   // when the search stopped meanwhile.
   bool Acquire(const TaskPtr& task) {
-    std::unique_lock lock(mutex_);
+    auto lock = Lock();
     if (task->state == FolderTask::State::Pending) {
       pending_.erase(pending_.find(task->key));
       pendingCount_ = pending_.size();
@@ -317,11 +370,15 @@ class TFindFile::ReadAheadWalk {
       return true;
     }
     if (task->state != FolderTask::State::Running || task->byWalker) return true;
+    // While a helper finishes the folder, the walker works ahead like one:
+    // the work is needed later anyway, and the cores stay busy.
+    while (task->state == FolderTask::State::Running && WorkAheadLocked())
+      RunAheadLocked(lock);
+    if (task->state != FolderTask::State::Running) return !owner_.StopRequested();
     lock.unlock();
-    // A folder's work is short: yielding to the helper beats sleeping.
-    for (int spin = 0; spin < 64 && task->state == FolderTask::State::Running; ++spin)
-      std::this_thread::yield();
-    lock.lock();
+    // A folder's work is short: spinning until the helper is done beats sleeping.
+    SpinUntil([&] { return task->state != FolderTask::State::Running; }, kSpinLimit);
+    lock = Lock();
     while (task->state == FolderTask::State::Running) {
       if (owner_.StopRequested()) return false;
       taskDone_.wait_for(lock, std::chrono::milliseconds(20));
@@ -352,7 +409,7 @@ class TFindFile::ReadAheadWalk {
     if (!runHere) {
       std::vector<Found> found;
       {
-        std::lock_guard lock(mutex_);
+        auto lock = Lock();
         found.swap(task->found);
         DropBufferedLocked(*task);
         if (task->state == FolderTask::State::Parked) {
@@ -371,7 +428,7 @@ class TFindFile::ReadAheadWalk {
       Scan(*task, testFiles, walkSubfolders, /*inlineRun=*/true);
     }
     {
-      std::lock_guard lock(mutex_);
+      auto lock = Lock();
       task->state = FolderTask::State::Done;
       if (task->children.size() < task->candidates.Size())
         task->children.resize(task->candidates.Size());
@@ -386,7 +443,7 @@ class TFindFile::ReadAheadWalk {
     for (std::size_t i = 0; i < task->candidates.Size() && !owner_.StopRequested(); ++i) {
       TaskPtr child;
       {
-        std::lock_guard lock(mutex_);
+        auto lock = Lock();
         CreateChildrenLocked(*task, i);
         child = task->children[i];
       }
@@ -395,7 +452,7 @@ class TFindFile::ReadAheadWalk {
         FolderTask& parent;
         std::size_t index;
         ~ChildRelease() {
-          std::lock_guard lock(walk.mutex_);
+          auto lock = walk.Lock();
           walk.DiscardLocked(*parent.children[index]);
           parent.children[index].reset();
           // The room it leaves goes to the next folders of the walk.
@@ -413,7 +470,7 @@ class TFindFile::ReadAheadWalk {
     if (task.discarded || task.state != FolderTask::State::Done) return;
     bool created = false;
     while (task.nextChild < task.candidates.Size() &&
-           (task.nextChild <= upTo || tasks_ < kMaxTasks)) {
+           (task.nextChild <= upTo || tasks_ < maxTasks_)) {
       const std::size_t i = task.nextChild++;
       auto child = std::make_shared<FolderTask>();
       child->key = task.key;
@@ -468,6 +525,7 @@ class TFindFile::ReadAheadWalk {
   TFindFile& owner_;
   WalkState& state_;
   const TTargetFolder& target_;
+  const std::size_t maxTasks_;
   std::mutex mutex_;
   std::condition_variable workReady_;
   std::condition_variable taskDone_;

@@ -11,6 +11,7 @@
 
 #include "core/actions/FileUrls.h"
 #include "core/text/RawBytes.h"
+#include "platform/OpenFileLimit.h"
 
 namespace trawlix {
 namespace {
@@ -259,6 +260,7 @@ bool SpawnDetached(const std::vector<std::string>& arguments, const std::string&
     ::setsid();
     const pid_t grandchild = ::fork();
     if (grandchild == 0) {
+      platform::RestoreStartingOpenFileLimit();
       if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0) {
         const int error = errno;
         (void)!::write(report[1], &error, sizeof error);
