@@ -198,16 +198,21 @@ class PhraseMatcher {
   Anchor second_;
 };
 
+// How much the first read of a stream takes when its first window is larger:
+// one page.
+constexpr std::size_t kFirstLookBytes = 4 * 1024;
+
 // The stream's bytes in one buffer that slides forward: everything from the
 // byte before the scan position to the end of the current window stays
 // loaded, and whole read-ahead blocks are read at a time.
 class ReadAhead {
  public:
-  ReadAhead(ByteSource& source, std::vector<std::uint8_t>& buffer, std::size_t chunk)
-      : source_(source), buffer_(buffer), chunk_(std::max<std::size_t>(chunk, 1)) {}
+  ReadAhead(ByteSource& source, std::vector<std::uint8_t>& buffer)
+      : source_(source), buffer_(buffer) {}
 
-  // Loads [keepFrom, upTo), or up to the stream's end; false on a read error.
-  bool Load(std::int64_t keepFrom, std::int64_t upTo) {
+  // Loads [keepFrom, upTo) and `ahead` bytes more, or up to the stream's
+  // end; false on a read error.
+  bool Load(std::int64_t keepFrom, std::int64_t upTo, std::size_t ahead) {
     if (End() >= upTo || ended_) return true;
     if (failed_) return false;
     if (keepFrom > start_) {
@@ -217,8 +222,8 @@ class ReadAhead {
       start_ += static_cast<std::int64_t>(drop);
     }
     const auto needed = static_cast<std::size_t>(upTo - start_);
-    if (buffer_.size() < needed + chunk_) buffer_.resize(needed + chunk_);
-    const std::size_t wanted = buffer_.size() - size_;
+    if (buffer_.size() < needed + ahead) buffer_.resize(needed + ahead);
+    const std::size_t wanted = needed + ahead - size_;
     const std::ptrdiff_t got = source_.Read(buffer_.data() + size_, wanted);
     if (got < 0) {
       failed_ = true;
@@ -236,7 +241,6 @@ class ReadAhead {
  private:
   ByteSource& source_;
   std::vector<std::uint8_t>& buffer_;
-  std::size_t chunk_;
   std::int64_t start_ = 0;
   std::size_t size_ = 0;
   bool ended_ = false;
@@ -305,16 +309,41 @@ bool ScanStreamForPhrase(ByteSource& source, std::string_view phrase,
       if (buffer.size() > (std::size_t{4} << 20)) std::vector<std::uint8_t>().swap(buffer);
     }
   } release{buffer};
-  ReadAhead data(source, buffer, readChunk);
+  ReadAhead data(source, buffer);
+  readChunk = std::max<std::size_t>(readChunk, 1);
   const auto isDelimiterBefore = [&](std::int64_t p) {
     return p == 0 || IsWordDelimiter(*data.At(p - 1));
   };
 
   std::int64_t base = 0;  // where the current window starts in the stream
   std::int64_t cur = 0;   // the next start the byte-by-byte scan would try
+
+  // Phrases mostly turn up near the start (a licence, a header): the first
+  // look reads a little and searches that before loading the whole window.
+  const auto firstLook = static_cast<std::int64_t>(std::min(kFirstLookBytes, readChunk));
+  if (window + 1 > firstLook) {
+    if (!data.Load(0, firstLook, 0)) return false;
+    if (!data.Ended()) {
+      // Starts whose whole phrase, and the byte after it, are loaded: all
+      // inside the first window, so the answer is the window scan's.
+      const std::int64_t lastSure = data.End() - length - 1;
+      for (std::int64_t p = cur; p <= lastSure;) {
+        const std::uint8_t* hit = matcher.FindFit(data.At(p), data.At(lastSure));
+        if (hit == nullptr) break;
+        const std::int64_t at = p + (hit - data.At(p));
+        if (!wholeWord || (isDelimiterBefore(at) && IsWordDelimiter(*data.At(at + length)))) {
+          position = static_cast<std::int32_t>(at);
+          return true;
+        }
+        p = at + 1;
+      }
+      cur = std::max<std::int64_t>(cur, lastSure + 1);
+    }
+  }
+
   for (;;) {
     const std::int64_t windowEnd = base + window;
-    if (!data.Load(std::max<std::int64_t>(cur - 1, 0), windowEnd + 1)) return false;
+    if (!data.Load(std::max<std::int64_t>(cur - 1, 0), windowEnd + 1, readChunk)) return false;
     const std::int64_t end = std::min(windowEnd, data.End());
     const bool windowEndsStream = data.Ended() && data.End() <= windowEnd;
     const std::int64_t lastFull = end - length;  // the last start with the whole phrase inside
