@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -37,15 +38,17 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Wall seconds of one trawlix-cli run writing every path to /dev/null.
-double CliSeconds(const std::string& cli, const std::string& tree) {
+// Wall seconds of one trawlix-cli run writing to /dev/null: the rows the
+// window lists (name, location, size, last change: every match described),
+// or with `pathsOnly` just the paths, which needs no details.
+double CliSeconds(const std::string& cli, const std::string& tree, bool pathsOnly) {
   const auto start = std::chrono::steady_clock::now();
   std::fflush(stdout);  // the child must not print what the parent buffered
   const pid_t child = fork();
   if (child == 0) {
     std::freopen("/dev/null", "w", stdout);
-    execl(cli.c_str(), cli.c_str(), "--threaded", "--name", "*", "--path", tree.c_str(),
-          static_cast<char*>(nullptr));
+    execl(cli.c_str(), cli.c_str(), "--threaded", "--format", pathsOnly ? "paths" : "list",
+          "--name", "*", "--path", tree.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -119,15 +122,15 @@ WindowRun SearchInWindow(TMainForm& window, const QString& tree) {
     sinceTick.restart();
   });
 
-  bool finished = false;
+  // The window's own event loop runs the search, as in the program.
+  QEventLoop loop;
   const auto connection =
-      QObject::connect(&window, &TMainForm::SearchFinished, [&] { finished = true; });
+      QObject::connect(&window, &TMainForm::SearchFinished, &loop, &QEventLoop::quit);
   clock.start();
   sinceTick.start();
   ticker.start();
   QTimer::singleShot(0, &window, [&] { window.B_FindClick(); });
-  while (!finished)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  loop.exec();
   WindowRun run;
   run.Seconds = clock.nsecsElapsed() / 1e9;
   ticker.stop();
@@ -154,6 +157,9 @@ int main(int argc, char** argv) {
   if (argc >= 5 && std::string(argv[3]) == "--runs") runs = std::max(1, std::atoi(argv[4]));
 
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The first-run language chooser and wizard are modal: one popping up
+  // mid-run would stall the bench.
+  qputenv("TRAWLIX_NO_FIRST_RUN_OFFERS", "1");
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
   qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
@@ -169,25 +175,27 @@ int main(int argc, char** argv) {
   window.show();
   QCoreApplication::processEvents();
 
-  std::vector<double> cliTimes, windowTimes;
+  std::vector<double> cliTimes, pathTimes, windowTimes;
   WindowRun last;
   double worstGap = 0;
   for (int i = 0; i < runs; ++i) {
-    cliTimes.push_back(CliSeconds(cli, tree));
+    cliTimes.push_back(CliSeconds(cli, tree, false));
     last = SearchInWindow(window, QString::fromStdString(tree));
     windowTimes.push_back(last.Seconds);
+    pathTimes.push_back(CliSeconds(cli, tree, true));
     worstGap = std::max(worstGap, last.LongestGapMs);
     std::printf(
-        "run %d: cli %.2f s, window %.2f s, %zu rows, longest pause %.0f ms (at %.2f s, %d rows "
-        "listed)\n",
-        i + 1, cliTimes.back(), last.Seconds, last.Rows, last.LongestGapMs, last.LongestGapAt,
-        last.RowsAtLongestGap);
+        "run %d: cli %.2f s (paths only %.2f s), window %.2f s, %zu rows, longest pause %.0f ms "
+        "(at %.2f s, %d rows listed)\n",
+        i + 1, cliTimes.back(), pathTimes.back(), last.Seconds, last.Rows, last.LongestGapMs,
+        last.LongestGapAt, last.RowsAtLongestGap);
   }
   const double cli_s = Median(cliTimes), window_s = Median(windowTimes);
   std::printf("\nthreaded search, %zu matches (median of %d)\n", last.Rows, runs);
-  std::printf("  trawlix-cli            %8.2f s\n", cli_s);
-  std::printf("  window                 %8.2f s   ratio %.2f (goal <= 1.15)\n", window_s,
-              window_s / cli_s);
+  std::printf("  trawlix-cli, same rows %8.2f s   (--format list)\n", cli_s);
+  std::printf("  trawlix-cli, paths     %8.2f s   (no details to read)\n", Median(pathTimes));
+  std::printf("  window                 %8.2f s   ratio %.2f to the same rows (goal <= 1.15)\n",
+              window_s, window_s / cli_s);
   std::printf("  longest event-loop gap %8.0f ms  (goal <= 100)\n", worstGap);
   std::printf("  list heap per row      %8.0f B   (goal < 400), RSS %ld MiB\n", last.BytesPerRow,
               last.ResidentKiB / 1024);
