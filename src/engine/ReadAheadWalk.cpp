@@ -3,9 +3,11 @@
 // the content test of candidate files) while the walking thread stays the
 // only one that raises events, in exactly the order of the single walk. Each
 // folder is a task keyed by its place in the depth-first order; helpers take
-// the earliest one. Work ahead is bounded by the number of tasks alive and
-// by the bytes of matches waiting to be reported; a task that would go past
-// the latter is parked and finished by the walker itself when it gets there.
+// the earliest one past the few the walker is about to need, and the walker,
+// when a helper is still on the folder it needs, works ahead like a helper
+// meanwhile. Work ahead is bounded by the number of tasks alive and by the
+// bytes of matches waiting to be reported; a task that would go past the
+// latter is parked and finished by the walker itself when it gets there.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -214,8 +216,8 @@ class TFindFile::ReadAheadWalk {
     return target_.Recursive && (target_.MaxLevel == 0 || level < target_.MaxLevel);
   }
 
-  // Whether a task waits that is for a helper rather than the walker: the
-  // earliest waiting folders are left to the walker, which needs them first.
+  // Whether a waiting folder is there for a helper: the earliest ones are
+  // left to the walker, which needs them first.
   bool WorkAheadLocked() const {
     return pending_.size() > kLeftToWalker && !owner_.StopRequested() &&
            buffered_ < kMaxBufferedBytes;
