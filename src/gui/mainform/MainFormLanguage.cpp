@@ -13,18 +13,23 @@
 
 #include "core/search/ColumnLayout.h"
 #include "core/text/LanguageFile.h"
+#include "core/text/NamedTexts.h"
 #include "core/text/Translate.h"
 #include "gui/actions/ClipBrdForm.h"
+#include "gui/actions/GridPrinter.h"
+#include "gui/actions/PrintSettingsForm.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/EditForm.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
+#include "gui/mainform/PropertiesForm.h"
 #include "gui/mainform/WizardForm.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/PredefinedLocationsWidget.h"
+#include "gui/shell/AboutForm.h"
 #include "gui/widgets/DialogForm.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -81,6 +86,14 @@ void TMainForm::BuildLanguageParts() {
   chrSet_->setObjectName(QStringLiteral("ChrSet"));
   chrSet_->setProperty(kUntranslatedProperty, true);
   chrSet_->hide();
+  // Hidden holders of the run-time texts beyond the messages: their property
+  // lines translate them, and Translate answers from what they show.
+  for (const NamedText& named : NamedTexts()) {
+    auto* holder = new QLabel(QString::fromLatin1(named.English), this);
+    holder->setObjectName(QString::fromLatin1(named.Name));
+    holder->setTextFormat(Qt::PlainText);
+    holder->hide();
+  }
   // The pages carry the tab captions, which the ribbon takes from them.
   const std::pair<Tab, QWidget*> pages[] = {{TabSearch, pages_->widget(0)},
                                             {TabList, listPage_},
@@ -136,6 +149,11 @@ void TMainForm::ApplyLanguage(const QString& name) {
   }
   settings_.CharPage = ReadCharSet(chrSet_->text());
   TranslateOtherWindow(this);
+  for (const NamedText& named : NamedTexts()) {
+    if (const auto* holder =
+            qobject_cast<const QLabel*>(FindNamedChild(this, QString::fromLatin1(named.Name))))
+      CurrentTranslations().SetNamedText(QString::fromLatin1(named.English), holder->text());
+  }
   if (waitBox_) TranslateOtherWindow(waitBox_);
   if (clipBrdForm_) TranslateOtherWindow(clipBrdForm_);
   RefreshDerivedTexts();
@@ -210,11 +228,22 @@ QStringList TMainForm::TranslatableLines() {
   if (!editForm_) editForm_ = new TEditForm(this);
   if (!waitBox_) waitBox_ = new TDialogForm(this);
   NewFeaturesWizard();
+  // The windows made for each use are listed from one made for the purpose,
+  // kept so that their lines can be tried on it.
+  auto* properties = findChild<TPropertiesForm*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!properties) properties = new TPropertiesForm(this);
+  auto* printSettings = findChild<TPrintSettingsForm*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!printSettings) {
+    static const ExportGrid kNoGrid;
+    static PrintSettings sampleSettings;
+    printSettings = new TPrintSettingsForm(this, kNoGrid, sampleSettings, kA4Paper, {});
+  }
   QStringList lines;
-  for (QWidget* window :
-       {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
-        static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
-        static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(&ClipBrdForm())}) {
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
+                          static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
+                          static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(&ClipBrdForm()),
+                          static_cast<QWidget*>(printSettings), static_cast<QWidget*>(properties),
+                          static_cast<QWidget*>(aboutForm_)}) {
     if (!window) continue;
     for (const WindowText& text : TranslatableTexts(window)) {
       // A line carries one line of text; the few multi-line texts stay English.
