@@ -157,6 +157,7 @@ void TMainForm::ApplyLanguage(const QString& name) {
   if (waitBox_) TranslateOtherWindow(waitBox_);
   if (clipBrdForm_) TranslateOtherWindow(clipBrdForm_);
   RefreshDerivedTexts();
+  RewordShownSummary();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
   if (!editForm_) editForm_ = new TEditForm(this);
@@ -222,6 +223,15 @@ void TMainForm::RefreshDerivedTexts() {
   commands_.LanguageName->setText(settings_.Language);
   commands_.LanguageName->setToolTip(settings_.Language);
   imgLang_->setIcon(flag);
+}
+
+void TMainForm::RewordShownSummary() {
+  // Only while the panel still shows it: a newer text (a folder of a running
+  // search, an emptied panel) stays as it is.
+  if (!shownSummary_ || statusText_->text() != shownSummary_->Text) return;
+  shownSummary_->Text =
+      WithUnsearchedNote(SearchSummary(shownSummary_->Input), shownSummary_->Unsearched);
+  SetStatusText(shownSummary_->Text);
 }
 
 QStringList TMainForm::TranslatableLines() {
