@@ -52,6 +52,17 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_HotKeyTaken",
      "Another program uses this combination, or the key does not exist on this keyboard"},
     {"Txt_NoGlobalHotKeys", "This desktop session does not let programs register global hot keys"},
+    // The offer of a crash report from an earlier run, made before the main
+    // window: the language's lines for these are read from its file directly.
+    {"Txt_CrashTitle", "Error occurred. We are sorry..."},
+    {"Txt_CrashProblem",
+     "The application has encountered a problem. We are sorry for the inconvenience."},
+    {"Txt_CrashTellUs", "Please tell us about this problem."},
+    {"Txt_CrashReportMade",
+     "We have created an error report that you can send to us. We will treat this report as "
+     "confidential and anonymous."},
+    {"Txt_SendReport", "&Send Error Report"},
+    {"Txt_DontSend", "&Don't Send"},
 };
 
 }  // namespace

@@ -36,6 +36,21 @@ void TranslationTable::SetNamedText(const QString& english, const QString& shown
   named_.insert(english, shown);
 }
 
+void TranslationTable::StoreNamedTexts(const LanguageFile& file) {
+  for (const LanguageEntry& entry : file.MainWindowPass()) {
+    if (entry.kind != LanguageEntry::Kind::Property) continue;
+    const PropertyEntry& line = entry.property;
+    if (line.window.compare(QLatin1String("MainForm"), Qt::CaseInsensitive) != 0 ||
+        line.componentPath.size() != 1 ||
+        line.property.compare(QLatin1String("caption"), Qt::CaseInsensitive) != 0)
+      continue;
+    for (const NamedText& named : NamedTexts()) {
+      if (line.componentPath.front().compare(QLatin1String(named.Name), Qt::CaseInsensitive) == 0)
+        SetNamedText(QString::fromLatin1(named.English), line.value);
+    }
+  }
+}
+
 void TranslationTable::SetEntry(int number, const QString& text) {
   if (number < 1 || number > kMessageCount) return;
   std::lock_guard lock(mutex_);

@@ -31,6 +31,9 @@ class TranslationTable {
   // What the named text with that English text shows now; empty keeps the
   // English text. Other texts are ignored.
   void SetNamedText(const QString& english, const QString& shown);
+  // The file's main-window lines for named texts' holders, for texts shown
+  // before the main window exists to hold them.
+  void StoreNamedTexts(const LanguageFile& file);
 
   // Entries are only ever overwritten one by one; numbers outside
   // 1..kMessageCount are ignored.

@@ -184,6 +184,19 @@ TEST_F(TranslateTest, NamedTextsWorkWithoutMessagesInTheFile) {
   EXPECT_FALSE(QFile::exists(LogPath()));
 }
 
+TEST_F(TranslateTest, NamedTextsCanBeTakenFromTheFileBeforeAnyWindow) {
+  StoreFile("msg[001]=Deutsch\n");
+  table_.StoreNamedTexts(LanguageFile::FromBytes(
+      "EditForm.Txt_CrashTellUs.Caption=not the main window\n"
+      "MainForm.Txt_CrashTellUs.Hint=not the caption\n"
+      "MainForm.txt_crashtellus.caption=Bitte beschreiben Sie das Problem.\n"
+      "MainForm.Txt_NoSuchText.Caption=ignored\n"));
+  EXPECT_EQ(table_.Translate("Please tell us about this problem."),
+            "Bitte beschreiben Sie das Problem.");
+  EXPECT_EQ(table_.Translate("&Don't Send"), "&Don't Send");
+  EXPECT_FALSE(QFile::exists(LogPath()));
+}
+
 TEST(NamedTexts, NamesAndTextsAreUniqueAndNoneIsAMessage) {
   QStringList names;
   QStringList texts;

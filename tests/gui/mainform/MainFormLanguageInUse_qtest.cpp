@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -278,17 +279,22 @@ class MainFormLanguageInUseTest : public QObject {
     const QString english = status->text();
     QVERIFY2(english.startsWith(QStringLiteral("Searched for ")), qPrintable(english));
 
-    struct Case {
-      const char* Language;
-      int Message;  // the summary's text begins as this message does, up to its first '%'
+    // Every fixed piece of the language's summary format is shown, in order.
+    auto wordedIn = [](const QString& shown, const QString& format) {
+      qsizetype from = 0;
+      for (const QString& piece :
+           format.split(QRegularExpression(QStringLiteral("%[^a-zA-Z%]*[a-zA-Z]")))) {
+        from = shown.indexOf(piece, from);
+        if (from < 0) return false;
+        from += piece.size();
+      }
+      return true;
     };
-    const Case cases[] = {{"Deutsch", 11}, {"Francais", 11}, {"English", 11}};
-    for (const Case& c : cases) {
-      QVERIFY(window->LangForm()->ChooseLanguage(QString::fromLatin1(c.Language)));
-      QString format = CurrentTranslations().Entry(c.Message);
-      if (format.isEmpty()) format = DefaultMessage(c.Message);
-      const QString start = format.left(format.indexOf(QLatin1Char('%')));
-      QVERIFY2(status->text().startsWith(start), qPrintable(c.Language + (": " + status->text())));
+    for (const char* language : {"Deutsch", "Francais", "English"}) {
+      QVERIFY(window->LangForm()->ChooseLanguage(QString::fromLatin1(language)));
+      QString format = CurrentTranslations().Entry(11);
+      if (format.isEmpty()) format = DefaultMessage(11);
+      QVERIFY2(wordedIn(status->text(), format), qPrintable(language + (": " + status->text())));
     }
     // Back in English: word for word what the search showed.
     QCOMPARE(status->text(), english);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -118,6 +119,17 @@ class MainFormLanguageTest : public QObject {
     // Every window made, in English: the texts a complete file must cover.
     const QStringList english = window->TranslatableLines();
     QVERIFY(english.size() > 200);
+    // Every window of the program has its lines, those made per use included,
+    // and so do the run-time texts the main window holds.
+    for (const char* name :
+         {"MainForm.", "EditForm.", "DialogForm.", "LangForm.", "WizardForm.", "ClipBrdForm.",
+          "PrintSettingsForm.", "TPropertiesForm.", "AboutForm.", "MainForm.Txt_"}) {
+      QVERIFY2(!english
+                    .filter(QRegularExpression(QLatin1Char('^') +
+                                               QRegularExpression::escape(QLatin1String(name))))
+                    .isEmpty(),
+               name);
+    }
 
     const QStringList lines = FileLines(kShippedLanguages + language + QStringLiteral(".lng"));
     QStringList keys;
