@@ -66,7 +66,8 @@ constexpr DerivedText kDerivedTexts[] = {
     {"I_Filter", "Hint", "L_Exclusion", "Caption"},
     {"M_RecentRulesHeader", "Caption", "#Recent Rules", ""},
     {"B_SetupOptions", "Caption", "TS_Setup", "Caption"},
-    {"GB_Search2b", "Caption", "GB_Search2", "Caption", " "},
+    // The Search tab's item group has the List tab's group as its twin.
+    {"GB_Search2b", "Caption", "GB_List2", "Caption", " "},
     {"L_Exclusion", "Caption", "CB_ExcludePath", "Caption"},
     {"GB_Help", "Caption", "Help1", "Caption"},
     {"B_Stop2", "Caption", "B_Stop", "Caption"},
@@ -158,6 +159,8 @@ void TMainForm::ApplyLanguage(const QString& name) {
   if (clipBrdForm_) TranslateOtherWindow(clipBrdForm_);
   RefreshDerivedTexts();
   RewordShownSummary();
+  // The recent-rules pane words its header when it is made.
+  if (recentRulesAnchor_) RebuildRecentRulesPane();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
   if (!editForm_) editForm_ = new TEditForm(this);

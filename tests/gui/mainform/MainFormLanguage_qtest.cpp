@@ -3,6 +3,7 @@
 // text the windows have; switching at run time rewrites the texts that follow
 // others; the chooser offers the files of the folder; the missing-translation
 // log; and the rules of the two passes over a file on a small window.
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -224,6 +226,16 @@ class MainFormLanguageTest : public QObject {
       // The ribbon tab follows its page, the group "Search" follows B_Find.
       QCOMPARE(ribbon.TabCaption(searchTab), QString::fromUtf8(c.SearchTab));
       QCOMPARE(window->findChild<RibbonGroup*>("GB_Search")->Caption(), QString::fromUtf8(c.Find));
+      // The application menu's recent-rules header follows the message table.
+      QAction* recentHeader = nullptr;
+      for (QAction* action : ribbon.ApplicationMenu()->actions()) {
+        if (action->objectName() == QLatin1String("M_RecentRulesHeader")) recentHeader = action;
+      }
+      QVERIFY(recentHeader);
+      QCOMPARE(recentHeader->text(), Translate(QStringLiteral("Recent Rules")));
+      // The item group of the Search tab follows its twin on the List tab.
+      QCOMPARE(window->findChild<RibbonGroup*>("GB_Search2b")->Caption().trimmed(),
+               window->findChild<RibbonGroup*>("GB_List2")->Caption());
       QCOMPARE(header(0), QString::fromUtf8(c.NameColumn));
       QCOMPARE(Find(*window, "B_Lang")->text(), QString::fromUtf8(c.LanguageButton));
       QCOMPARE(layoutDialog->findChild<QAbstractButton*>("RB_AllItems")->text(),
