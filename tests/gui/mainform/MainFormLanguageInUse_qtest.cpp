@@ -30,6 +30,7 @@
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/mainform/PropertiesForm.h"
+#include "gui/mainform/WizardForm.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/shell/AboutForm.h"
@@ -265,6 +266,17 @@ class MainFormLanguageInUseTest : public QObject {
     QCOMPARE(messages_.size(), 2);
     QVERIFY2(messages_.last().contains(German(QStringLiteral("MainForm.Txt_NotExported.Caption"))),
              qPrintable(messages_.last()));
+
+    // The wizard's window is named by its translated title.
+    QString wizardTitle;
+    QTimer::singleShot(0, window.get(), [&] {
+      TWizardForm& wizard = window->NewFeaturesWizard();
+      if (!wizard.isVisible()) return;
+      wizardTitle = wizard.windowTitle();
+      wizard.findChild<QAbstractButton*>(QStringLiteral("B_Cancel"))->click();
+    });
+    window->Commands().NewFeaturesWizard->click();
+    QCOMPARE(wizardTitle, German(QStringLiteral("WizardForm.L_Title.Caption")));
 
     QCOMPARE(LogText(), QString());
     window->LangForm()->ChooseLanguage(QStringLiteral("English"));
