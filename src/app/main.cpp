@@ -3,11 +3,14 @@
 // application object's names and the main window; the window's close ends
 // the program.
 #include <QApplication>
+#include <QDir>
 #include <QSystemTrayIcon>
 
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
 #include "core/config/SettingsStore.h"
+#include "core/text/LanguageFile.h"
+#include "core/text/Translate.h"
 #include "gui/desktop/CrashReport.h"
 #include "gui/desktop/SingleInstance.h"
 #include "gui/mainform/MainForm.h"
@@ -18,12 +21,20 @@ namespace {
 // The largest number of windows with "Allow multiple instances" ticked.
 constexpr int kMostInstances = 16;
 
-// The "Polygamy" option of the store the program will use.
-bool MultipleInstancesAllowed(const trawlix::TAppFolders& folders) {
+// The settings of the store the program will use, as the last run left them.
+trawlix::TAppSettings StoredSettings(const trawlix::TAppFolders& folders) {
   const bool portable = trawlix::PortableMode(folders);
   trawlix::TAppSettings settings;
   trawlix::LoadSettings(settings, trawlix::SettingsStoreFor(folders, portable));
-  return settings.Polygamy;
+  return settings;
+}
+
+// The crash report is offered before the main window applies the language,
+// so its texts are taken from the language file here.
+void ApplyLanguageToEarlyTexts(const trawlix::TAppFolders& folders, const QString& language) {
+  if (language.isEmpty()) return;
+  trawlix::CurrentTranslations().StoreNamedTexts(trawlix::LanguageFile::Read(
+      QDir(folders.Languages).filePath(language + QStringLiteral(".lng"))));
 }
 
 }  // namespace
@@ -38,8 +49,8 @@ int main(int argc, char* argv[]) {
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
   trawlix::SingleInstance instance(QCoreApplication::applicationFilePath());
-  if (instance.CheckPrevious(MultipleInstancesAllowed(folders) ? kMostInstances : 1, arguments))
-    return 0;
+  const trawlix::TAppSettings stored = StoredSettings(folders);
+  if (instance.CheckPrevious(stored.Polygamy ? kMostInstances : 1, arguments)) return 0;
 
   QApplication::setApplicationName(QStringLiteral("Trawlix"));
   QApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -47,6 +58,7 @@ int main(int argc, char* argv[]) {
   // The window may live in the tray with no window open; it ends the program
   // when it closes for good.
   QApplication::setQuitOnLastWindowClosed(false);
+  ApplyLanguageToEarlyTexts(folders, stored.Language);
   trawlix::OfferPendingCrashReport(folders.Config);
 
   trawlix::MainFormEnvironment environment;

@@ -5,21 +5,50 @@
 #include <QFile>
 
 #include "core/text/LanguageFile.h"
+#include "core/text/NamedTexts.h"
 
 namespace trawlix {
 
 QString TranslationTable::Translate(const QString& text) {
   std::lock_guard lock(mutex_);
-  if (translated_[1].isEmpty()) return text;
-  for (int number = 1; number <= kMessageCount; ++number) {
-    if (translated_[number].isEmpty()) continue;
-    // Reserved numbers have no English text; without this check an empty text
-    // would come back as whatever a language file put into them.
-    if (IsReservedMessage(number)) continue;
-    if (DefaultMessage(number) == text) return translated_[number];
+  const bool languageLoaded = !translated_[1].isEmpty();
+  if (languageLoaded) {
+    for (int number = 1; number <= kMessageCount; ++number) {
+      if (translated_[number].isEmpty()) continue;
+      // Reserved numbers have no English text; without this check an empty
+      // text would come back as whatever a language file put into them.
+      if (IsReservedMessage(number)) continue;
+      if (DefaultMessage(number) == text) return translated_[number];
+    }
   }
-  AppendToLogLocked(text);
+  // Named texts follow their holders' property lines, which a file may set
+  // without defining any message.
+  if (const auto named = named_.constFind(text); named != named_.cend())
+    return named->isEmpty() ? text : *named;
+  if (FindNamedText(text)) return text;
+  if (languageLoaded) AppendToLogLocked(text);
   return text;
+}
+
+void TranslationTable::SetNamedText(const QString& english, const QString& shown) {
+  if (!FindNamedText(english)) return;
+  std::lock_guard lock(mutex_);
+  named_.insert(english, shown);
+}
+
+void TranslationTable::StoreNamedTexts(const LanguageFile& file) {
+  for (const LanguageEntry& entry : file.MainWindowPass()) {
+    if (entry.kind != LanguageEntry::Kind::Property) continue;
+    const PropertyEntry& line = entry.property;
+    if (line.window.compare(QLatin1String("MainForm"), Qt::CaseInsensitive) != 0 ||
+        line.componentPath.size() != 1 ||
+        line.property.compare(QLatin1String("caption"), Qt::CaseInsensitive) != 0)
+      continue;
+    for (const NamedText& named : NamedTexts()) {
+      if (line.componentPath.front().compare(QLatin1String(named.Name), Qt::CaseInsensitive) == 0)
+        SetNamedText(QString::fromLatin1(named.English), line.value);
+    }
+  }
 }
 
 void TranslationTable::SetEntry(int number, const QString& text) {

@@ -3,6 +3,7 @@
 // that had to be shown untranslated.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <mutex>
@@ -22,8 +23,17 @@ class TranslationTable {
   // The current language's version of `text`, one of the English message
   // texts. While entry 1 is empty (no language with messages) the text comes
   // back unchanged; otherwise a text without a translation is returned as it
-  // is and appended to the log.
+  // is and appended to the log. A named text (NamedTexts.h) is answered with
+  // what SetNamedText last gave it, and never logged: the language files
+  // reach it through its holder's property line.
   QString Translate(const QString& text);
+
+  // What the named text with that English text shows now; empty keeps the
+  // English text. Other texts are ignored.
+  void SetNamedText(const QString& english, const QString& shown);
+  // The file's main-window lines for named texts' holders, for texts shown
+  // before the main window exists to hold them.
+  void StoreNamedTexts(const LanguageFile& file);
 
   // Entries are only ever overwritten one by one; numbers outside
   // 1..kMessageCount are ignored.
@@ -51,6 +61,7 @@ class TranslationTable {
 
   mutable std::mutex mutex_;
   std::array<QString, kMessageCount + 1> translated_;  // index 0 unused
+  QHash<QString, QString> named_;                      // English -> shown
   QString logFolder_;
 };
 

@@ -23,6 +23,7 @@
 
 #include "core/text/Translate.h"
 #include "gui/actions/GridPrinter.h"
+#include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
 
@@ -56,9 +57,12 @@ TPrintSettingsForm::FontChooser& Chooser() {
   return chooser;
 }
 
+// A box whose items are numbered messages: Translate words them, so language
+// lines leave them alone.
 QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(QLatin1String(name));
+  combo->setProperty(kUntranslatedProperty, true);
   for (const QString& item : items)
     combo->addItem(Translate(item));
   return combo;
@@ -80,15 +84,17 @@ QLineEdit* Edit(QWidget* parent, const char* name) {
   return edit;
 }
 
-// A caption whose mnemonic moves the focus to `field`.
-QLabel* BuddyLabel(const QString& caption, QWidget* field) {
+// A named caption whose mnemonic moves the focus to `field`.
+QLabel* BuddyLabel(const char* name, const QString& caption, QWidget* field) {
   auto* label = new QLabel(caption);
+  label->setObjectName(QLatin1String(name));
   label->setBuddy(field);
   return label;
 }
 
-QGroupBox* Group(QWidget* parent, const QString& title) {
-  auto* group = new QGroupBox(Translate(title), parent);
+QGroupBox* Group(QWidget* parent, const char* name, const QString& title) {
+  auto* group = new QGroupBox(title, parent);
+  if (name) group->setObjectName(QLatin1String(name));
   group->setAutoFillBackground(true);
   return group;
 }
@@ -134,9 +140,11 @@ TPrintSettingsForm::TPrintSettingsForm(QWidget* owner, const ExportGrid& grid,
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
-  pages_->addTab(BuildHeadersTab(), Translate(QStringLiteral("Headers / Footers")));
-  pages_->addTab(BuildMarginsTab(), Translate(QStringLiteral("Margins")));
-  pages_->addTab(BuildBordersTab(), Translate(QStringLiteral("Borders / Font")));
+  // English texts throughout: the maker translates the window (its tabs and
+  // captions by name) before the first showing.
+  pages_->addTab(BuildHeadersTab(), QStringLiteral("Headers / Footers"));
+  pages_->addTab(BuildMarginsTab(), QStringLiteral("Margins"));
+  pages_->addTab(BuildBordersTab(), QStringLiteral("Borders / Font"));
 
   previewPanel_ = new QWidget(this);
   previewPanel_->setObjectName(QStringLiteral("PreviewPanel"));
@@ -148,14 +156,14 @@ TPrintSettingsForm::TPrintSettingsForm(QWidget* owner, const ExportGrid& grid,
   preview_ = new PrintPreviewBox(previewPanel_, grid_, settings_, paper_, updatingControls_);
   previewPanel_->installEventFilter(this);
 
-  auto* ok = new QPushButton(Translate(QStringLiteral("OK")), this);
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("B_Ok"));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(Translate(QStringLiteral("Cancel")), this);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   cancel->setObjectName(QStringLiteral("B_Cancel"));
-  auto* layoutButton = new QPushButton(Translate(QStringLiteral("Layout")), this);
+  auto* layoutButton = new QPushButton(QStringLiteral("Layout"), this);
   layoutButton->setObjectName(QStringLiteral("B_Layout"));
-  auto* print = new QPushButton(Translate(QStringLiteral("Print")), this);
+  auto* print = new QPushButton(QStringLiteral("Print"), this);
   print->setObjectName(QStringLiteral("B_Print"));
   connect(ok, &QPushButton::clicked, this, [this] { done(kOk); });
   connect(cancel, &QPushButton::clicked, this, [this] { done(kCancel); });
@@ -182,34 +190,45 @@ TPrintSettingsForm::TPrintSettingsForm(QWidget* owner, const ExportGrid& grid,
 QWidget* TPrintSettingsForm::BuildHeadersTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TS_Headers"));
-  auto* dateGroup = Group(tab, QStringLiteral("Date / Time:"));
+  auto* dateGroup = Group(tab, "GB_DateTime", QStringLiteral("Date / Time:"));
   datePosition_ = Combo(dateGroup, "DatePositionComboBox", kPositions);
   timePosition_ = Combo(dateGroup, "TimePositionComboBox", kPositions);
   dateFormat_ = Edit(dateGroup, "DateFormatEdit");
   auto* dateForm = new QFormLayout(dateGroup);
-  dateForm->addRow(Translate(QStringLiteral("&Date Position:")), datePosition_);
-  dateForm->addRow(Translate(QStringLiteral("&Time Position:")), timePosition_);
-  dateForm->addRow(Translate(QStringLiteral("Date &Format:")), dateFormat_);
+  dateForm->addRow(BuddyLabel("L_DatePosition", QStringLiteral("&Date Position:"), datePosition_),
+                   datePosition_);
+  dateForm->addRow(BuddyLabel("L_TimePosition", QStringLiteral("&Time Position:"), timePosition_),
+                   timePosition_);
+  dateForm->addRow(BuddyLabel("L_DateFormat", QStringLiteral("Date &Format:"), dateFormat_),
+                   dateFormat_);
 
-  auto* titleGroup = Group(tab, QStringLiteral("Title:"));
+  auto* titleGroup = Group(tab, "GB_Title", QStringLiteral("Title:"));
   titleMemo_ = new QPlainTextEdit(titleGroup);
   titleMemo_->setObjectName(QStringLiteral("TitleMemo"));
   titleMemo_->setMaximumHeight(70);
   titlePosition_ = Combo(titleGroup, "TitlePositionComboBox", kPositions);
   auto* titleForm = new QFormLayout(titleGroup);
-  titleForm->addRow(Translate(QStringLiteral("Title Te&xt:")), titleMemo_);
-  titleForm->addRow(Translate(QStringLiteral("Title Po&sition:")), titlePosition_);
+  titleForm->addRow(BuddyLabel("L_TitleText", QStringLiteral("Title Te&xt:"), titleMemo_),
+                    titleMemo_);
+  titleForm->addRow(
+      BuddyLabel("L_TitlePosition", QStringLiteral("Title Po&sition:"), titlePosition_),
+      titlePosition_);
 
-  auto* pagesGroup = Group(tab, QStringLiteral("Page Numbers:"));
+  auto* pagesGroup = Group(tab, "GB_PageNumbers", QStringLiteral("Page Numbers:"));
   pagesPrefix_ = Edit(pagesGroup, "PagesPrefixEdit");
   pagesSeparator_ = Edit(pagesGroup, "PagesSeparatorEdit");
   pagesSuffix_ = Edit(pagesGroup, "PagesSuffixEdit");
   pagesPosition_ = Combo(pagesGroup, "PagesPositionComboBox", kPositions);
   auto* pagesForm = new QFormLayout(pagesGroup);
-  pagesForm->addRow(Translate(QStringLiteral("Pr&efix:")), pagesPrefix_);
-  pagesForm->addRow(Translate(QStringLiteral("Sep&arator:")), pagesSeparator_);
-  pagesForm->addRow(Translate(QStringLiteral("S&uffix:")), pagesSuffix_);
-  pagesForm->addRow(Translate(QStringLiteral("&Pages Position:")), pagesPosition_);
+  pagesForm->addRow(BuddyLabel("L_PagesPrefix", QStringLiteral("Pr&efix:"), pagesPrefix_),
+                    pagesPrefix_);
+  pagesForm->addRow(BuddyLabel("L_PagesSeparator", QStringLiteral("Sep&arator:"), pagesSeparator_),
+                    pagesSeparator_);
+  pagesForm->addRow(BuddyLabel("L_PagesSuffix", QStringLiteral("S&uffix:"), pagesSuffix_),
+                    pagesSuffix_);
+  pagesForm->addRow(
+      BuddyLabel("L_PagesPosition", QStringLiteral("&Pages Position:"), pagesPosition_),
+      pagesPosition_);
 
   auto* column = new QVBoxLayout(tab);
   column->addWidget(dateGroup);
@@ -232,7 +251,7 @@ QWidget* TPrintSettingsForm::BuildHeadersTab() {
 QWidget* TPrintSettingsForm::BuildMarginsTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TS_Margins"));
-  auto* marginsGroup = Group(tab, QStringLiteral("Margins:"));
+  auto* marginsGroup = Group(tab, "GB_Margins", QStringLiteral("Margins:"));
   topMargin_ = SizeField(marginsGroup, "TopMarginSpinEdit", 500);
   leftMargin_ = SizeField(marginsGroup, "LeftMarginSpinEdit", 500);
   rightMargin_ = SizeField(marginsGroup, "RightMarginSpinEdit", 500);
@@ -251,34 +270,37 @@ QWidget* TPrintSettingsForm::BuildMarginsTab() {
     row->addWidget(unit);
     return row;
   };
-  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Top:")), topMargin_),
+  marginsForm->addRow(BuddyLabel("L_TopMargin", QStringLiteral("&Top:"), topMargin_),
                       withUnit(topMargin_));
-  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Left:")), leftMargin_),
+  marginsForm->addRow(BuddyLabel("L_LeftMargin", QStringLiteral("&Left:"), leftMargin_),
                       withUnit(leftMargin_));
-  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Right:")), rightMargin_),
+  marginsForm->addRow(BuddyLabel("L_RightMargin", QStringLiteral("&Right:"), rightMargin_),
                       withUnit(rightMargin_));
-  marginsForm->addRow(BuddyLabel(Translate(QStringLiteral("&Bottom:")), bottomMargin_),
+  marginsForm->addRow(BuddyLabel("L_BottomMargin", QStringLiteral("&Bottom:"), bottomMargin_),
                       withUnit(bottomMargin_));
   auto* units = new QHBoxLayout;
   units->addWidget(millimetres_);
   units->addWidget(inches_);
   marginsForm->addRow(units);
 
-  auto* orientationGroup = Group(tab, QStringLiteral("Orientation:"));
+  auto* orientationGroup = Group(tab, "GB_Orientation", QStringLiteral("Orientation:"));
   orientation_ = Combo(orientationGroup, "OrientationComboBox", {"Portrait", "Landscape"});
   auto* orientationForm = new QFormLayout(orientationGroup);
-  orientationForm->addRow(Translate(QStringLiteral("&Page Orientation:")), orientation_);
+  orientationForm->addRow(
+      BuddyLabel("L_PageOrientation", QStringLiteral("&Page Orientation:"), orientation_),
+      orientation_);
 
-  auto* spacingGroup = Group(tab, QStringLiteral("Spacing:"));
+  auto* spacingGroup = Group(tab, "GB_Spacing", QStringLiteral("Spacing:"));
   rowSpacing_ = SizeField(spacingGroup, "RowSpacingSpinEdit", 100);
   columnSpacing_ = SizeField(spacingGroup, "ColumnSpacingSpinEdit", 100);
   titleMargin_ = SizeField(spacingGroup, "TitleMarginSpinEdit", 100);
   auto* spacingForm = new QFormLayout(spacingGroup);
-  spacingForm->addRow(BuddyLabel(Translate(QStringLiteral("Row &Spacing :")), rowSpacing_),
+  spacingForm->addRow(BuddyLabel("L_RowSpacing", QStringLiteral("Row &Spacing :"), rowSpacing_),
                       withUnit(rowSpacing_));
-  spacingForm->addRow(BuddyLabel(Translate(QStringLiteral("C&olumn Spacing :")), columnSpacing_),
-                      withUnit(columnSpacing_));
-  spacingForm->addRow(BuddyLabel(Translate(QStringLiteral("Title &Margin :")), titleMargin_),
+  spacingForm->addRow(
+      BuddyLabel("L_ColumnSpacing", QStringLiteral("C&olumn Spacing :"), columnSpacing_),
+      withUnit(columnSpacing_));
+  spacingForm->addRow(BuddyLabel("L_TitleMargin", QStringLiteral("Title &Margin :"), titleMargin_),
                       withUnit(titleMargin_));
 
   auto* column = new QVBoxLayout(tab);
@@ -292,8 +314,7 @@ QWidget* TPrintSettingsForm::BuildMarginsTab() {
     connect(field, &QDoubleSpinBox::valueChanged, this, [this, field] { SizeFieldChanged(field); });
   connect(millimetres_, &QRadioButton::toggled, this, [this] {
     UpdateDimensions();
-    for (QLabel* label : unitLabels_)
-      label->setText(Unit() == PrintUnit::Inch ? QStringLiteral("inch") : QStringLiteral("mm"));
+    ShowUnitNames();
   });
   connect(orientation_, &QComboBox::currentIndexChanged, this, [this] {
     UpdatePreviewer();
@@ -305,33 +326,35 @@ QWidget* TPrintSettingsForm::BuildMarginsTab() {
 QWidget* TPrintSettingsForm::BuildBordersTab() {
   auto* tab = new QWidget;
   tab->setObjectName(QStringLiteral("TS_Borders"));
-  auto* bordersGroup = Group(tab, QStringLiteral("Borders:"));
+  auto* bordersGroup = Group(tab, "GB_Borders", QStringLiteral("Borders:"));
   borders_ = Combo(bordersGroup, "BorderComboBox",
                    {"(none)", "Single", "Double", "Vertical", "Horizontal", "Around",
                     "Around Vertical", "Around Horizontal"});
   borderStyle_ = Combo(bordersGroup, "BorderStyleComboBox",
                        {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot", "(none)"});
   auto* bordersForm = new QFormLayout(bordersGroup);
-  bordersForm->addRow(Translate(QStringLiteral("&Border:")), borders_);
-  bordersForm->addRow(Translate(QStringLiteral("Border &Style:")), borderStyle_);
+  bordersForm->addRow(BuddyLabel("L_Border", QStringLiteral("&Border:"), borders_), borders_);
+  bordersForm->addRow(BuddyLabel("L_BorderStyle", QStringLiteral("Border &Style:"), borderStyle_),
+                      borderStyle_);
 
-  auto* generalGroup = Group(tab, QString());
+  auto* generalGroup = Group(tab, nullptr, QString());
   auto* note = new QLabel(
-      Translate(QStringLiteral(
-          "Please note: the Items font size will be automatically decreased down if the Items "
-          "length exceed the line length (in order to avoid truncated lines)")),
+      QStringLiteral("Please note: the Items font size will be automatically decreased down if "
+                     "the Items length exceed the line length (in order to avoid truncated lines)"),
       generalGroup);
   note->setObjectName(QStringLiteral("L_Note"));
   note->setWordWrap(true);
-  fitToPage_ =
-      Combo(generalGroup, "FitToPageComboBox", {"Never", "Grow to Fit", "Shrink to Fit", "Always"});
-  centered_ = new QCheckBox(Translate(QStringLiteral("Centered")), generalGroup);
+  fitToPage_ = new QComboBox(generalGroup);
+  fitToPage_->setObjectName(QStringLiteral("FitToPageComboBox"));
+  fitToPage_->addItems({QStringLiteral("Never"), QStringLiteral("Grow to Fit"),
+                        QStringLiteral("Shrink to Fit"), QStringLiteral("Always")});
+  centered_ = new QCheckBox(QStringLiteral("Centered"), generalGroup);
   centered_->setObjectName(QStringLiteral("CenteredCheckBox"));
-  autoSize_ = new QCheckBox(Translate(QStringLiteral("Auto Size Columns")), generalGroup);
+  autoSize_ = new QCheckBox(QStringLiteral("Auto Size Columns"), generalGroup);
   autoSize_->setObjectName(QStringLiteral("AutoSizeCheckBox"));
-  autoSizeRow_ = new QCheckBox(Translate(QStringLiteral("Auto Size Rows")), generalGroup);
+  autoSizeRow_ = new QCheckBox(QStringLiteral("Auto Size Rows"), generalGroup);
   autoSizeRow_->setObjectName(QStringLiteral("AutoSizeRowCheckBox"));
-  displayFont_ = new QCheckBox(Translate(QStringLiteral("Use Display Font")), generalGroup);
+  displayFont_ = new QCheckBox(QStringLiteral("Use Display Font"), generalGroup);
   displayFont_->setObjectName(QStringLiteral("DisplayFontCheckBox"));
   auto* general = new QVBoxLayout(generalGroup);
   general->addWidget(note);
@@ -341,13 +364,13 @@ QWidget* TPrintSettingsForm::BuildBordersTab() {
     hidden->hide();
   }
 
-  auto* fontsGroup = Group(tab, QStringLiteral("Fonts:"));
+  auto* fontsGroup = Group(tab, "GB_Fonts", QStringLiteral("Fonts:"));
   auto* fontsForm = new QFormLayout(fontsGroup);
   auto fontRow = [&](const char* caption, const char* buttonName, const char* sampleName,
                      PrintFont PrintSettings::*font, QLabel*& sample) {
-    auto* button = new QPushButton(Translate(QLatin1String(caption)), fontsGroup);
+    auto* button = new QPushButton(QLatin1String(caption), fontsGroup);
     button->setObjectName(QLatin1String(buttonName));
-    sample = new QLabel(Translate(QStringLiteral("Sample")), fontsGroup);
+    sample = new QLabel(QStringLiteral("Sample"), fontsGroup);
     sample->setObjectName(QLatin1String(sampleName));
     fontsForm->addRow(button, sample);
     QLabel* target = sample;
@@ -410,6 +433,7 @@ void TPrintSettingsForm::UpdateControls() {
   ShowFontSamples();
   updatingControls_ = false;
   UpdateDimensions();
+  ShowUnitNames();
   UpdateEnabling();
   ResizePreviewBox();
   preview_->update();
@@ -433,6 +457,15 @@ void TPrintSettingsForm::SizeFieldChanged(QDoubleSpinBox* field) {
   // A value at or over the field's limit is still being typed.
   if (field->text().isEmpty() || field->value() >= field->maximum()) return;
   UpdatePreviewer();
+}
+
+void TPrintSettingsForm::ShowUnitNames() {
+  // The unit beside each field is the chosen unit button's caption, which
+  // the window's language lines translate.
+  const QString unit = QString((Unit() == PrintUnit::Inch ? inches_ : millimetres_)->text())
+                           .remove(QLatin1Char('&'));
+  for (QLabel* label : unitLabels_)
+    label->setText(unit);
 }
 
 void TPrintSettingsForm::UpdateEnabling() {
@@ -556,6 +589,7 @@ PrintSettingsDialogOutcome ExecutePrintSettingsDialog(QWidget* owner, const Expo
   if (!request.IniFile.isEmpty() && QFileInfo::exists(request.IniFile))
     LoadPrintSettings(request.IniFile, settings);
   TPrintSettingsForm form(owner, grid, settings, paper, request.Layout);
+  if (request.TranslateWindow) request.TranslateWindow(&form);
   form.SetColore(request.Colore);
   if (!request.Caption.isEmpty()) form.setWindowTitle(request.Caption);
   form.UpdateControls();

@@ -69,6 +69,7 @@ class TPrintSettingsForm : public QDialog {
   QWidget* BuildMarginsTab();
   QWidget* BuildBordersTab();
   void UpdateEnabling();
+  void ShowUnitNames();
   void ResizePreviewBox();
   void ChooseFont(PrintFont PrintSettings::*font, QLabel* sample);
   void ShowFontSamples();
@@ -124,6 +125,8 @@ struct PrintSettingsDialogRequest {
   QString IniFile;  // PrintOptions.ini
   QSizeF UprightPaper;
   std::function<bool()> Layout;
+  // Applies the current language's lines to the window once it is made.
+  std::function<void(QWidget*)> TranslateWindow;
 };
 
 struct PrintSettingsDialogOutcome {

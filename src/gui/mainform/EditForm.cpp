@@ -13,7 +13,6 @@
 #include <QWindow>
 
 #include "core/actions/RenameEntry.h"
-#include "core/text/Translate.h"
 #include "gui/widgets/GripDots.h"
 
 namespace trawlix {
@@ -116,12 +115,14 @@ QString TEditForm::NewName() const {
   return TrimBlanks(newName_->text());
 }
 
+// The English texts; the main window translates them with the other windows
+// when it makes the dialog and before each showing.
 void TEditForm::TranslateTexts() {
-  renameLabel_->setText(Translate(QStringLiteral("Rename")));
-  toLabel_->setText(Translate(QStringLiteral("To")));
-  cancel_->setText(Translate(QStringLiteral("&Cancel")));
-  cancelAll_->setText(Translate(QStringLiteral("Cancel &All")));
-  ok_->setText(Translate(QStringLiteral("&Rename")));
+  renameLabel_->setText(QStringLiteral("Rename"));
+  toLabel_->setText(QStringLiteral("To"));
+  cancel_->setText(QStringLiteral("&Cancel"));
+  cancelAll_->setText(QStringLiteral("Cancel &All"));
+  ok_->setText(QStringLiteral("&Rename"));
 }
 
 void TEditForm::E_ToChange() {
@@ -129,7 +130,6 @@ void TEditForm::E_ToChange() {
 }
 
 void TEditForm::showEvent(QShowEvent* event) {
-  TranslateTexts();
   if (parentWidget() != nullptr) {
     const QRect owner = parentWidget()->window()->frameGeometry();
     move(owner.center() - rect().center());

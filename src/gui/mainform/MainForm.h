@@ -31,6 +31,7 @@
 #include "core/search/FoundFileList.h"
 #include "core/search/SearchFormState.h"
 #include "core/search/SearchSession.h"
+#include "core/search/SearchSummary.h"
 #include "core/search/SpecialFolders.h"
 #include "core/shell/UpdateCheckTiming.h"
 #include "gui/mainform/MainFormCommands.h"
@@ -570,6 +571,14 @@ class TMainForm : public QWidget {
   TAboutForm* aboutForm_ = nullptr;
   // The plug-in list: the Plugins page itself.
   PluginsPageWidget* pluginList_ = nullptr;
+  // Languages: the last search summary shown, so that a switch words it anew.
+  struct ShownSummary {
+    SearchSummaryInput Input;
+    std::vector<UnsearchedLocation> Unsearched;
+    QString Text;
+  };
+  std::optional<ShownSummary> shownSummary_;
+  void RewordShownSummary();
 };
 
 }  // namespace trawlix

@@ -19,6 +19,7 @@ namespace trawlix {
 void TMainForm::ConnectAboutCommands() {
   aboutForm_ = new TAboutForm(UpdateServerHost(), this);
   aboutForm_->setWindowFlag(Qt::Window);
+  TranslateOtherWindow(aboutForm_);  // languages: on creation and on every showing
   for (QAction* action : ribbon_->ApplicationMenu()->actions()) {
     if (action->objectName() == QLatin1String("M_About"))
       connect(action, &QAction::triggered, this, [this] { B_AboutClick(); });
@@ -31,6 +32,7 @@ bool TMainForm::IsAboutVisible() const {
 
 void TMainForm::ShowAbout() {
   if (IsAboutVisible()) return;
+  TranslateOtherWindow(aboutForm_);
   aboutForm_->exec();
 }
 

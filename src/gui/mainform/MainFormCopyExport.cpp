@@ -85,19 +85,19 @@ void TMainForm::FillExportGrid() {
 }
 
 void TMainForm::B_CopyListToClipboardClick() {
-  ExportList(tr("Copy List to Clipboard"), ExportKind::ekClipboard);
+  ExportList(Translate(QStringLiteral("Copy List to Clipboard")), ExportKind::ekClipboard);
 }
 
 void TMainForm::B_ExportTextClick() {
-  ExportList(tr("Export List to Plain Text File"), ExportKind::ekTextFile);
+  ExportList(Translate(QStringLiteral("Export List to Plain Text File")), ExportKind::ekTextFile);
 }
 
 void TMainForm::B_ExportExcelClick() {
-  ExportList(tr("Export List to MS Excel File"), ExportKind::ekExcelFile);
+  ExportList(Translate(QStringLiteral("Export List to MS Excel File")), ExportKind::ekExcelFile);
 }
 
 void TMainForm::B_ExportHTMLClick() {
-  ExportList(tr("Export List to HTML File"), ExportKind::ekHtmlFile);
+  ExportList(Translate(QStringLiteral("Export List to HTML File")), ExportKind::ekHtmlFile);
 }
 
 void TMainForm::ExportList(const QString& title, ExportKind kind) {

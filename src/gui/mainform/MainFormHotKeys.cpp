@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "core/desktop/HotKeyNames.h"
+#include "core/text/Translate.h"
 #include "gui/desktop/GlobalHotKeys.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainForm.h"
@@ -50,8 +51,10 @@ void TMainForm::UpdateHotKeyControls() {
   extrasPage_->WarningLabel()->setVisible(refused);
   const QString why =
       GlobalHotKeys::IsAvailable()
-          ? tr("Another program uses this combination, or the key does not exist on this keyboard")
-          : tr("This desktop session does not let programs register global hot keys");
+          ? Translate(QStringLiteral("Another program uses this combination, or the key does not "
+                                     "exist on this keyboard"))
+          : Translate(QStringLiteral(
+                "This desktop session does not let programs register global hot keys"));
   extrasPage_->WarningLabel()->setToolTip(refused ? why : QString());
 }
 

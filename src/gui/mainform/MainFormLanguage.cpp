@@ -13,18 +13,23 @@
 
 #include "core/search/ColumnLayout.h"
 #include "core/text/LanguageFile.h"
+#include "core/text/NamedTexts.h"
 #include "core/text/Translate.h"
 #include "gui/actions/ClipBrdForm.h"
+#include "gui/actions/GridPrinter.h"
+#include "gui/actions/PrintSettingsForm.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/EditForm.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
+#include "gui/mainform/PropertiesForm.h"
 #include "gui/mainform/WizardForm.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/PredefinedLocationsWidget.h"
+#include "gui/shell/AboutForm.h"
 #include "gui/widgets/DialogForm.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -61,7 +66,8 @@ constexpr DerivedText kDerivedTexts[] = {
     {"I_Filter", "Hint", "L_Exclusion", "Caption"},
     {"M_RecentRulesHeader", "Caption", "#Recent Rules", ""},
     {"B_SetupOptions", "Caption", "TS_Setup", "Caption"},
-    {"GB_Search2b", "Caption", "GB_Search2", "Caption", " "},
+    // The Search tab's item group has the List tab's group as its twin.
+    {"GB_Search2b", "Caption", "GB_List2", "Caption", " "},
     {"L_Exclusion", "Caption", "CB_ExcludePath", "Caption"},
     {"GB_Help", "Caption", "Help1", "Caption"},
     {"B_Stop2", "Caption", "B_Stop", "Caption"},
@@ -81,6 +87,14 @@ void TMainForm::BuildLanguageParts() {
   chrSet_->setObjectName(QStringLiteral("ChrSet"));
   chrSet_->setProperty(kUntranslatedProperty, true);
   chrSet_->hide();
+  // Hidden holders of the run-time texts beyond the messages: their property
+  // lines translate them, and Translate answers from what they show.
+  for (const NamedText& named : NamedTexts()) {
+    auto* holder = new QLabel(QString::fromLatin1(named.English), this);
+    holder->setObjectName(QString::fromLatin1(named.Name));
+    holder->setTextFormat(Qt::PlainText);
+    holder->hide();
+  }
   // The pages carry the tab captions, which the ribbon takes from them.
   const std::pair<Tab, QWidget*> pages[] = {{TabSearch, pages_->widget(0)},
                                             {TabList, listPage_},
@@ -136,9 +150,17 @@ void TMainForm::ApplyLanguage(const QString& name) {
   }
   settings_.CharPage = ReadCharSet(chrSet_->text());
   TranslateOtherWindow(this);
+  for (const NamedText& named : NamedTexts()) {
+    if (const auto* holder =
+            qobject_cast<const QLabel*>(FindNamedChild(this, QString::fromLatin1(named.Name))))
+      CurrentTranslations().SetNamedText(QString::fromLatin1(named.English), holder->text());
+  }
   if (waitBox_) TranslateOtherWindow(waitBox_);
   if (clipBrdForm_) TranslateOtherWindow(clipBrdForm_);
   RefreshDerivedTexts();
+  RewordShownSummary();
+  // The recent-rules pane words its header when it is made.
+  if (recentRulesAnchor_) RebuildRecentRulesPane();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
   if (!editForm_) editForm_ = new TEditForm(this);
@@ -206,15 +228,35 @@ void TMainForm::RefreshDerivedTexts() {
   imgLang_->setIcon(flag);
 }
 
+void TMainForm::RewordShownSummary() {
+  // Only while the panel still shows it: a newer text (a folder of a running
+  // search, an emptied panel) stays as it is.
+  if (!shownSummary_ || statusText_->text() != shownSummary_->Text) return;
+  shownSummary_->Text =
+      WithUnsearchedNote(SearchSummary(shownSummary_->Input), shownSummary_->Unsearched);
+  SetStatusText(shownSummary_->Text);
+}
+
 QStringList TMainForm::TranslatableLines() {
   if (!editForm_) editForm_ = new TEditForm(this);
   if (!waitBox_) waitBox_ = new TDialogForm(this);
   NewFeaturesWizard();
+  // The windows made for each use are listed from one made for the purpose,
+  // kept so that their lines can be tried on it.
+  auto* properties = findChild<TPropertiesForm*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!properties) properties = new TPropertiesForm(this);
+  auto* printSettings = findChild<TPrintSettingsForm*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!printSettings) {
+    static const ExportGrid kNoGrid;
+    static PrintSettings sampleSettings;
+    printSettings = new TPrintSettingsForm(this, kNoGrid, sampleSettings, kA4Paper, {});
+  }
   QStringList lines;
-  for (QWidget* window :
-       {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
-        static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
-        static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(&ClipBrdForm())}) {
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
+                          static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
+                          static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(&ClipBrdForm()),
+                          static_cast<QWidget*>(printSettings), static_cast<QWidget*>(properties),
+                          static_cast<QWidget*>(aboutForm_)}) {
     if (!window) continue;
     for (const WindowText& text : TranslatableTexts(window)) {
       // A line carries one line of text; the few multi-line texts stay English.

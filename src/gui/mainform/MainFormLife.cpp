@@ -11,7 +11,6 @@
 
 #include "core/desktop/DesktopEntry.h"
 #include "core/desktop/StartCommand.h"
-#include "core/text/Translate.h"
 #include "gui/desktop/GlobalHotKeys.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainForm.h"
@@ -56,19 +55,20 @@ void TMainForm::ShowAtStart() {
 }
 
 void TMainForm::BuildTray() {
+  // English captions: the language files reach the named items.
   trayMenu_ = new QMenu(this);
   trayMenu_->setObjectName(QStringLiteral("PM_Tray"));
-  QAction* show = trayMenu_->addAction(Translate(QStringLiteral("Show Trawlix")));
+  QAction* show = trayMenu_->addAction(QStringLiteral("Show Trawlix"));
   show->setObjectName(QStringLiteral("Show1"));
   trayMenu_->addSeparator();
-  QAction* help = trayMenu_->addAction(Translate(QStringLiteral("Help...")));
+  QAction* help = trayMenu_->addAction(QStringLiteral("Help..."));
   help->setObjectName(QStringLiteral("Help1"));
   trayMenu_->addSeparator();
-  QAction* about = trayMenu_->addAction(Translate(QStringLiteral("About this program...")));
+  QAction* about = trayMenu_->addAction(QStringLiteral("About this program..."));
   about->setObjectName(QStringLiteral("About1"));
   trayMenu_->setToolTipsVisible(true);
   trayMenu_->addSeparator();
-  QAction* exit = trayMenu_->addAction(Translate(QStringLiteral("Exit")));
+  QAction* exit = trayMenu_->addAction(QStringLiteral("Exit"));
   exit->setObjectName(QStringLiteral("Exit1"));
   connect(show, &QAction::triggered, this, [this] { ShowMainWindow(); });
   connect(help, &QAction::triggered, this, [this] { HelpCommand(); });

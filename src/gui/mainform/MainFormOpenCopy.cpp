@@ -164,7 +164,9 @@ void TMainForm::ShowItemsProperties(const std::vector<std::string>& paths) {
                  kFirstButtonId, Translate(QStringLiteral("OK")));
     return;
   }
-  TPropertiesForm form(figures, this);
+  TPropertiesForm form(this);
+  TranslateOtherWindow(&form);  // languages: made for each use, translated where made
+  form.ShowFigures(figures);
   form.exec();
 }
 

@@ -50,7 +50,7 @@ void TMainForm::BuildPrintMenu(QMenu* menu) {
 void TMainForm::UpdatePrintMenu(bool listPrintable) {
   auto* printMenu = findChild<QMenu*>(QStringLiteral("M_PrintMenu"));
   if (!printMenu) return;
-  const QString why = tr("The list is empty");
+  const QString why = Translate(QStringLiteral("The list is empty"));
   for (QAction* action : printMenu->actions()) {
     const QString name = action->objectName();
     if (name == QLatin1String("M_PrintPreview") || name == QLatin1String("M_PrintList")) {
@@ -130,15 +130,16 @@ void TMainForm::B_PrintPreviewClick() {
   FillExportGrid();
   LoadStoredPrintSettings();
   PrintSettingsDialogRequest request;
-  request.Caption = tr("Print Settings / Preview");
+  request.Caption = Translate(QStringLiteral("Print Settings / Preview"));
   request.Colore = windowColor_;
   request.IniFile = PrintOptionsPath();
   QDir().mkpath(folders_.Config);
   request.UprightPaper = UprightPaperOf(Printer());
+  request.TranslateWindow = [this](QWidget* form) { TranslateOtherWindow(form); };
   request.Layout = [this] {
     // The layout dialog over the print window; the grid follows its choices.
     TClipBrdForm& dialog = ClipBrdForm();
-    dialog.PrepareLayoutDialog(tr("Layout"), ExportKind::ekPrintLayout,
+    dialog.PrepareLayoutDialog(Translate(QStringLiteral("Layout")), ExportKind::ekPrintLayout,
                                static_cast<int>(SelectedRows().size()), ListCaptions());
     if (dialog.exec() != TClipBrdForm::kOk) return false;
     QApplication::processEvents();

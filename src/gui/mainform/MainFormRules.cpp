@@ -79,7 +79,9 @@ void TMainForm::RebuildRecentRulesPane() {
     action->deleteLater();
   }
   recentRulesPane_.clear();
-  QAction* header = menu->insertSection(recentRulesAnchor_, tr("Recent Rules"));
+  // Worded as the language has it: the pane is made again on every opening.
+  QAction* header =
+      menu->insertSection(recentRulesAnchor_, Translate(QStringLiteral("Recent Rules")));
   header->setObjectName(QStringLiteral("M_RecentRulesHeader"));
   recentRulesPane_ << header;
   for (const QString& path : recentRules_) {

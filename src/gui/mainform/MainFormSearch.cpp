@@ -249,6 +249,7 @@ void TMainForm::FindFileSearchFinish() {
   // tooltip shows the whole note when the panel is too narrow for it.
   const std::vector<UnsearchedLocation> unsearched = session_->UnsearchedLocations();
   SetStatusText(WithUnsearchedNote(SearchSummary(summary), unsearched));
+  shownSummary_ = ShownSummary{summary, unsearched, statusText_->text()};  // languages
   statusText_->setToolTip(QString::fromStdString(UnsearchedLocationsNote(unsearched)));
   animate_->Stop();
   statusBar_->SetPanelVisible(animatePanel_, false);

@@ -1,4 +1,6 @@
-// The properties dialog.
+// The properties dialog: captions and the words its values are made of live
+// on the window as named labels, so that the window's language lines reach
+// them when it is made.
 #include "gui/mainform/PropertiesForm.h"
 
 #include <QDialogButtonBox>
@@ -8,67 +10,116 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/text/Translate.h"
-
 namespace trawlix {
+namespace {
 
-QString TPropertiesForm::SizeText(std::uint64_t bytes) {
+struct PropertyRow {
+  const char* ValueName;
+  const char* Caption;
+};
+constexpr PropertyRow kRows[] = {
+    {"L_Name", "Name:"},         {"L_Type", "Type:"},         {"L_Location", "Location:"},
+    {"L_Size", "Size:"},         {"L_Contains", "Contains:"}, {"L_Created", "Created:"},
+    {"L_Modified", "Modified:"}, {"L_Accessed", "Accessed:"}, {"L_Permissions", "Permissions:"},
+    {"L_Owner", "Owner:"},
+};
+
+// Words of the values and the title, held hidden on the window.
+struct ValueWord {
+  const char* Name;
+  const char* English;
+};
+constexpr ValueWord kWords[] = {
+    {"Txt_Properties", "Properties"},
+    {"Txt_Bytes", "bytes"},
+    {"Txt_Items", "items"},
+    {"Txt_Link", "link"},
+    {"Txt_NotAllReadable", "not all readable"},
+    {"Txt_Files", "files"},
+    {"Txt_Folders", "folders"},
+};
+
+}  // namespace
+
+QString TPropertiesForm::SizeText(std::uint64_t bytes, const QString& bytesWord) {
   const QLocale locale;
   return locale.formattedDataSize(static_cast<qint64>(bytes)) + QStringLiteral(" (") +
-         locale.toString(static_cast<qulonglong>(bytes)) + QLatin1Char(' ') +
-         Translate(QStringLiteral("bytes")) + QLatin1Char(')');
+         locale.toString(static_cast<qulonglong>(bytes)) + QLatin1Char(' ') + bytesWord +
+         QLatin1Char(')');
 }
 
-TPropertiesForm::TPropertiesForm(const ItemProperties& figures, QWidget* parent) : QDialog(parent) {
+TPropertiesForm::TPropertiesForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TPropertiesForm"));
-  const bool one = figures.Items == 1;
-  setWindowTitle(one ? figures.Name + QStringLiteral(" - ") +
-                           Translate(QStringLiteral("Properties"))
-                     : Translate(QStringLiteral("Properties")));
   auto* layout = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  layout->addLayout(form);
+  form_ = new QFormLayout;
+  layout->addLayout(form_);
+  for (const PropertyRow& row : kRows) {
+    auto* caption = new QLabel(QLatin1String(row.Caption), this);
+    caption->setObjectName(QLatin1String(row.ValueName) + QStringLiteral("Caption"));
+    auto* value = new QLabel(this);
+    value->setObjectName(QLatin1String(row.ValueName));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setTextFormat(Qt::PlainText);
+    form_->addRow(caption, value);
+  }
+  for (const ValueWord& word : kWords) {
+    auto* holder = new QLabel(QLatin1String(word.English), this);
+    holder->setObjectName(QLatin1String(word.Name));
+    holder->setTextFormat(Qt::PlainText);
+    holder->hide();
+  }
+  setWindowTitle(Word("Txt_Properties"));
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setObjectName(QStringLiteral("B_Ok"));
+  ok->setText(QStringLiteral("OK"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+}
+
+QString TPropertiesForm::Word(const char* name) const {
+  const auto* holder = findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  return holder ? holder->text() : QString();
+}
+
+void TPropertiesForm::SetRow(const char* valueName, const QString& value) {
+  auto* label = findChild<QLabel*>(QLatin1String(valueName), Qt::FindDirectChildrenOnly);
+  if (!label) return;
+  label->setText(value);
+  form_->setRowVisible(label, !value.isEmpty());
+}
+
+void TPropertiesForm::ShowFigures(const ItemProperties& figures) {
+  const bool one = figures.Items == 1;
+  const QString properties = Word("Txt_Properties");
+  setWindowTitle(one ? figures.Name + QStringLiteral(" - ") + properties : properties);
   const QLocale locale;
-  auto row = [&](const char* objectName, const char* caption, const QString& value) {
-    if (value.isEmpty()) return;
-    auto* label = new QLabel(value, this);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setTextFormat(Qt::PlainText);
-    form->addRow(Translate(QLatin1String(caption)) + QLatin1Char(':'), label);
-  };
   auto time = [&](const QDateTime& when) {
     return when.isValid() ? locale.toString(when.toLocalTime(), QLocale::LongFormat) : QString();
   };
 
-  row("L_Name", "Name",
-      one ? figures.Name
-          : QString::number(figures.Items) + QLatin1Char(' ') + Translate(QStringLiteral("items")));
+  SetRow("L_Name", one ? figures.Name
+                       : QString::number(figures.Items) + QLatin1Char(' ') + Word("Txt_Items"));
   QString type = figures.TypeName;
   if (!figures.MimeType.isEmpty())
     type += QStringLiteral(" (") + figures.MimeType + QLatin1Char(')');
-  if (figures.IsSymbolicLink) type += QStringLiteral(", ") + Translate(QStringLiteral("link"));
-  row("L_Type", "Type", type);
-  row("L_Location", "Location", figures.Location);
-  QString size = SizeText(figures.Size);
-  if (!figures.SizeComplete)
-    size += QStringLiteral(", ") + Translate(QStringLiteral("not all readable"));
-  row("L_Size", "Size", size);
-  if (figures.Folders > 0)
-    row("L_Contains", "Contains",
-        QString::number(figures.Files) + QLatin1Char(' ') + Translate(QStringLiteral("files")) +
-            QStringLiteral(", ") + QString::number(figures.Folders) + QLatin1Char(' ') +
-            Translate(QStringLiteral("folders")));
-  row("L_Created", "Created", time(figures.Created));
-  row("L_Modified", "Modified", time(figures.Modified));
-  row("L_Accessed", "Accessed", time(figures.Accessed));
-  row("L_Permissions", "Permissions", figures.Permissions);
-  row("L_Owner", "Owner", figures.Owner);
-
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("B_Ok"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  layout->addWidget(buttons);
+  if (figures.IsSymbolicLink) type += QStringLiteral(", ") + Word("Txt_Link");
+  SetRow("L_Type", type);
+  SetRow("L_Location", figures.Location);
+  QString size = SizeText(figures.Size, Word("Txt_Bytes"));
+  if (!figures.SizeComplete) size += QStringLiteral(", ") + Word("Txt_NotAllReadable");
+  SetRow("L_Size", size);
+  SetRow("L_Contains", figures.Folders > 0
+                           ? QString::number(figures.Files) + QLatin1Char(' ') + Word("Txt_Files") +
+                                 QStringLiteral(", ") + QString::number(figures.Folders) +
+                                 QLatin1Char(' ') + Word("Txt_Folders")
+                           : QString());
+  SetRow("L_Created", time(figures.Created));
+  SetRow("L_Modified", time(figures.Modified));
+  SetRow("L_Accessed", time(figures.Accessed));
+  SetRow("L_Permissions", figures.Permissions);
+  SetRow("L_Owner", figures.Owner);
 }
 
 }  // namespace trawlix

@@ -294,6 +294,9 @@ void TWizardForm::PreviousClick() {
 
 void TWizardForm::showEvent(QShowEvent* event) {
   if (Showing) Showing(*this);
+  // The window's name (task bar, window list) is its translated title.
+  if (const auto* titleLabel = findChild<QLabel*>(QStringLiteral("L_Title")))
+    setWindowTitle(titleLabel->text());
   pages_->setCurrentIndex(PageStart);
   ShowButtonsFor(PageStart);
   QDialog::showEvent(event);

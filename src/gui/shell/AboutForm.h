@@ -16,6 +16,18 @@ class TAboutForm : public QDialog {
   explicit TAboutForm(const QString& host, QWidget* parent = nullptr);
 
   QString VersionText() const;
+  // The title, version and credits lines from their named formats, which the
+  // window's language lines translate; done again on every showing.
+  void ShowFormattedTexts();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QString HiddenTextOf(const char* name) const;
+
+  QLabel* version_ = nullptr;
+  QLabel* credits_ = nullptr;
 };
 
 }  // namespace trawlix

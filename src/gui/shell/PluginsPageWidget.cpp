@@ -48,11 +48,11 @@ PluginsPageWidget::PluginsPageWidget(QWidget* parent) : QWidget(parent) {
   QFont bold = name_->font();
   bold.setBold(true);
   name_->setFont(bold);
-  about_ = new QLabel(Translate(QStringLiteral("(no description)")), details);
+  about_ = new QLabel(QStringLiteral("(no description)"), details);
   about_->setObjectName(QStringLiteral("L_PluginAboutTxt"));
   about_->setWordWrap(true);
   about_->setTextFormat(Qt::PlainText);
-  auto* optionsCaption = new QLabel(Translate(QStringLiteral("Plugin Options:")), details);
+  auto* optionsCaption = new QLabel(QStringLiteral("Plugin Options:"), details);
   optionsCaption->setObjectName(QStringLiteral("L_PluginOptions"));
   options_ = new QLabel(details);
   options_->setObjectName(QStringLiteral("L_None"));

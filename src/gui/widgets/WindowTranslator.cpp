@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QStackedWidget>
+#include <QTabWidget>
 
 #include "core/text/LanguageFile.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
@@ -68,6 +69,28 @@ bool HasFixedItems(const QComboBox* box) {
   return !box->isEditable() && !qobject_cast<const TMRUComboBox*>(box);
 }
 
+constexpr char kLinkTargetProperty[] = "trawlixLinkTarget";
+constexpr char kLinkCaptionProperty[] = "trawlixLinkCaption";
+
+bool IsLinkLabel(const QObject* object) {
+  return qobject_cast<const QLabel*>(object) && object->property(kLinkTargetProperty).isValid();
+}
+
+void SetLinkCaption(QLabel* label, const QString& caption) {
+  const QString target = label->property(kLinkTargetProperty).toString();
+  label->setProperty(kLinkCaptionProperty, caption);
+  label->setText(
+      QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), caption.toHtmlEscaped()));
+}
+
+// The tab widget showing `page` as one of its tabs; nullptr for other widgets.
+QTabWidget* TabsOf(const QObject* page) {
+  const QObject* stack = page->parent();
+  auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parent()) : nullptr;
+  return tabs && tabs->indexOf(qobject_cast<QWidget*>(const_cast<QObject*>(page))) >= 0 ? tabs
+                                                                                        : nullptr;
+}
+
 bool SetCaption(QObject* object, const QString& value) {
   if (auto* action = qobject_cast<QAction*>(object)) {
     action->setText(value);
@@ -76,14 +99,19 @@ bool SetCaption(QObject* object, const QString& value) {
   } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
     button->setText(value);
   } else if (auto* label = qobject_cast<QLabel*>(object)) {
-    label->setText(value);
+    if (IsLinkLabel(label)) {
+      SetLinkCaption(label, value);
+    } else {
+      label->setText(value);
+    }
   } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
     group->setTitle(value);
   } else if (auto* ribbonGroup = qobject_cast<RibbonGroup*>(object)) {
     ribbonGroup->SetCaption(value);
   } else if (auto* widget = qobject_cast<QWidget*>(object)) {
-    // A window's caption, or the caption of a page the ribbon shows.
+    // A window's caption, or the caption of a page the ribbon or a tab shows.
     widget->setWindowTitle(value);
+    if (QTabWidget* tabs = TabsOf(widget)) tabs->setTabText(tabs->indexOf(widget), value);
   } else {
     return false;
   }
@@ -94,9 +122,12 @@ QString CaptionOf(const QObject* object) {
   if (auto* action = qobject_cast<const QAction*>(object)) return action->text();
   if (auto* menu = qobject_cast<const QMenu*>(object)) return menu->title();
   if (auto* button = qobject_cast<const QAbstractButton*>(object)) return button->text();
+  if (IsLinkLabel(object)) return object->property(kLinkCaptionProperty).toString();
   if (auto* label = qobject_cast<const QLabel*>(object)) return label->text();
   if (auto* group = qobject_cast<const QGroupBox*>(object)) return group->title();
   if (auto* ribbonGroup = qobject_cast<const RibbonGroup*>(object)) return ribbonGroup->Caption();
+  if (QTabWidget* tabs = TabsOf(object))
+    return tabs->tabText(tabs->indexOf(qobject_cast<QWidget*>(const_cast<QObject*>(object))));
   if (auto* widget = qobject_cast<const QWidget*>(object)) return widget->windowTitle();
   return {};
 }
@@ -107,6 +138,8 @@ QString HintOf(const QObject* object) {
     const QString tip = action->toolTip();
     return tip == QString(action->text()).remove(QLatin1Char('&')) ? QString() : tip;
   }
+  // A link's tooltip is its target, which is no text to translate.
+  if (IsLinkLabel(object)) return {};
   if (auto* widget = qobject_cast<const QWidget*>(object)) return widget->toolTip();
   return {};
 }
@@ -122,6 +155,13 @@ QWidget* FindWindowNamed(QWidget* mainWindow, QStringView name) {
 }
 
 }  // namespace
+
+void MakeLinkLabel(QLabel* label, const QString& target, const QString& caption) {
+  label->setTextFormat(Qt::RichText);
+  label->setProperty(kLinkTargetProperty, target);
+  label->setToolTip(target);
+  SetLinkCaption(label, caption);
+}
 
 QObject* FindNamedChild(QObject* parent, QStringView name) {
   if (!parent || name.isEmpty()) return nullptr;

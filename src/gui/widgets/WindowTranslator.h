@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+class QLabel;
 class QObject;
 class QWidget;
 
@@ -33,6 +34,11 @@ QString TextProperty(const QObject* object, QStringView property);
 // Objects marked with this dynamic property show texts the program makes
 // (a clock, a count, a file name) and are left out of TranslatableTexts.
 inline constexpr char kUntranslatedProperty[] = "trawlixUntranslated";
+
+// Makes `label` show one link to `target` with the visible text `caption`.
+// Its Caption is that visible text only: a language file can change the
+// words, never where the link leads nor the markup around them.
+void MakeLinkLabel(QLabel* label, const QString& target, const QString& caption);
 
 // What the main-window pass does with one entry: the first token names a
 // top-level window (the main window itself or one of the application's),

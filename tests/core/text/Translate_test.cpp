@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/text/LanguageFile.h"
+#include "core/text/NamedTexts.h"
 
 namespace trawlix {
 namespace {
@@ -158,6 +159,64 @@ TEST_F(TranslateTest, LogFailuresStillReturnTheText) {
     EXPECT_EQ(table_.Translate("Please Note:"), "Please Note:");
   }
   EXPECT_FALSE(QFile::exists(config_.filePath("gone")));
+}
+
+TEST_F(TranslateTest, NamedTextsFollowTheirHoldersAndAreNeverLogged) {
+  const QString rename = QStringLiteral("The item could not be renamed.");
+  // Before any language: unchanged, and nothing logged even once one is loaded.
+  EXPECT_EQ(table_.Translate(rename), rename);
+  StoreFile("msg[001]=Deutsch\n");
+  EXPECT_EQ(table_.Translate(rename), rename);
+  table_.SetNamedText(rename, Q("Umbenennen fehlgeschlagen."));
+  EXPECT_EQ(table_.Translate(rename), Q("Umbenennen fehlgeschlagen."));
+  // An empty holder keeps the English text; an unknown text cannot be named.
+  table_.SetNamedText(rename, QString());
+  EXPECT_EQ(table_.Translate(rename), rename);
+  table_.SetNamedText("Not a named text", "x");
+  EXPECT_EQ(table_.Translate("Not a named text"), "Not a named text");
+  EXPECT_EQ(LogBytes(), "Not a named text\r\n");
+}
+
+TEST_F(TranslateTest, NamedTextsWorkWithoutMessagesInTheFile) {
+  // A file with property lines only still reaches the named texts' holders.
+  table_.SetNamedText("Open With", Q("Öffnen mit"));
+  EXPECT_EQ(table_.Translate("Open With"), Q("Öffnen mit"));
+  EXPECT_FALSE(QFile::exists(LogPath()));
+}
+
+TEST_F(TranslateTest, NamedTextsCanBeTakenFromTheFileBeforeAnyWindow) {
+  StoreFile("msg[001]=Deutsch\n");
+  table_.StoreNamedTexts(LanguageFile::FromBytes(
+      "EditForm.Txt_CrashTellUs.Caption=not the main window\n"
+      "MainForm.Txt_CrashTellUs.Hint=not the caption\n"
+      "MainForm.txt_crashtellus.caption=Bitte beschreiben Sie das Problem.\n"
+      "MainForm.Txt_NoSuchText.Caption=ignored\n"));
+  EXPECT_EQ(table_.Translate("Please tell us about this problem."),
+            "Bitte beschreiben Sie das Problem.");
+  EXPECT_EQ(table_.Translate("&Don't Send"), "&Don't Send");
+  EXPECT_FALSE(QFile::exists(LogPath()));
+}
+
+TEST(NamedTexts, NamesAndTextsAreUniqueAndNoneIsAMessage) {
+  QStringList names;
+  QStringList texts;
+  for (const NamedText& text : NamedTexts()) {
+    SCOPED_TRACE(text.Name);
+    const QString name = QString::fromLatin1(text.Name);
+    const QString english = QString::fromLatin1(text.English);
+    EXPECT_TRUE(name.startsWith("Txt_"));
+    EXPECT_FALSE(names.contains(name, Qt::CaseInsensitive));
+    EXPECT_FALSE(texts.contains(english));
+    // One line of text: a language file line carries exactly that.
+    EXPECT_FALSE(english.contains('\n'));
+    EXPECT_EQ(english, english.trimmed());
+    for (int number = 1; number <= kMessageCount; ++number)
+      EXPECT_NE(DefaultMessage(number), english) << number;
+    EXPECT_EQ(FindNamedText(english), &text);
+    names << name;
+    texts << english;
+  }
+  EXPECT_EQ(FindNamedText("Search stopped"), nullptr);
 }
 
 TEST(CurrentTranslations, TranslateUsesTheProcessTable) {

@@ -3,6 +3,7 @@
 // text the windows have; switching at run time rewrites the texts that follow
 // others; the chooser offers the files of the folder; the missing-translation
 // log; and the rules of the two passes over a file on a small window.
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -10,7 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -118,6 +121,17 @@ class MainFormLanguageTest : public QObject {
     // Every window made, in English: the texts a complete file must cover.
     const QStringList english = window->TranslatableLines();
     QVERIFY(english.size() > 200);
+    // Every window of the program has its lines, those made per use included,
+    // and so do the run-time texts the main window holds.
+    for (const char* name :
+         {"MainForm.", "EditForm.", "DialogForm.", "LangForm.", "WizardForm.", "ClipBrdForm.",
+          "PrintSettingsForm.", "TPropertiesForm.", "AboutForm.", "MainForm.Txt_"}) {
+      QVERIFY2(!english
+                    .filter(QRegularExpression(QLatin1Char('^') +
+                                               QRegularExpression::escape(QLatin1String(name))))
+                    .isEmpty(),
+               name);
+    }
 
     const QStringList lines = FileLines(kShippedLanguages + language + QStringLiteral(".lng"));
     QStringList keys;
@@ -212,6 +226,16 @@ class MainFormLanguageTest : public QObject {
       // The ribbon tab follows its page, the group "Search" follows B_Find.
       QCOMPARE(ribbon.TabCaption(searchTab), QString::fromUtf8(c.SearchTab));
       QCOMPARE(window->findChild<RibbonGroup*>("GB_Search")->Caption(), QString::fromUtf8(c.Find));
+      // The application menu's recent-rules header follows the message table.
+      QAction* recentHeader = nullptr;
+      for (QAction* action : ribbon.ApplicationMenu()->actions()) {
+        if (action->objectName() == QLatin1String("M_RecentRulesHeader")) recentHeader = action;
+      }
+      QVERIFY(recentHeader);
+      QCOMPARE(recentHeader->text(), Translate(QStringLiteral("Recent Rules")));
+      // The item group of the Search tab follows its twin on the List tab.
+      QCOMPARE(window->findChild<RibbonGroup*>("GB_Search2b")->Caption().trimmed(),
+               window->findChild<RibbonGroup*>("GB_List2")->Caption());
       QCOMPARE(header(0), QString::fromUtf8(c.NameColumn));
       QCOMPARE(Find(*window, "B_Lang")->text(), QString::fromUtf8(c.LanguageButton));
       QCOMPARE(layoutDialog->findChild<QAbstractButton*>("RB_AllItems")->text(),

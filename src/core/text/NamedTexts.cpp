@@ -1,0 +1,81 @@
+// The named run-time texts, grouped by the window that shows them.
+#include "core/text/NamedTexts.h"
+
+namespace trawlix {
+namespace {
+
+constexpr NamedText kNamedTexts[] = {
+    // File commands on found items.
+    {"Txt_SelectFilesFirst", "Select one or more found files first"},
+    {"Txt_NameExists", "A file or folder of that name already exists."},
+    {"Txt_NameInvalid", "That name cannot be used."},
+    {"Txt_NotRenamed", "The item could not be renamed."},
+    {"Txt_Rename", "Rename"},
+    {"Txt_CannotTrash", "This item cannot be moved to the Trash. Delete it permanently?"},
+    {"Txt_MoveToTrash", "Move to Trash:"},
+    {"Txt_CopyIntoItself", "A folder cannot be copied into itself."},
+    {"Txt_SomeNotCopied", "Some items could not be copied."},
+    {"Txt_NotCopied", "The item could not be copied."},
+    {"Txt_Copy", "Copy"},
+    {"Txt_ItemsNotCopied", "Items not copied:"},
+    {"Txt_Properties", "Properties"},
+    {"Txt_ItemsGone", "The selected items no longer exist."},
+    {"Txt_Open", "Open"},
+    {"Txt_NoApplication", "No application could be started for this item."},
+    // The found items' pop-up menu, made each time it opens.
+    {"Txt_MenuOpen", "&Open"},
+    {"Txt_MenuOpenWith", "Open &With"},
+    {"Txt_MenuOpenFolder", "Open Containing &Folder"},
+    {"Txt_MenuCopy", "&Copy"},
+    {"Txt_MenuRename", "Rena&me"},
+    {"Txt_MenuTrash", "Move to &Trash"},
+    {"Txt_MenuDelete", "&Delete"},
+    {"Txt_MenuProperties", "P&roperties"},
+    {"Txt_NoAppRegistered", "No application is registered"},
+    {"Txt_OpenWith", "Open With"},
+    {"Txt_AppNotStarted", "The application could not be started."},
+    // Lists, rules, exclusions, plug-ins and printing.
+    {"Txt_NotExported", "The list could not be exported:"},
+    {"Txt_RulesNotSaved", "The search rules could not be saved:"},
+    {"Txt_FolderNotKept", "This folder name cannot be kept in the list:"},
+    {"Txt_SmartSearchAbout",
+     "Finds a name from any part of it: wildcards are added around the typed text"},
+    {"Txt_PrinterSetup", "Printer Setup"},
+    {"Txt_ListEmpty", "The list is empty"},
+    {"Txt_PrintSettingsTitle", "Print Settings / Preview"},
+    {"Txt_LayoutTitle", "Layout"},
+    {"Txt_CopyListTitle", "Copy List to Clipboard"},
+    {"Txt_ExportTextTitle", "Export List to Plain Text File"},
+    {"Txt_ExportExcelTitle", "Export List to MS Excel File"},
+    {"Txt_ExportHtmlTitle", "Export List to HTML File"},
+    // Hot keys.
+    {"Txt_HotKeyTaken",
+     "Another program uses this combination, or the key does not exist on this keyboard"},
+    {"Txt_NoGlobalHotKeys", "This desktop session does not let programs register global hot keys"},
+    // The offer of a crash report from an earlier run, made before the main
+    // window: the language's lines for these are read from its file directly.
+    {"Txt_CrashTitle", "Error occurred. We are sorry..."},
+    {"Txt_CrashProblem",
+     "The application has encountered a problem. We are sorry for the inconvenience."},
+    {"Txt_CrashTellUs", "Please tell us about this problem."},
+    {"Txt_CrashReportMade",
+     "We have created an error report that you can send to us. We will treat this report as "
+     "confidential and anonymous."},
+    {"Txt_SendReport", "&Send Error Report"},
+    {"Txt_DontSend", "&Don't Send"},
+};
+
+}  // namespace
+
+std::span<const NamedText> NamedTexts() {
+  return kNamedTexts;
+}
+
+const NamedText* FindNamedText(const QString& english) {
+  for (const NamedText& text : kNamedTexts) {
+    if (english == QLatin1String(text.English)) return &text;
+  }
+  return nullptr;
+}
+
+}  // namespace trawlix
