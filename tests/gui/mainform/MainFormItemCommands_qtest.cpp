@@ -34,6 +34,8 @@ using namespace trawlix;
 
 namespace {
 
+using testing::SelectRows;
+
 void Write(const QString& path, const QByteArray& content = "x") {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -44,13 +46,6 @@ QByteArray Read(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return "<missing>";
   return file.readAll();
-}
-
-void SelectRows(FoundFilesView& view, const QList<int>& rows) {
-  view.clearSelection();
-  for (int row : rows)
-    view.selectionModel()->select(view.model()->index(row, 0),
-                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 }  // namespace

@@ -42,6 +42,9 @@
 namespace trawlix {
 namespace {
 
+using testing::MenuEntry;
+using testing::SelectRows;
+
 const QString kShippedLanguages = QStringLiteral(TRAWLIX_SOURCE_DIR "/data/Languages/");
 
 // The German file's value for one of its property lines.
@@ -70,22 +73,6 @@ void WhenModal(QObject* context, bool& ran, std::function<void(T&)> act) {
     ran = true;
     act(*window);
   });
-}
-
-QAction* MenuEntry(TMainForm& window, const QString& name) {
-  QMenu* menu = window.Ribbon().ApplicationMenu();
-  emit menu->aboutToShow();
-  for (QAction* action : menu->findChildren<QAction*>()) {
-    if (action->objectName() == name) return action;
-  }
-  return nullptr;
-}
-
-void SelectRows(FoundFilesView& view, const QList<int>& rows) {
-  view.clearSelection();
-  for (int row : rows)
-    view.selectionModel()->select(view.model()->index(row, 0),
-                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 }  // namespace

@@ -32,14 +32,7 @@ using namespace trawlix;
 
 namespace {
 
-QAction* MenuEntry(TMainForm& window, const QString& name) {
-  QMenu* menu = window.Ribbon().ApplicationMenu();
-  emit menu->aboutToShow();
-  for (QAction* action : menu->findChildren<QAction*>()) {
-    if (action->objectName() == name) return action;
-  }
-  return nullptr;
-}
+using testing::MenuEntry;
 
 QString PdfText(const QString& path) {
   QProcess process;

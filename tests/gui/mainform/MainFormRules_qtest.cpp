@@ -34,6 +34,8 @@ using trawlix::testing::MainFormTestHome;
 
 namespace {
 
+using testing::MenuEntry;
+
 void WriteFile(const QString& path, const QByteArray& contents) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
@@ -73,20 +75,6 @@ void WaitForSearchEnd(TMainForm& window) {
   if (!window.IsSearchRunning() && !window.FindFile().IsSearching()) return;
   QSignalSpy finished(&window, &TMainForm::SearchFinished);
   QVERIFY(finished.wait(120000));
-}
-
-// The application menu's entries by object name, after it was prepared for
-// opening as a click on the application button does.
-QAction* MenuEntry(TMainForm& window, const QString& name) {
-  QMenu* menu = window.Ribbon().ApplicationMenu();
-  emit menu->aboutToShow();
-  for (QAction* action : menu->findChildren<QAction*>()) {
-    if (action->objectName() == name) return action;
-  }
-  for (QAction* action : menu->actions()) {
-    if (action->objectName() == name) return action;
-  }
-  return nullptr;
 }
 
 QStringList RecentPane(TMainForm& window) {

@@ -2,7 +2,10 @@
 // temporary home so that no test sees another's settings.
 #pragma once
 
+#include <QAction>
 #include <QDir>
+#include <QItemSelectionModel>
+#include <QMenu>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -10,6 +13,8 @@
 #include <memory>
 
 #include "gui/mainform/MainForm.h"
+#include "gui/search/FoundFilesView.h"
+#include "gui/widgets/RibbonWidget.h"
 
 namespace trawlix::testing {
 
@@ -72,6 +77,28 @@ inline QSet<QString> CommandLines(const QString& program, const QStringList& arg
     if (!line.isEmpty()) lines << QDir::cleanPath(QString::fromUtf8(line));
   }
   return lines;
+}
+
+// The application menu's entry `name`, after the menu has filled itself as
+// it does before showing; null when there is none.
+inline QAction* MenuEntry(TMainForm& window, const QString& name) {
+  QMenu* menu = window.Ribbon().ApplicationMenu();
+  emit menu->aboutToShow();
+  for (QAction* action : menu->findChildren<QAction*>()) {
+    if (action->objectName() == name) return action;
+  }
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() == name) return action;
+  }
+  return nullptr;
+}
+
+// Selects exactly the given rows of the result list, as clicks would.
+inline void SelectRows(FoundFilesView& view, const QList<int>& rows) {
+  view.clearSelection();
+  for (int row : rows)
+    view.selectionModel()->select(view.model()->index(row, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 }  // namespace trawlix::testing
