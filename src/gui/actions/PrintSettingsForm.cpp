@@ -92,6 +92,11 @@ QLabel* BuddyLabel(const char* name, const QString& caption, QWidget* field) {
   return label;
 }
 
+// A form row: the field behind its named caption.
+void AddRow(QFormLayout* form, const char* name, const QString& caption, QWidget* field) {
+  form->addRow(BuddyLabel(name, caption, field), field);
+}
+
 QGroupBox* Group(QWidget* parent, const char* name, const QString& title) {
   auto* group = new QGroupBox(title, parent);
   if (name) group->setObjectName(QLatin1String(name));
@@ -195,12 +200,9 @@ QWidget* TPrintSettingsForm::BuildHeadersTab() {
   timePosition_ = Combo(dateGroup, "TimePositionComboBox", kPositions);
   dateFormat_ = Edit(dateGroup, "DateFormatEdit");
   auto* dateForm = new QFormLayout(dateGroup);
-  dateForm->addRow(BuddyLabel("L_DatePosition", QStringLiteral("&Date Position:"), datePosition_),
-                   datePosition_);
-  dateForm->addRow(BuddyLabel("L_TimePosition", QStringLiteral("&Time Position:"), timePosition_),
-                   timePosition_);
-  dateForm->addRow(BuddyLabel("L_DateFormat", QStringLiteral("Date &Format:"), dateFormat_),
-                   dateFormat_);
+  AddRow(dateForm, "L_DatePosition", QStringLiteral("&Date Position:"), datePosition_);
+  AddRow(dateForm, "L_TimePosition", QStringLiteral("&Time Position:"), timePosition_);
+  AddRow(dateForm, "L_DateFormat", QStringLiteral("Date &Format:"), dateFormat_);
 
   auto* titleGroup = Group(tab, "GB_Title", QStringLiteral("Title:"));
   titleMemo_ = new QPlainTextEdit(titleGroup);
@@ -208,11 +210,8 @@ QWidget* TPrintSettingsForm::BuildHeadersTab() {
   titleMemo_->setMaximumHeight(70);
   titlePosition_ = Combo(titleGroup, "TitlePositionComboBox", kPositions);
   auto* titleForm = new QFormLayout(titleGroup);
-  titleForm->addRow(BuddyLabel("L_TitleText", QStringLiteral("Title Te&xt:"), titleMemo_),
-                    titleMemo_);
-  titleForm->addRow(
-      BuddyLabel("L_TitlePosition", QStringLiteral("Title Po&sition:"), titlePosition_),
-      titlePosition_);
+  AddRow(titleForm, "L_TitleText", QStringLiteral("Title Te&xt:"), titleMemo_);
+  AddRow(titleForm, "L_TitlePosition", QStringLiteral("Title Po&sition:"), titlePosition_);
 
   auto* pagesGroup = Group(tab, "GB_PageNumbers", QStringLiteral("Page Numbers:"));
   pagesPrefix_ = Edit(pagesGroup, "PagesPrefixEdit");
@@ -220,15 +219,10 @@ QWidget* TPrintSettingsForm::BuildHeadersTab() {
   pagesSuffix_ = Edit(pagesGroup, "PagesSuffixEdit");
   pagesPosition_ = Combo(pagesGroup, "PagesPositionComboBox", kPositions);
   auto* pagesForm = new QFormLayout(pagesGroup);
-  pagesForm->addRow(BuddyLabel("L_PagesPrefix", QStringLiteral("Pr&efix:"), pagesPrefix_),
-                    pagesPrefix_);
-  pagesForm->addRow(BuddyLabel("L_PagesSeparator", QStringLiteral("Sep&arator:"), pagesSeparator_),
-                    pagesSeparator_);
-  pagesForm->addRow(BuddyLabel("L_PagesSuffix", QStringLiteral("S&uffix:"), pagesSuffix_),
-                    pagesSuffix_);
-  pagesForm->addRow(
-      BuddyLabel("L_PagesPosition", QStringLiteral("&Pages Position:"), pagesPosition_),
-      pagesPosition_);
+  AddRow(pagesForm, "L_PagesPrefix", QStringLiteral("Pr&efix:"), pagesPrefix_);
+  AddRow(pagesForm, "L_PagesSeparator", QStringLiteral("Sep&arator:"), pagesSeparator_);
+  AddRow(pagesForm, "L_PagesSuffix", QStringLiteral("S&uffix:"), pagesSuffix_);
+  AddRow(pagesForm, "L_PagesPosition", QStringLiteral("&Pages Position:"), pagesPosition_);
 
   auto* column = new QVBoxLayout(tab);
   column->addWidget(dateGroup);
@@ -286,9 +280,7 @@ QWidget* TPrintSettingsForm::BuildMarginsTab() {
   auto* orientationGroup = Group(tab, "GB_Orientation", QStringLiteral("Orientation:"));
   orientation_ = Combo(orientationGroup, "OrientationComboBox", {"Portrait", "Landscape"});
   auto* orientationForm = new QFormLayout(orientationGroup);
-  orientationForm->addRow(
-      BuddyLabel("L_PageOrientation", QStringLiteral("&Page Orientation:"), orientation_),
-      orientation_);
+  AddRow(orientationForm, "L_PageOrientation", QStringLiteral("&Page Orientation:"), orientation_);
 
   auto* spacingGroup = Group(tab, "GB_Spacing", QStringLiteral("Spacing:"));
   rowSpacing_ = SizeField(spacingGroup, "RowSpacingSpinEdit", 100);
@@ -333,9 +325,8 @@ QWidget* TPrintSettingsForm::BuildBordersTab() {
   borderStyle_ = Combo(bordersGroup, "BorderStyleComboBox",
                        {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot", "(none)"});
   auto* bordersForm = new QFormLayout(bordersGroup);
-  bordersForm->addRow(BuddyLabel("L_Border", QStringLiteral("&Border:"), borders_), borders_);
-  bordersForm->addRow(BuddyLabel("L_BorderStyle", QStringLiteral("Border &Style:"), borderStyle_),
-                      borderStyle_);
+  AddRow(bordersForm, "L_Border", QStringLiteral("&Border:"), borders_);
+  AddRow(bordersForm, "L_BorderStyle", QStringLiteral("Border &Style:"), borderStyle_);
 
   auto* generalGroup = Group(tab, nullptr, QString());
   auto* note = new QLabel(
