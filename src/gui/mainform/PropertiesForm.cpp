@@ -9,6 +9,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
+
+#include "core/text/DateTimeFormat.h"
 
 namespace trawlix {
 namespace {
@@ -94,9 +97,12 @@ void TPropertiesForm::ShowFigures(const ItemProperties& figures) {
   const bool one = figures.Items == 1;
   const QString properties = Word("Txt_Properties");
   setWindowTitle(one ? figures.Name + QStringLiteral(" - ") + properties : properties);
-  const QLocale locale;
-  auto time = [&](const QDateTime& when) {
-    return when.isValid() ? locale.toString(when.toLocalTime(), QLocale::LongFormat) : QString();
+  // Times read as the list shows them, whatever the language: the system
+  // locale's long form would name the days in its own.
+  auto time = [](const QDateTime& when) {
+    const std::optional<TDateTime> value =
+        when.isValid() ? DateTimeFromQDateTime(when.toLocalTime()) : std::nullopt;
+    return value ? DateTimeText(*value) : QString();
   };
 
   SetRow("L_Name", one ? figures.Name

@@ -252,14 +252,22 @@ class MainFormItemCommandsTest : public QObject {
   void propertiesShowTheItemsFigures() {
     auto window = WindowWithRows({"a.txt", "b.txt", "gone.txt"});
     Write(root_ + "a.txt", "12345");
+    {
+      QFile file(root_ + "a.txt");
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)),
+                               QFileDevice::FileModificationTime));
+    }
     QFile::remove(root_ + "gone.txt");
     QStringList names;
     QStringList sizes;
+    QStringList modified;
     auto readDialog = [&] {
       auto* form = qobject_cast<TPropertiesForm*>(QApplication::activeModalWidget());
       QVERIFY(form != nullptr);
       names << form->findChild<QLabel*>(QStringLiteral("L_Name"))->text();
       sizes << form->findChild<QLabel*>(QStringLiteral("L_Size"))->text();
+      modified << form->findChild<QLabel*>(QStringLiteral("L_Modified"))->text();
       QVERIFY(form->findChild<QLabel*>(QStringLiteral("L_Permissions")) != nullptr);
       form->accept();
     };
@@ -272,6 +280,10 @@ class MainFormItemCommandsTest : public QObject {
     QCOMPARE(names, QStringList({"a.txt", "2 items"}));
     QVERIFY(sizes[0].contains(QStringLiteral("(5 ")));
     QVERIFY(sizes[1].contains(QStringLiteral("(6 ")));
+    // One item's time reads in the program's own format, as the list's
+    // dates do, not in the system locale's words; several items' are blank.
+    QCOMPARE(modified[0], QStringLiteral("04/03/2021 05:06:08"));
+    QCOMPARE(modified[1], QString());
 
     // Every selected item gone: said, no dialog.
     SelectRows(window->FoundFilesList(), {2});
