@@ -141,11 +141,39 @@ std::string UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locat
   return note;
 }
 
+namespace {
+QString ShownUnsearchedReason(int error) {
+  switch (error) {
+    case ENOENT:
+      return Translate(QStringLiteral("not found"));
+    case EACCES:
+    case EPERM:
+      return Translate(QStringLiteral("access denied"));
+    case ENOTDIR:
+      return Translate(QStringLiteral("not a folder"));
+    default:
+      // The C library's own text, already in the system's language.
+      return UnsearchedReason(error);
+  }
+}
+}  // namespace
+
+QString ShownUnsearchedNote(const std::vector<UnsearchedLocation>& locations) {
+  QString note;
+  for (const UnsearchedLocation& location : locations) {
+    const QString reason = ShownUnsearchedReason(location.Error);
+    note += note.isEmpty() ? Translate(QStringLiteral("Could not search")) + QLatin1Char(' ')
+                           : QStringLiteral(", ");
+    note += QLatin1Char('"') + QString::fromStdString(UnsearchedPath(location)) +
+            QStringLiteral("\" (") + reason + QLatin1Char(')');
+  }
+  return note;
+}
+
 QString WithUnsearchedNote(const QString& summary,
                            const std::vector<UnsearchedLocation>& locations) {
   if (locations.empty()) return summary;
-  return summary + QStringLiteral(" - ") +
-         QString::fromStdString(UnsearchedLocationsNote(locations));
+  return summary + QStringLiteral(" - ") + ShownUnsearchedNote(locations);
 }
 
 }  // namespace trawlix

@@ -50,8 +50,11 @@ QString UnsearchedReason(int error);
 std::string UnsearchedLocationText(const UnsearchedLocation& location);
 // Could not search "/a" (not found), "/b" (access denied) -- empty for none.
 std::string UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locations);
-// The summary followed by " - " and the note when some location was not
-// searched; the summary alone otherwise.
+// The note as the window shows it, in the current language; the log and
+// trawlix-cli keep the English note above.
+QString ShownUnsearchedNote(const std::vector<UnsearchedLocation>& locations);
+// The summary followed by " - " and the shown note when some location was
+// not searched; the summary alone otherwise.
 QString WithUnsearchedNote(const QString& summary,
                            const std::vector<UnsearchedLocation>& locations);
 

@@ -63,6 +63,11 @@ constexpr NamedText kNamedTexts[] = {
      "confidential and anonymous."},
     {"Txt_SendReport", "&Send Error Report"},
     {"Txt_DontSend", "&Don't Send"},
+    // The note after the search summary on locations that were not searched.
+    {"Txt_CouldNotSearch", "Could not search"},
+    {"Txt_NotFound", "not found"},
+    {"Txt_AccessDenied", "access denied"},
+    {"Txt_NotAFolder", "not a folder"},
 };
 
 }  // namespace

@@ -235,6 +235,7 @@ void TMainForm::RewordShownSummary() {
   shownSummary_->Text =
       WithUnsearchedNote(SearchSummary(shownSummary_->Input), shownSummary_->Unsearched);
   SetStatusText(shownSummary_->Text);
+  statusText_->setToolTip(ShownUnsearchedNote(shownSummary_->Unsearched));
 }
 
 QStringList TMainForm::TranslatableLines() {

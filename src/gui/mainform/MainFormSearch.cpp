@@ -250,7 +250,7 @@ void TMainForm::FindFileSearchFinish() {
   const std::vector<UnsearchedLocation> unsearched = session_->UnsearchedLocations();
   SetStatusText(WithUnsearchedNote(SearchSummary(summary), unsearched));
   shownSummary_ = ShownSummary{summary, unsearched, statusText_->text()};  // languages
-  statusText_->setToolTip(QString::fromStdString(UnsearchedLocationsNote(unsearched)));
+  statusText_->setToolTip(ShownUnsearchedNote(unsearched));
   animate_->Stop();
   statusBar_->SetPanelVisible(animatePanel_, false);
   UnlockAfterSearch();

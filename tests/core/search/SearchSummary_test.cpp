@@ -111,6 +111,26 @@ TEST(SearchSummaryTest, UsesTheTranslationAndFallsBackFromADamagedOne) {
   table.SetEntry(1, saved1);
 }
 
+TEST(SearchSummaryTest, TheWindowsNoteIsInTheLanguageAndTheLogsStaysEnglish) {
+  TranslationTable& table = CurrentTranslations();
+  const std::pair<const char*, const char*> words[] = {
+      {"Could not search", "Nicht durchsucht:"},
+      {"not found", "nicht gefunden"},
+      {"access denied", "Zugriff verweigert"},
+  };
+  for (const auto& [english, german] : words)
+    table.SetNamedText(QString::fromUtf8(english), QString::fromUtf8(german));
+  const std::vector<UnsearchedLocation> locations = {{"/data/gone/", ENOENT},
+                                                     {"/data/locked/", EACCES}};
+  EXPECT_EQ(ShownUnsearchedNote(locations),
+            QStringLiteral(R"(Nicht durchsucht: "/data/gone" (nicht gefunden), )"
+                           R"("/data/locked" (Zugriff verweigert))"));
+  EXPECT_EQ(UnsearchedLocationsNote(locations),
+            R"(Could not search "/data/gone" (not found), "/data/locked" (access denied))");
+  for (const auto& [english, german] : words)
+    table.SetNamedText(QString::fromUtf8(english), QString());
+}
+
 TEST(SearchSummaryTest, NoteNamesEachUnsearchedLocationWithItsReason) {
   struct Case {
     const char* name;
