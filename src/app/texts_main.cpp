@@ -17,14 +17,7 @@ int main(int argc, char* argv[]) {
   // settings, and no language file may change the English texts.
   QTemporaryDir scratch;
   const QString base = scratch.path() + QLatin1Char('/');
-  trawlix::TAppFolders folders;
-  folders.Base = base;
-  folders.Config = base + QStringLiteral("Config/");
-  folders.Help = base + QStringLiteral("Help/");
-  folders.Languages = base + QStringLiteral("Languages/");
-  folders.Plugins = base + QStringLiteral("Plugins/");
-  folders.Rules = base + QStringLiteral("Rules/");
-  folders.Portable = folders.Config + QStringLiteral("Portable/");
+  const trawlix::TAppFolders folders = trawlix::AppFoldersUnder(base);
   QDir().mkpath(folders.Portable);
   trawlix::MainFormEnvironment environment;
   environment.Folders = folders;

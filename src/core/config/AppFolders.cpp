@@ -34,15 +34,21 @@ AppFolderEnvironment CurrentAppFolderEnvironment() {
   return env;
 }
 
-TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEnvironment& env) {
+TAppFolders AppFoldersUnder(const QString& base) {
   TAppFolders f;
-  f.Base = WithTrailingSlash(executableFolder.isEmpty() ? QStringLiteral(".") : executableFolder);
+  f.Base = base;
   f.Config = f.Base + QStringLiteral("Config/");
   f.Help = f.Base + QStringLiteral("Help/");
   f.Languages = f.Base + QStringLiteral("Languages/");
   f.Plugins = f.Base + QStringLiteral("Plugins/");
   f.Rules = f.Base + QStringLiteral("Rules/");
   f.Portable = f.Config + QStringLiteral("Portable/");
+  return f;
+}
+
+TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEnvironment& env) {
+  TAppFolders f = AppFoldersUnder(
+      WithTrailingSlash(executableFolder.isEmpty() ? QStringLiteral(".") : executableFolder));
   const bool baseIsWritable = env.IsWritableFolder && env.IsWritableFolder(f.Base);
   if (!baseIsWritable) {
     f.Config = WithTrailingSlash(env.ConfigHome) + QStringLiteral("Trawlix/");

@@ -36,6 +36,9 @@ AppFolderEnvironment CurrentAppFolderEnvironment();
 // Rules <data home>/Trawlix/; Portable stays beside the program, because a
 // portable store only means something there.
 TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEnvironment& env);
+// Every folder under `base` (which ends with "/"), as beside a program whose
+// folder can be written: what a scratch or test home uses.
+TAppFolders AppFoldersUnder(const QString& base);
 TAppFolders ResolveAppFolders(const QString& executableFolder);
 
 // True when the Portable folder exists as a directory. The caller decides this

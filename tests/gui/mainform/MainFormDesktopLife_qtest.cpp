@@ -54,15 +54,7 @@ class MainFormDesktopLifeTest : public QObject {
   QList<TaskMessageRequest> messages_;
 
   TAppFolders Folders(bool portable) const {
-    const QString base = home_->Base();
-    TAppFolders folders;
-    folders.Base = base;
-    folders.Config = base + QStringLiteral("Config/");
-    folders.Help = base + QStringLiteral("Help/");
-    folders.Languages = base + QStringLiteral("Languages/");
-    folders.Plugins = base + QStringLiteral("Plugins/");
-    folders.Rules = base + QStringLiteral("Rules/");
-    folders.Portable = folders.Config + QStringLiteral("Portable/");
+    const TAppFolders folders = AppFoldersUnder(home_->Base());
     if (portable) {
       QDir().mkpath(folders.Portable);
     } else {

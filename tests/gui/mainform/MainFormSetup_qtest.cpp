@@ -25,6 +25,8 @@
 
 namespace trawlix {
 
+using testing::Find;
+
 class MainFormSetupTest : public QObject {
   Q_OBJECT
 
@@ -42,13 +44,6 @@ class MainFormSetupTest : public QObject {
     auto window = std::make_unique<TMainForm>(environment);
     window->show();
     return window;
-  }
-
-  template <typename T = QAbstractButton>
-  static T* Find(QWidget& window, const char* name) {
-    T* control = window.findChild<T*>(QLatin1String(name));
-    if (!control) qWarning("no control %s", name);
-    return control;
   }
 
   // What the window system sends when the wizard becomes the active window.

@@ -2,6 +2,7 @@
 // temporary home so that no test sees another's settings.
 #pragma once
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -21,14 +22,7 @@ namespace trawlix::testing {
 // A portable window's environment with every folder under `base` (which
 // ends in "/"): no restart, no first-run questions, a 1280x1024 screen.
 inline MainFormEnvironment PortableEnvironment(const QString& base) {
-  TAppFolders folders;
-  folders.Base = base;
-  folders.Config = base + QStringLiteral("Config/");
-  folders.Help = base + QStringLiteral("Help/");
-  folders.Languages = base + QStringLiteral("Languages/");
-  folders.Plugins = base + QStringLiteral("Plugins/");
-  folders.Rules = base + QStringLiteral("Rules/");
-  folders.Portable = folders.Config + QStringLiteral("Portable/");
+  const TAppFolders folders = AppFoldersUnder(base);
   QDir().mkpath(folders.Portable);
   MainFormEnvironment environment;
   environment.Folders = folders;
@@ -91,6 +85,14 @@ inline QAction* MenuEntry(TMainForm& window, const QString& name) {
     if (action->objectName() == name) return action;
   }
   return nullptr;
+}
+
+// The window's control `name`, warning (and answering null) when there is none.
+template <typename T = QAbstractButton>
+T* Find(QWidget& window, const char* name) {
+  T* control = window.findChild<T*>(QLatin1String(name));
+  if (!control) qWarning("no control %s", name);
+  return control;
 }
 
 // Selects exactly the given rows of the result list, as clicks would.

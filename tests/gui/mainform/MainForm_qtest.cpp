@@ -45,6 +45,8 @@ using namespace trawlix;
 
 namespace {
 
+using testing::Find;
+
 void WriteFile(const QString& path, const QByteArray& contents, int year) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
@@ -99,14 +101,7 @@ class MainFormTest : public QObject {
   // The program's folders in the temporary home; `portable` creates the
   // Portable folder, which selects the INI store.
   TAppFolders Folders(bool portable) {
-    TAppFolders folders;
-    folders.Base = base_;
-    folders.Config = base_ + QStringLiteral("Config/");
-    folders.Help = base_ + QStringLiteral("Help/");
-    folders.Languages = base_ + QStringLiteral("Languages/");
-    folders.Plugins = base_ + QStringLiteral("Plugins/");
-    folders.Rules = base_ + QStringLiteral("Rules/");
-    folders.Portable = folders.Config + QStringLiteral("Portable/");
+    const TAppFolders folders = AppFoldersUnder(base_);
     if (portable) QDir().mkpath(folders.Portable);
     return folders;
   }
@@ -120,13 +115,6 @@ class MainFormTest : public QObject {
     auto window = std::make_unique<TMainForm>(environment);
     window->show();
     return window;
-  }
-
-  template <typename T = QAbstractButton>
-  static T* Find(QWidget& window, const char* name) {
-    T* control = window.findChild<T*>(QLatin1String(name));
-    if (!control) qWarning("no control %s", name);
-    return control;
   }
 
   static void SetDown(QWidget& window, const char* name, bool down) {
