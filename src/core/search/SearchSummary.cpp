@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "core/text/NamedTexts.h"
 #include "core/text/Translate.h"
 
 namespace trawlix {
@@ -142,19 +143,11 @@ std::string UnsearchedLocationsNote(const std::vector<UnsearchedLocation>& locat
 }
 
 namespace {
+// The reason in the current language: the few worded here are named texts;
+// the C library's own text for other errors is already in the system's.
 QString ShownUnsearchedReason(int error) {
-  switch (error) {
-    case ENOENT:
-      return Translate(QStringLiteral("not found"));
-    case EACCES:
-    case EPERM:
-      return Translate(QStringLiteral("access denied"));
-    case ENOTDIR:
-      return Translate(QStringLiteral("not a folder"));
-    default:
-      // The C library's own text, already in the system's language.
-      return UnsearchedReason(error);
-  }
+  const QString english = UnsearchedReason(error);
+  return FindNamedText(english) ? Translate(english) : english;
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/actions/ExportGrid.h"
@@ -554,6 +555,8 @@ class TMainForm : public QWidget {
   // Languages and the wizard (MainFormLanguage.cpp, MainFormWizard.cpp).
   void BuildLanguageParts();
   void RefreshDerivedTexts();
+  // Each ribbon tab with the hidden page whose caption it shows.
+  std::array<std::pair<Tab, QWidget*>, 7> TabPages() const;
   // The wizard offer due at a tick of Timer1; true when it ended in a restart.
   bool Timer1Wizard();
   TLangForm* langForm_ = nullptr;

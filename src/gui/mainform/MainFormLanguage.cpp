@@ -96,14 +96,7 @@ void TMainForm::BuildLanguageParts() {
     holder->hide();
   }
   // The pages carry the tab captions, which the ribbon takes from them.
-  const std::pair<Tab, QWidget*> pages[] = {{TabSearch, pages_->widget(0)},
-                                            {TabList, listPage_},
-                                            {TabAdvanced, pages_->widget(2)},
-                                            {TabExtras, pages_->widget(3)},
-                                            {TabSetup, pages_->widget(4)},
-                                            {TabPlugins, pluginsPage_},
-                                            {TabAbout, aboutPage_}};
-  for (const auto& [tab, page] : pages) {
+  for (const auto& [tab, page] : TabPages()) {
     if (page->windowTitle().isEmpty()) page->setWindowTitle(ribbon_->TabCaption(tabs_[tab]));
   }
   for (QObject* dynamic : {static_cast<QObject*>(statusText_), static_cast<QObject*>(clockText_),
@@ -177,17 +170,20 @@ void TMainForm::TranslateOtherWindow(QWidget* window) const {
   ::trawlix::TranslateWindow(window, file);
 }
 
+std::array<std::pair<TMainForm::Tab, QWidget*>, 7> TMainForm::TabPages() const {
+  return {{{TabSearch, pages_->widget(0)},
+           {TabList, listPage_},
+           {TabAdvanced, pages_->widget(2)},
+           {TabExtras, pages_->widget(3)},
+           {TabSetup, pages_->widget(4)},
+           {TabPlugins, pluginsPage_},
+           {TabAbout, aboutPage_}}};
+}
+
 void TMainForm::RefreshDerivedTexts() {
   // Menu entries of the list's pop-up follow the item buttons through their
   // shared actions; the tabs follow their pages.
-  const std::pair<Tab, QWidget*> pages[] = {{TabSearch, pages_->widget(0)},
-                                            {TabList, listPage_},
-                                            {TabAdvanced, pages_->widget(2)},
-                                            {TabExtras, pages_->widget(3)},
-                                            {TabSetup, pages_->widget(4)},
-                                            {TabPlugins, pluginsPage_},
-                                            {TabAbout, aboutPage_}};
-  for (const auto& [tab, page] : pages) {
+  for (const auto& [tab, page] : TabPages()) {
     if (!page->windowTitle().isEmpty()) ribbon_->SetTabCaption(tabs_[tab], page->windowTitle());
   }
   for (const DerivedText& derived : kDerivedTexts) {

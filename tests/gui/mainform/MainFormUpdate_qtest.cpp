@@ -8,6 +8,7 @@
 
 #include "core/config/IniFile.h"
 #include "gui/mainform/MainFormTestWindow.h"
+#include "gui/shell/UpdateServerProcess.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
@@ -16,18 +17,10 @@ class MainFormUpdateTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    server_.start(QStringLiteral("python3"),
-                  {QStringLiteral(TRAWLIX_SOURCE_DIR "/tests/gui/shell/update_server.py")});
-    QVERIFY(server_.waitForStarted(30000));
-    QVERIFY(server_.waitForReadyRead(30000));
-    port_ = server_.readLine().trimmed().toInt();
-    QVERIFY(port_ > 0);
-  }
+  void initTestCase() { server_.Start(); }
   void cleanupTestCase() {
     SetTaskMessageResponder({});
-    server_.kill();
-    server_.waitForFinished(10000);
+    server_.Stop();
   }
 
   void checkOnDemandReportsEveryAnswer_data() {
@@ -64,7 +57,7 @@ class MainFormUpdateTest : public QObject {
     QCOMPARE(shown[0].FirstButton, QStringLiteral("OK"));
     QVERIFY(shown[0].VerificationText.isEmpty());
     if (scenario == QLatin1String("newer")) {
-      const QString host = QStringLiteral("127.0.0.1:%1/newer").arg(port_);
+      const QString host = QStringLiteral("127.0.0.1:%1/newer").arg(server_.Port());
       QVERIFY(shown[0].Content.contains(
           QStringLiteral("<a href=\"http://%1/download.html#trawlix\">").arg(host)));
       QVERIFY(shown[0].Content.contains(QStringLiteral("Download Standard Version</a> 9.8.7.6")));
@@ -138,13 +131,13 @@ class MainFormUpdateTest : public QObject {
   void SetHost(TMainForm& window, const QString& scenario) {
     IniFile options(window.AppFolders().Config + QStringLiteral("Options.ini"));
     options.WriteString(QStringLiteral("Update"), QStringLiteral("ServerHost"),
-                        QStringLiteral("127.0.0.1:%1/%2").arg(port_).arg(scenario));
+                        QStringLiteral("127.0.0.1:%1/%2").arg(server_.Port()).arg(scenario));
     QVERIFY(options.UpdateFile());
-    QCOMPARE(window.UpdateServerHost(), QStringLiteral("127.0.0.1:%1/%2").arg(port_).arg(scenario));
+    QCOMPARE(window.UpdateServerHost(),
+             QStringLiteral("127.0.0.1:%1/%2").arg(server_.Port()).arg(scenario));
   }
 
-  QProcess server_;
-  int port_ = 0;
+  testing::UpdateServerProcess server_;
 };
 
 }  // namespace trawlix

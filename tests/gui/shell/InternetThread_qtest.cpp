@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "gui/shell/InternetThread.h"
+#include "gui/shell/UpdateServerProcess.h"
 
 namespace trawlix {
 
@@ -14,18 +15,8 @@ class InternetThreadTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    server_.start(QStringLiteral("python3"),
-                  {QStringLiteral(TRAWLIX_SOURCE_DIR "/tests/gui/shell/update_server.py")});
-    QVERIFY(server_.waitForStarted(30000));
-    QVERIFY(server_.waitForReadyRead(30000));
-    port_ = server_.readLine().trimmed().toInt();
-    QVERIFY(port_ > 0);
-  }
-  void cleanupTestCase() {
-    server_.kill();
-    server_.waitForFinished(10000);
-  }
+  void initTestCase() { server_.Start(); }
+  void cleanupTestCase() { server_.Stop(); }
 
   void answersFollowTheRules_data() {
     QTest::addColumn<QString>("path");
@@ -95,10 +86,9 @@ class InternetThreadTest : public QObject {
 
  private:
   QString Url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.Port()).arg(path);
   }
-  QProcess server_;
-  int port_ = 0;
+  testing::UpdateServerProcess server_;
 };
 
 }  // namespace trawlix
