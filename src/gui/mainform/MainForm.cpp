@@ -33,7 +33,9 @@
 #include "engine/FindFile.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/ExtrasPageWidget.h"
+#include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainFormRibbon.h"
+#include "gui/mainform/RulesController.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/search/ExcludeTreeWidget.h"
@@ -105,6 +107,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   BuildRibbon();
   BuildPages();
   BuildStatusBar();
+  BuildRulesAndListOutput();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -234,6 +237,56 @@ void TMainForm::BuildStatusBar() {
   animate_->setObjectName(QStringLiteral("Animate"));
   animatePanel_ = statusBar_->AddPanel(animate_);
   statusBar_->SetPanelVisible(animatePanel_, false);
+}
+
+void TMainForm::BuildRulesAndListOutput() {
+  QMenu* menu = ribbon_->ApplicationMenu();
+  RulesControllerParts rules;
+  rules.Window = this;
+  rules.ApplicationMenu = menu;
+  rules.SearchRulesEntry = commands_.SearchRulesEntry;
+  rules.RecentBefore = commands_.RecentRulesBefore;
+  rules.NewSearch = commands_.NewSearch;
+  rules.OpenRules = commands_.OpenRules;
+  rules.SaveRules = commands_.SaveRules;
+  rules.SaveRulesAs = commands_.SaveRulesAs;
+  rules.RulesFolder = folders_.Rules;
+  rules.ConfigFolder = folders_.Config;
+  rules.CurrentLanguage = [this] { return CurrentLanguage(); };
+  rules.SearchRunning = [this] { return IsSearchRunning(); };
+  rules.ReadForm = [this] { return ReadSearchForm(); };
+  rules.WriteForm = [this](const SearchFormState& state) { WriteSearchForm(state); };
+  rules.ShowSearchTab = [this] { ribbon_->SelectTab(tabs_[TabSearch]); };
+  rules_ = new RulesController(std::move(rules), this);
+
+  ListOutputParts output;
+  output.Window = this;
+  output.Model = model_;
+  output.ApplicationMenu = menu;
+  output.CopyListEntry = commands_.CopyListEntry;
+  output.ExportListEntry = commands_.ExportListEntry;
+  output.PrintEntry = commands_.PrintEntry;
+  output.ConfigFolder = folders_.Config;
+  output.SelectedRows = [this] { return SelectedRows(); };
+  output.SearchRunning = [this] { return IsSearchRunning(); };
+  output.WindowColor = [this] { return windowColor_; };
+  output.TranslateWindow = [this](QWidget* window) { TranslateOtherWindow(window); };
+  listOutput_ = new ListOutputController(std::move(output), this);
+
+  connect(menu, &QMenu::aboutToShow, this, [this] { AppMenuPopup(); });
+}
+
+void TMainForm::AppMenuPopup() {
+  const bool idle = !IsSearchRunning();
+  for (QAction* action : ribbon_->ApplicationMenu()->actions()) {
+    const QString name = action->objectName();
+    if (name.isEmpty() || name == QLatin1String("M_RecentRulesHeader") ||
+        name == QLatin1String("M_CloseMenu"))
+      continue;
+    action->setEnabled(idle);
+  }
+  // Copy, export and print need rows as well.
+  listOutput_->UpdateMenuEntries();
 }
 
 void TMainForm::ConnectHandlers() {

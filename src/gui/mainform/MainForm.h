@@ -22,12 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/actions/ExportGrid.h"
-#include "core/actions/ExportLayout.h"
-#include "core/actions/PrintSettings.h"
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
-#include "core/config/RulesFile.h"
 #include "core/config/SettingsStore.h"
 #include "core/search/FoundFileList.h"
 #include "core/search/SearchFormState.h"
@@ -43,7 +39,6 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QMimeData;
-class QPrinter;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
@@ -58,6 +53,7 @@ class ExcludeTreeWidget;
 class ExtrasPageWidget;
 class GlobalHotKeys;
 class FoundFilesModel;
+class ListOutputController;
 class FoundFilesView;
 class PredefinedLocationsWidget;
 class QtDispatcher;
@@ -66,9 +62,9 @@ class RibbonStatusBarWidget;
 struct RibbonCommandEntry;
 struct RibbonLayout;
 class RibbonWidget;
+class RulesController;
 class SearchPageWidget;
 class SetupPageWidget;
-class TClipBrdForm;
 class TDialogForm;
 class TEditForm;
 class TFindFile;
@@ -129,24 +125,10 @@ class TMainForm : public QWidget {
   // The first showing places the window where the settings say.
   void setVisible(bool visible) override;
 
-  // Search rules files (MainFormRules.cpp): the record every command goes
-  // through, the current file (empty until a rules command ran) and the
-  // recent files of the application menu, most recent first.
-  const TRulesStruct& RulesRecord() const { return rulesRecord_; }
-  const QString& CurrentRulesPath() const { return currentRulesPath_; }
-  const QStringList& RecentRules() const { return recentRules_; }
-  // The file "New Search" writes, for the current language.
-  QString NewSearchRulesFile() const;
-  // The form from the record, and the record from the form.
-  void ApplyRules();
-  void CaptureRules();
-  // Makes `path` the current rules file: caption, recent list, Options.ini.
-  void SetCurrentRules(const QString& path);
-
-  // The printer every print command uses, kept for the whole run.
-  QPrinter& Printer();
-  const PrintSettings& CurrentPrintSettings() const { return printSettings_; }
-  const ExportGrid& ExportedGrid() const { return exportGrid_; }
+  // The rules files and the recent-rules list; copying, exporting and
+  // printing the list.
+  RulesController& Rules() { return *rules_; }
+  ListOutputController& ListOutput() { return *listOutput_; }
   // File-type icons (MainFormIcons.cpp): set until the loader has finished.
   bool IconsLoading() const;
   TFileTypeIcons& FileTypeIcons() { return *fileTypeIcons_; }
@@ -205,22 +187,6 @@ class TMainForm : public QWidget {
   void RelayoutSearchPanels();
   void ApplySkin(int index);
   void AutoSizeColumns();
-  void B_NewSearchClick();
-  void B_OpenRulesClick();
-  void B_SaveRulesClick();
-  void B_SaveRulesAsClick();
-  // A click on a "Recent Rules" entry of the application menu.
-  void RecentRulesClick(const QString& path);
-  // Copying and exporting the list (MainFormCopyExport.cpp).
-  void B_CopyListToClipboardClick();
-  void B_ExportTextClick();
-  void B_ExportExcelClick();
-  void B_ExportHTMLClick();
-  // Printing the list (MainFormPrint.cpp).
-  void B_PrintSetupClick();
-  void B_PageSetupClick();
-  void B_PrintPreviewClick();
-  void B_PrintClick();
 
  public:
   // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp):
@@ -335,38 +301,10 @@ class TMainForm : public QWidget {
   void CB_ShellClick();
   void SyncShellIntegration(bool on);
 
-  // Rules files (MainFormRules.cpp).
-  void BuildRulesMenu(QMenu* menu, QAction* recentBefore);
-  // Save and Save As: `alwaysAsk` shows the dialog even with a current file.
-  void SaveRulesCommand(bool alwaysAsk);
-  void LoadRecentRulesList();
-  void RebuildRecentRulesPane();
-  // The application menu's enabling, each time it opens.
+  // The rules files and the list's output (MainForm.cpp), and the
+  // application menu's enabling each time it opens.
+  void BuildRulesAndListOutput();
   void AppMenuPopup();
-  void UpdateCaption();
-
-  // Copying and exporting the list (MainFormCopyExport.cpp).
-  void BuildExportMenu(QMenu* menu);
-  void ExportList(const QString& title, ExportKind kind);
-  // The list's captions of the Name, Location, Size and Last changes columns.
-  ExportCaptions ListCaptions() const;
-  // The layout dialog, made at its first use and kept with its choices.
-  TClipBrdForm& ClipBrdForm();
-  // The export grid from the list and the layout dialog's current choices.
-  void FillExportGrid();
-
-  // Printing the list (MainFormPrint.cpp).
-  void BuildPrintMenu(QMenu* menu);
-  // "Print Settings / Preview" and "Print" need rows and no search.
-  void UpdatePrintMenu(bool listPrintable);
-  QString PrintOptionsPath() const;
-  void SavePrintSettingsFile();
-  void LoadStoredPrintSettings();
-  // What both setup dialogs do first: the settings reloaded, the printer
-  // turned as they say.
-  void PrepareSystemPrintDialog();
-  // Prints the export grid; a failure aborts the job and says so.
-  void PrintExportGrid();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();
@@ -476,13 +414,9 @@ class TMainForm : public QWidget {
   std::function<void()> restartApplication_;
   QString lastClockText_;
 
-  // Rules files.
-  TRulesStruct rulesRecord_;
-  QString currentRulesPath_;
-  QStringList recentRules_;
-  QString documentName_;
-  QAction* recentRulesAnchor_ = nullptr;  // the pane's entries go before it
-  QList<QAction*> recentRulesPane_;
+  // Rules files; copying, exporting and printing the list.
+  RulesController* rules_ = nullptr;
+  ListOutputController* listOutput_ = nullptr;
 
   // The search.
   std::unique_ptr<QtDispatcher> dispatcher_;
@@ -547,11 +481,6 @@ class TMainForm : public QWidget {
   QMenu* trayMenu_ = nullptr;
   bool startHidden_ = false;
   std::function<void(const QString& path)> openHelpFile_;
-  // Copying, exporting and printing the list.
-  QPointer<TClipBrdForm> clipBrdForm_;
-  ExportGrid exportGrid_;  // ASG_Export: filled anew before each use
-  PrintSettings printSettings_;
-  std::shared_ptr<QPrinter> printer_;  // made at the first print command
   // Languages and the wizard (MainFormLanguage.cpp, MainFormWizard.cpp).
   void BuildLanguageParts();
   void RefreshDerivedTexts();

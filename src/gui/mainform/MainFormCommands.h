@@ -86,6 +86,13 @@ struct MainFormCommands {
   // The application menu.
   QAction* Options = nullptr;  // B_SetupOptions
   QAction* Exit = nullptr;     // B_Exit
+  // The application menu's rules and list entries, and the separator the
+  // recent-rules pane goes before.
+  QAction* SearchRulesEntry = nullptr;   // M_SearchRules
+  QAction* CopyListEntry = nullptr;      // M_CopyList
+  QAction* ExportListEntry = nullptr;    // M_ExportList
+  QAction* PrintEntry = nullptr;         // M_Print
+  QAction* RecentRulesBefore = nullptr;  // the separator above "Close Menu"
 
   // The groups that the modes and views show and hide.
   RibbonGroup* ExcludeGroup = nullptr;      // CB_Exclude2

@@ -22,9 +22,11 @@
 #include "gui/mainform/EditForm.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/LangForm.h"
+#include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/PropertiesForm.h"
+#include "gui/mainform/RulesController.h"
 #include "gui/mainform/WizardForm.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
@@ -149,11 +151,11 @@ void TMainForm::ApplyLanguage(const QString& name) {
       CurrentTranslations().SetNamedText(QString::fromLatin1(named.English), holder->text());
   }
   if (waitBox_) TranslateOtherWindow(waitBox_);
-  if (clipBrdForm_) TranslateOtherWindow(clipBrdForm_);
+  if (TClipBrdForm* layout = listOutput_->MadeClipBrdForm()) TranslateOtherWindow(layout);
   RefreshDerivedTexts();
   RewordShownSummary();
   // The recent-rules pane words its header when it is made.
-  if (recentRulesAnchor_) RebuildRecentRulesPane();
+  rules_->RebuildRecentRulesPane();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
   if (!editForm_) editForm_ = new TEditForm(this);
@@ -249,9 +251,10 @@ QStringList TMainForm::TranslatableLines() {
     printSettings = new TPrintSettingsForm(this, kNoGrid, sampleSettings, kA4Paper, {});
   }
   QStringList lines;
+  QWidget* layoutDialog = &listOutput_->ClipBrdForm();
   for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
                           static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
-                          static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(&ClipBrdForm()),
+                          static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(layoutDialog),
                           static_cast<QWidget*>(printSettings), static_cast<QWidget*>(properties),
                           static_cast<QWidget*>(aboutForm_)}) {
     if (!window) continue;

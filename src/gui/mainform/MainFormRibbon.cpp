@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <tuple>
 
 #include "core/text/ColorScheme.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -204,15 +205,15 @@ const RibbonLayout& TMainForm::RibbonTable() {
     },
     // Above the tabs, as icons only.
     .QuickAccess = {
+      // The rules controller connects these four.
       {"B_NewSearch", "New Search", Small, Push, {"document-new", Q::SP_FileIcon},
-       &C::NewSearch, &TMainForm::B_NewSearchClick},
+       &C::NewSearch},
       {"B_OpenRules", "Open Search Rules...", Small, Push,
-       {"document-open", Q::SP_DialogOpenButton}, &C::OpenRules, &TMainForm::B_OpenRulesClick},
+       {"document-open", Q::SP_DialogOpenButton}, &C::OpenRules},
       {"B_SaveRules", "Save Search Rules", Small, Push,
-       {"document-save", Q::SP_DialogSaveButton}, &C::SaveRules, &TMainForm::B_SaveRulesClick},
+       {"document-save", Q::SP_DialogSaveButton}, &C::SaveRules},
       {"B_SaveRulesAs", "Save Search Rules As...", Small, Push,
-       {"document-save-as", Q::SP_DialogSaveButton}, &C::SaveRulesAs,
-       &TMainForm::B_SaveRulesAsClick},
+       {"document-save-as", Q::SP_DialogSaveButton}, &C::SaveRulesAs},
     },
   };
   // clang-format on
@@ -280,13 +281,20 @@ void TMainForm::BuildRibbon() {
     if (!searchRunning_) ribbon_->SelectTab(tabs_[TabSetup]);
   });
   menu->addSeparator();
-  const std::pair<const char*, QString> entries[] = {
-      {"M_SearchRules", tr("Search Rules...")},  {"M_CopyList", tr("Copy List to Clipboard")},
-      {"M_ExportList", tr("Export List To...")}, {"M_Print", tr("Print...")},
-      {"M_Manual", tr("Manual (user guide)")},   {"M_About", tr("About")}};
-  for (const auto& [name, caption] : entries)
-    menu->addAction(caption)->setObjectName(QLatin1String(name));
-  QAction* recentBefore = menu->addSeparator();
+  using C = MainFormCommands;
+  const std::tuple<const char*, QString, QAction * C::*> entries[] = {
+      {"M_SearchRules", tr("Search Rules..."), &C::SearchRulesEntry},
+      {"M_CopyList", tr("Copy List to Clipboard"), &C::CopyListEntry},
+      {"M_ExportList", tr("Export List To..."), &C::ExportListEntry},
+      {"M_Print", tr("Print..."), &C::PrintEntry},
+      {"M_Manual", tr("Manual (user guide)"), nullptr},
+      {"M_About", tr("About"), nullptr}};
+  for (const auto& [name, caption, field] : entries) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    if (field) commands_.*field = action;
+  }
+  commands_.RecentRulesBefore = menu->addSeparator();
   QAction* closeMenu = menu->addAction(tr("Close Menu"));
   closeMenu->setObjectName(QStringLiteral("M_CloseMenu"));
   connect(closeMenu, &QAction::triggered, menu, &QMenu::close);
@@ -308,11 +316,6 @@ void TMainForm::BuildRibbon() {
     }
     commands_.*command.Field = button;
   }
-  BuildRulesMenu(menu, recentBefore);
-  // Copying and exporting the list.
-  BuildExportMenu(menu);
-  // Printing the list.
-  BuildPrintMenu(menu);
 }
 
 void TMainForm::AddItemCommandButtons(RibbonGroup* group) {

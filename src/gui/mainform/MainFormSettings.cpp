@@ -22,6 +22,7 @@
 #include "engine/FindFile.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/RulesController.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SettingsControlsBinding.h"
 #include "gui/mainform/SetupPageWidget.h"
@@ -277,7 +278,7 @@ void TMainForm::ApplyFirstShow() {
   // The file-name box takes the first keys typed, as in any search tool.
   fileNameBox_->setFocus(Qt::OtherFocusReason);
   fileNameBox_->lineEdit()->selectAll();
-  LoadRecentRulesList();
+  rules_->LoadRecentRulesList();
   // The new-features wizard is offered once per store, at the next tick.
   if (settings_.LastWizard < TWizardForm::kVersion) {
     settings_.LastWizard = TWizardForm::kVersion;

@@ -21,6 +21,7 @@
 
 #include "core/search/RowFixtures.h"
 #include "gui/actions/ClipBrdForm.h"
+#include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
@@ -102,10 +103,10 @@ class MainFormCopyExportTest : public QObject {
     });
   }
 
-  void Run(void (TMainForm::*command)(), const LayoutAnswer& answer) {
+  void Run(void (ListOutputController::*command)(), const LayoutAnswer& answer) {
     layoutAnswers_ << answer;
     ArmLayoutDialog();
-    (window_.get()->*command)();
+    (window_->ListOutput().*command)();
   }
 
   // Confirms with whichever confirm button the kind shows.
@@ -181,7 +182,7 @@ class MainFormCopyExportTest : public QObject {
   void ClipboardHoldsTheChosenColumnsWithHeader() {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     // Name and Size ticked: Location and Last changes taken off.
-    Run(&TMainForm::B_CopyListToClipboardClick, [](TClipBrdForm& form) {
+    Run(&ListOutputController::B_CopyListToClipboardClick, [](TClipBrdForm& form) {
       Click(form, "CB_ColPath");
       Click(form, "CB_ColChanges");
       Click(form, "B_Ok");
@@ -205,7 +206,7 @@ class MainFormCopyExportTest : public QObject {
     for (int row : {0, 2})
       view.selectionModel()->select(view.model()->index(row, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    Run(&TMainForm::B_CopyListToClipboardClick, [](TClipBrdForm& form) {
+    Run(&ListOutputController::B_CopyListToClipboardClick, [](TClipBrdForm& form) {
       QVERIFY(form.findChild<QRadioButton*>(QStringLiteral("RB_SelectedItems"))->isEnabled());
       Click(form, "RB_SelectedItems");
       Click(form, "RB_FullPath");
@@ -217,11 +218,12 @@ class MainFormCopyExportTest : public QObject {
 
   void CancelledLayoutWritesNothing() {
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    Run(&TMainForm::B_CopyListToClipboardClick,
+    Run(&ListOutputController::B_CopyListToClipboardClick,
         [](TClipBrdForm& form) { Click(form, "B_Cancel"); });
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     nextFileName_ = root_ + QStringLiteral("never.txt");
-    Run(&TMainForm::B_ExportTextClick, [](TClipBrdForm& form) { Click(form, "B_Cancel"); });
+    Run(&ListOutputController::B_ExportTextClick,
+        [](TClipBrdForm& form) { Click(form, "B_Cancel"); });
     QVERIFY(fileDialogs_.isEmpty());
     QVERIFY(!QFile::exists(nextFileName_));
   }
@@ -246,9 +248,9 @@ class MainFormCopyExportTest : public QObject {
     QFETCH(QString, title);
     QFETCH(QString, extension);
     QFETCH(QString, filter);
-    void (TMainForm::*commands[])() = {nullptr, &TMainForm::B_ExportTextClick,
-                                       &TMainForm::B_ExportExcelClick,
-                                       &TMainForm::B_ExportHTMLClick};
+    void (ListOutputController::*commands[])() = {nullptr, &ListOutputController::B_ExportTextClick,
+                                                  &ListOutputController::B_ExportExcelClick,
+                                                  &ListOutputController::B_ExportHTMLClick};
     Run(commands[kind], [&title](TClipBrdForm& form) {
       QCOMPARE(form.findChild<QLabel*>(QStringLiteral("L_Title"))->text(), title);
       QVERIFY(form.findChild<QPushButton*>(QStringLiteral("B_Ok2"))->isVisible());
@@ -272,7 +274,7 @@ class MainFormCopyExportTest : public QObject {
       Click(form, "RB_FullPath");
       Click(form, "B_Ok2");
     };
-    Run(&TMainForm::B_ExportTextClick, fullPaths);
+    Run(&ListOutputController::B_ExportTextClick, fullPaths);
     const QByteArray expected =
         (root_ + "alpha.txt\r\n" + root_ + "beta & <b>.log\r\n" + root_ + "gamma\r\n\r\n").toUtf8();
     QCOMPARE(ReadBytes(path), expected);
@@ -285,13 +287,13 @@ class MainFormCopyExportTest : public QObject {
     old.write("old");
     old.close();
     answer_ = 101;
-    Run(&TMainForm::B_ExportTextClick, fullPaths);
+    Run(&ListOutputController::B_ExportTextClick, fullPaths);
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_.first().startsWith(QStringLiteral("list.txt\r\r")));
     QVERIFY(messages_.first().contains(QStringLiteral("File Already Exists... Overwrite?")));
     QCOMPARE(ReadBytes(path), QByteArray("old"));
     answer_ = 100;
-    Run(&TMainForm::B_ExportTextClick, fullPaths);
+    Run(&ListOutputController::B_ExportTextClick, fullPaths);
     QCOMPARE(ReadBytes(path), expected);
     QVERIFY(!DialogBusy());
   }
@@ -302,7 +304,7 @@ class MainFormCopyExportTest : public QObject {
     const QString path = root_ + QStringLiteral("list.xls");
     nextFileName_ = path;
     // Headers on, Size taken off.
-    Run(&TMainForm::B_ExportExcelClick, [](TClipBrdForm& form) {
+    Run(&ListOutputController::B_ExportExcelClick, [](TClipBrdForm& form) {
       Click(form, "CB_ColSize");
       Click(form, "B_Ok2");
     });
@@ -330,7 +332,7 @@ class MainFormCopyExportTest : public QObject {
   void HtmlPageHoldsTheShownCells() {
     const QString path = root_ + QStringLiteral("list.html");
     nextFileName_ = path;
-    Run(&TMainForm::B_ExportHTMLClick, [](TClipBrdForm& form) {
+    Run(&ListOutputController::B_ExportHTMLClick, [](TClipBrdForm& form) {
       Click(form, "RB_FullPath");
       Click(form, "B_Ok2");
     });
@@ -356,7 +358,7 @@ class MainFormCopyExportTest : public QObject {
 
   void AFailedWriteIsReportedAndLeavesNoFile() {
     nextFileName_ = root_ + QStringLiteral("missing-folder/list.txt");
-    Run(&TMainForm::B_ExportTextClick, &MainFormCopyExportTest::Confirm);
+    Run(&ListOutputController::B_ExportTextClick, &MainFormCopyExportTest::Confirm);
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_.first().contains(nextFileName_));
     QVERIFY(!QFile::exists(nextFileName_));

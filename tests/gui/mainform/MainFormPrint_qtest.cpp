@@ -23,6 +23,7 @@
 #include "gui/actions/ClipBrdForm.h"
 #include "gui/actions/PrintSettingsForm.h"
 #include "gui/actions/PrintSystemDialogs.h"
+#include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -66,8 +67,8 @@ class MainFormPrintTest : public QObject {
 
   QString PrintToPdf(const QString& name) {
     const QString path = root_ + name;
-    window_->Printer().setOutputFormat(QPrinter::PdfFormat);
-    window_->Printer().setOutputFileName(path);
+    window_->ListOutput().Printer().setOutputFormat(QPrinter::PdfFormat);
+    window_->ListOutput().Printer().setOutputFileName(path);
     return path;
   }
 
@@ -117,7 +118,7 @@ class MainFormPrintTest : public QObject {
       form.findChild<QAbstractButton*>(QStringLiteral("RB_FullPath"))->click();
       form.findChild<QAbstractButton*>(QStringLiteral("B_Ok"))->click();
     });
-    window_->B_CopyListToClipboardClick();
+    window_->ListOutput().B_CopyListToClipboardClick();
     const QString path = PrintToPdf(QStringLiteral("full.pdf"));
     MenuEntry(*window_, QStringLiteral("M_PrintList"))->trigger();
     QVERIFY(messages_.isEmpty());
@@ -131,18 +132,18 @@ class MainFormPrintTest : public QObject {
 
   void APrinterThatFailsIsReported() {
     // A printer the system does not know: the job cannot start.
-    window_->Printer().setOutputFormat(QPrinter::NativeFormat);
-    window_->Printer().setPrinterName(QStringLiteral("trawlix-test-no-such-printer"));
-    window_->B_PrintClick();
+    window_->ListOutput().Printer().setOutputFormat(QPrinter::NativeFormat);
+    window_->ListOutput().Printer().setPrinterName(QStringLiteral("trawlix-test-no-such-printer"));
+    window_->ListOutput().B_PrintClick();
     QCOMPARE(messages_.size(), 1);
     PrintToPdf(QStringLiteral("no-such-folder/list.pdf"));
-    window_->B_PrintClick();
+    window_->ListOutput().B_PrintClick();
     QCOMPARE(messages_.size(), 2);
     QVERIFY(messages_.first().startsWith(
         QStringLiteral("A Printer problem occours. Check your printer configuration.")));
     // The failed job does not keep the next print from working.
     const QString path = PrintToPdf(QStringLiteral("after.pdf"));
-    window_->B_PrintClick();
+    window_->ListOutput().B_PrintClick();
     QCOMPARE(messages_.size(), 2);
     QVERIFY(PdfText(path).contains(QStringLiteral("alpha.txt")));
   }
@@ -160,11 +161,11 @@ class MainFormPrintTest : public QObject {
       }
       return true;
     });
-    window_->B_PrintSetupClick();
+    window_->ListOutput().B_PrintSetupClick();
     PrintSettings stored;
     QVERIFY(LoadPrintSettings(ini, stored));
     QCOMPARE(stored.Orientation, int(kLandscape));
-    window_->B_PageSetupClick();
+    window_->ListOutput().B_PageSetupClick();
     QVERIFY(LoadPrintSettings(ini, stored));
     QCOMPARE(stored.LeftSize, 123);
     QCOMPARE(stored.HeaderSize, 70);
@@ -176,7 +177,7 @@ class MainFormPrintTest : public QObject {
       printer.setPageOrientation(QPageLayout::Portrait);
       return false;
     });
-    window_->B_PrintSetupClick();
+    window_->ListOutput().B_PrintSetupClick();
     QVERIFY(LoadPrintSettings(ini, stored));
     QCOMPARE(stored.Orientation, int(kLandscape));
   }

@@ -23,6 +23,7 @@
 #include "engine/FindFile.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
+#include "gui/mainform/RulesController.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/widgets/FileNameDialog.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -156,21 +157,21 @@ class MainFormRulesTest : public QObject {
     QVERIFY(dialogs_[0].Filters.value(0).endsWith(QStringLiteral("(*.rules)")));
     QVERIFY(messages_.isEmpty());  // a new file needs no question
     QVERIFY(QFileInfo::exists(saved));
-    QCOMPARE(window->CurrentRulesPath(), saved);
+    QCOMPARE(window->Rules().CurrentRulesPath(), saved);
     QCOMPARE(window->windowTitle(), QStringLiteral("Top level texts - Trawlix"));
-    QCOMPARE(window->RecentRules().value(0), saved);
+    QCOMPARE(window->Rules().RecentRules().value(0), saved);
     QVERIFY(ReadBytes(saved).contains("IncludeSubDirs=0\r\n"));
 
     // "New Search" resets the form and becomes the current file.
     Find(*window, "B_NewSearch")->click();
     const QString newSearch = base_ + QStringLiteral("Rules/English/New Search.rules");
-    QCOMPARE(window->CurrentRulesPath(), newSearch);
+    QCOMPARE(window->Rules().CurrentRulesPath(), newSearch);
     QVERIFY(QFileInfo::exists(newSearch));
     QCOMPARE(window->windowTitle(), QStringLiteral("New Search - Trawlix"));
     QCOMPARE(BoxText(*window, "MRU_CB1"), QStringLiteral("*"));
     QVERIFY(Find(*window, "CB_Subfolders")->isChecked());
     QVERIFY(!Find(*window, "CB_Advanced")->isChecked());
-    QCOMPARE(window->RecentRules(), QStringList({newSearch, saved}));
+    QCOMPARE(window->Rules().RecentRules(), QStringList({newSearch, saved}));
 
     // Opening the saved file brings the form back, and the search matches find.
     nextFileName_ = saved;
@@ -182,7 +183,7 @@ class MainFormRulesTest : public QObject {
     QVERIFY(Find(*window, "CB_Advanced")->isChecked());
     QVERIFY(!Find(*window, "CB_Subfolders")->isChecked());
     QCOMPARE(window->windowTitle(), QStringLiteral("Top level texts - Trawlix"));
-    QCOMPARE(window->RecentRules(), QStringList({saved, newSearch}));
+    QCOMPARE(window->Rules().RecentRules(), QStringList({saved, newSearch}));
     Find(*window, "B_Find")->click();
     WaitForSearchEnd(*window);
     const QSet<QString> expected = CommandLines(
@@ -195,14 +196,14 @@ class MainFormRulesTest : public QObject {
     // The recent list comes back with the next window, and an entry opens.
     window.reset();
     window = home_->MakeWindow(ScreenSize{1280, 1024}, false);
-    QCOMPARE(window->RecentRules(), QStringList({saved, newSearch}));
+    QCOMPARE(window->Rules().RecentRules(), QStringList({saved, newSearch}));
     QCOMPARE(RecentPane(*window), QStringList({saved, newSearch}));
-    QCOMPARE(window->CurrentRulesPath(), QString());
+    QCOMPARE(window->Rules().CurrentRulesPath(), QString());
     QCOMPARE(window->windowTitle(), QStringLiteral("Trawlix"));
     QAction* entry = MenuEntry(*window, QStringLiteral("M_RecentRule"));
     QVERIFY(entry && entry->isEnabled());
     entry->trigger();
-    QCOMPARE(window->CurrentRulesPath(), saved);
+    QCOMPARE(window->Rules().CurrentRulesPath(), saved);
     QCOMPARE(BoxText(*window, "MRU_CB1"), QStringLiteral("*.txt"));
     QVERIFY(!Find(*window, "CB_Subfolders")->isChecked());
   }
@@ -223,7 +224,7 @@ class MainFormRulesTest : public QObject {
     QVERIFY(!Find(*window, "CB_IgnoreCase")->isChecked());
     QVERIFY(!Find(*window, "CB_Directory")->isChecked());
     QVERIFY(!Find(*window, "CB_Smart")->isChecked());
-    QCOMPARE(window->RulesRecord().IncludeSubDirs, false);
+    QCOMPARE(window->Rules().RulesRecord().IncludeSubDirs, false);
   }
 
   void savingOverAFileAsksFirst() {
@@ -245,7 +246,7 @@ class MainFormRulesTest : public QObject {
     QVERIFY2(messages_[0].startsWith(QStringLiteral("asked.rules\r\r")), qPrintable(messages_[0]));
     QVERIFY(messages_[0].contains(QStringLiteral("File Already Exists... Overwrite?")));
     QVERIFY(ReadBytes(path).contains("FileName=first\r\n"));
-    QCOMPARE(window->CurrentRulesPath(), path);
+    QCOMPARE(window->Rules().CurrentRulesPath(), path);
 
     answer_ = 100;
     Find(*window, "B_SaveRules")->click();
@@ -265,7 +266,7 @@ class MainFormRulesTest : public QObject {
     QFile::remove(good);
     nextFileName_ = good;
     Find(*window, "B_SaveRulesAs")->click();
-    QCOMPARE(window->CurrentRulesPath(), good);
+    QCOMPARE(window->Rules().CurrentRulesPath(), good);
 
     // A folder that is a file: no user can write there, root included.
     WriteFile(base_ + QStringLiteral("plainfile"), "x");
@@ -278,9 +279,9 @@ class MainFormRulesTest : public QObject {
     QVERIFY2(messages_[0].contains(QStringLiteral("could not be saved")), qPrintable(messages_[0]));
     // The reason follows the name.
     QVERIFY2(messages_[0].section(bad, 1).trimmed().size() > 3, qPrintable(messages_[0]));
-    QCOMPARE(window->CurrentRulesPath(), good);
+    QCOMPARE(window->Rules().CurrentRulesPath(), good);
     QCOMPARE(window->windowTitle(), QStringLiteral("good - Trawlix"));
-    QVERIFY(!window->RecentRules().contains(bad));
+    QVERIFY(!window->Rules().RecentRules().contains(bad));
   }
 
   void recentListTakesOnlyFilesThatExist() {
@@ -293,25 +294,25 @@ class MainFormRulesTest : public QObject {
               ("[Recent documents]\r\nMRU0=" + gone + "\r\nMRU1=" + there + "\r\n").toUtf8());
     window.reset();
     window = home_->MakeWindow(ScreenSize{1280, 1024}, false);
-    QCOMPARE(window->RecentRules(), QStringList({there}));
+    QCOMPARE(window->Rules().RecentRules(), QStringList({there}));
 
     // Opening a file that is not there names it in the caption but not in the list.
     nextFileName_ = gone;
     Find(*window, "B_OpenRules")->click();
-    QCOMPARE(window->CurrentRulesPath(), gone);
+    QCOMPARE(window->Rules().CurrentRulesPath(), gone);
     QCOMPARE(window->windowTitle(), QStringLiteral("gone - Trawlix"));
-    QCOMPARE(window->RecentRules(), QStringList({there}));
+    QCOMPARE(window->Rules().RecentRules(), QStringList({there}));
     QVERIFY(!ReadBytes(base_ + QStringLiteral("Config/Options.ini")).contains("gone"));
   }
 
   void emptyRecentListShowsTheNewSearchFile() {
     auto window = home_->MakeWindow();
-    QVERIFY(window->RecentRules().isEmpty());
+    QVERIFY(window->Rules().RecentRules().isEmpty());
     Find(*window, "B_NewSearch")->click();
     window.reset();
     QFile::remove(base_ + QStringLiteral("Config/Options.ini"));
     window = home_->MakeWindow(ScreenSize{1280, 1024}, false);
-    QCOMPARE(window->RecentRules(),
+    QCOMPARE(window->Rules().RecentRules(),
              QStringList({base_ + QStringLiteral("Rules/English/New Search.rules")}));
   }
 
@@ -340,7 +341,7 @@ class MainFormRulesTest : public QObject {
     QVERIFY(!MenuEntry(*window, QStringLiteral("B_SetupOptions"))->isEnabled());
     QVERIFY(!MenuEntry(*window, QStringLiteral("B_Exit"))->isEnabled());
     // A recent entry is ignored meanwhile.
-    window->RecentRulesClick(recent);
+    window->Rules().RecentRulesClick(recent);
     QCOMPARE(BoxText(*window, "MRU_CB1"), QStringLiteral("*"));
     Find(*window, "B_Stop")->click();
     WaitForSearchEnd(*window);

@@ -10,6 +10,7 @@
 
 #include "core/config/RulesFile.h"
 #include "gui/mainform/MainFormTestWindow.h"
+#include "gui/mainform/RulesController.h"
 
 using namespace trawlix;
 
@@ -42,14 +43,14 @@ class MainFormShippedRulesTest : public QObject {
     QVERIFY(CopyShippedRules(home.Base() + QStringLiteral("Rules")));
     auto window = home.MakeWindow();
     const QString shipped = home.Base() + QStringLiteral("Rules/English/New Search.rules");
-    QCOMPARE(window->NewSearchRulesFile(), shipped);
-    QCOMPARE(window->RecentRules(), QStringList({shipped}));
+    QCOMPARE(window->Rules().NewSearchRulesFile(), shipped);
+    QCOMPARE(window->Rules().RecentRules(), QStringList({shipped}));
 
     window->findChild<QComboBox*>(QStringLiteral("MRU_CB1"))->setEditText(QStringLiteral("*.odt"));
-    window->RecentRulesClick(shipped);
+    window->Rules().RecentRulesClick(shipped);
     QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("MRU_CB1"))->currentText(),
              QStringLiteral("*"));
-    QCOMPARE(window->CurrentRulesPath(), shipped);
+    QCOMPARE(window->Rules().CurrentRulesPath(), shipped);
 
     window->findChild<QToolButton*>(QStringLiteral("B_NewSearch"))->click();
     TRulesStruct written;
@@ -58,7 +59,7 @@ class MainFormShippedRulesTest : public QObject {
     QCOMPARE(written.FileName, fresh.FileName);
     QCOMPARE(written.Path, fresh.Path);
     QCOMPARE(written.IgnoreCase, fresh.IgnoreCase);
-    QCOMPARE(window->RecentRules(), QStringList({shipped}));
+    QCOMPARE(window->Rules().RecentRules(), QStringList({shipped}));
   }
 };
 
