@@ -273,20 +273,19 @@ void TMainForm::BuildRulesAndListOutput() {
   output.TranslateWindow = [this](QWidget* window) { TranslateOtherWindow(window); };
   listOutput_ = new ListOutputController(std::move(output), this);
 
-  connect(menu, &QMenu::aboutToShow, this, [this] { AppMenuPopup(); });
-}
-
-void TMainForm::AppMenuPopup() {
-  const bool idle = !IsSearchRunning();
-  for (QAction* action : ribbon_->ApplicationMenu()->actions()) {
-    const QString name = action->objectName();
-    if (name.isEmpty() || name == QLatin1String("M_RecentRulesHeader") ||
-        name == QLatin1String("M_CloseMenu"))
-      continue;
-    action->setEnabled(idle);
-  }
-  // Copy, export and print need rows as well.
-  listOutput_->UpdateMenuEntries();
+  // The application menu's enabling, each time it opens: its commands wait
+  // for the search to end, and copy, export and print need rows as well.
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    const bool idle = !IsSearchRunning();
+    for (QAction* action : menu->actions()) {
+      const QString name = action->objectName();
+      if (name.isEmpty() || name == QLatin1String("M_RecentRulesHeader") ||
+          name == QLatin1String("M_CloseMenu"))
+        continue;
+      action->setEnabled(idle);
+    }
+    listOutput_->UpdateMenuEntries();
+  });
 }
 
 void TMainForm::ConnectHandlers() {

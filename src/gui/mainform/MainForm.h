@@ -301,10 +301,9 @@ class TMainForm : public QWidget {
   void CB_ShellClick();
   void SyncShellIntegration(bool on);
 
-  // The rules files and the list's output (MainForm.cpp), and the
-  // application menu's enabling each time it opens.
+  // The rules files and the list's output, with the application menu's
+  // enabling (MainForm.cpp).
   void BuildRulesAndListOutput();
-  void AppMenuPopup();
 
   // Settings (MainFormSettings.cpp).
   void InitialiseSettings();

@@ -177,7 +177,7 @@ class RulesControllerTest : public QObject {
     QCOMPARE(dialogs_[0].Title, QStringLiteral("Open Search Rules..."));
   }
 
-  void aSaveThatFailsIsReportedAndBecomesNothing() {
+  void aSaveThatFailsIsReportedAndNotMadeCurrent() {
     // A folder that is a file: no user can write there, root included.
     QFile plain(base_ + QStringLiteral("plainfile"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
