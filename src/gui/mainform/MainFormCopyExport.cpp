@@ -13,6 +13,7 @@
 #include "core/actions/XlsExport.h"
 #include "core/text/Translate.h"
 #include "gui/actions/ClipBrdForm.h"
+#include "gui/mainform/FileActionsController.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/widgets/FileNameDialog.h"
@@ -79,7 +80,7 @@ ExportCaptions TMainForm::ListCaptions() const {
 }
 
 void TMainForm::FillExportGrid() {
-  const std::vector<std::size_t> selected = SelectedRows();
+  const std::vector<std::size_t> selected = fileActions_->SelectedRows();
   ExportedListRows rows(model_->List(), selected, ClipBrdForm().Layout());
   ::trawlix::FillExportGrid(exportGrid_, ClipBrdForm().Layout(), ListCaptions(), rows);
 }
@@ -104,7 +105,7 @@ void TMainForm::ExportList(const QString& title, ExportKind kind) {
   // The menu disables these while a search runs or the list is empty; a
   // shortcut or a stale menu must not get past that either.
   if (searchRunning_ || model_->rowCount() == 0) return;
-  const std::vector<std::size_t> selected = SelectedRows();
+  const std::vector<std::size_t> selected = fileActions_->SelectedRows();
   TClipBrdForm& dialog = ClipBrdForm();
   const ExportCaptions captions = ListCaptions();
   dialog.PrepareLayoutDialog(title, kind, static_cast<int>(selected.size()), captions);

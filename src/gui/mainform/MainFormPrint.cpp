@@ -15,6 +15,7 @@
 #include "gui/actions/GridPrinter.h"
 #include "gui/actions/PrintSettingsForm.h"
 #include "gui/actions/PrintSystemDialogs.h"
+#include "gui/mainform/FileActionsController.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/search/FoundFilesModel.h"
@@ -140,7 +141,8 @@ void TMainForm::B_PrintPreviewClick() {
     // The layout dialog over the print window; the grid follows its choices.
     TClipBrdForm& dialog = ClipBrdForm();
     dialog.PrepareLayoutDialog(Translate(QStringLiteral("Layout")), ExportKind::ekPrintLayout,
-                               static_cast<int>(SelectedRows().size()), ListCaptions());
+                               static_cast<int>(fileActions_->SelectedRows().size()),
+                               ListCaptions());
     if (dialog.exec() != TClipBrdForm::kOk) return false;
     QApplication::processEvents();
     FillExportGrid();
