@@ -115,8 +115,6 @@ class TMainForm : public QWidget {
   FoundFilesModel& FoundFiles() { return *model_; }
   FoundFilesView& FoundFilesList() { return *view_; }
   RibbonWidget& Ribbon() { return *ribbon_; }
-  // The commands on found files: Open, Rename, Delete, the context menu ...
-  FileActionsController& FileActions() { return *fileActions_; }
   // The ribbon's commands, as BuildRibbon filled them from RibbonTable().
   const MainFormCommands& Commands() const { return commands_; }
   // The ribbon's tabs, groups and commands (MainFormRibbon.cpp).

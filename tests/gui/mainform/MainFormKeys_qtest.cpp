@@ -78,8 +78,9 @@ class MainFormKeysTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     for (const QString& name : clicks)
       Click(*window, name);
-    QVERIFY(testing::RibbonOf(*window).SelectTab(testing::RibbonOf(*window).TabIndexOf(tab)));
-    testing::RibbonOf(*window).TabStrip()->setFocus(Qt::TabFocusReason);
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
+    QVERIFY(ribbon.SelectTab(ribbon.TabIndexOf(tab)));
+    ribbon.TabStrip()->setFocus(Qt::TabFocusReason);
 
     const QRect inside = window->rect();
     QWidget* first = Focus();
