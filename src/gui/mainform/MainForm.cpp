@@ -31,13 +31,18 @@
 #include "core/text/ColorScheme.h"
 #include "core/text/Translate.h"
 #include "engine/FindFile.h"
+#include "gui/mainform/AboutController.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/ExtrasPageWidget.h"
+#include "gui/mainform/FileActionsController.h"
+#include "gui/mainform/ListIconsController.h"
 #include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainFormRibbon.h"
+#include "gui/mainform/PluginsController.h"
 #include "gui/mainform/RulesController.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
+#include "gui/mainform/WindowKeys.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
@@ -130,7 +135,6 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   connect(stop, &QAction::triggered, this, &TMainForm::Stop2Click);
 
   ConnectHandlers();
-  LV_FoundFilesSelectItem();
   BuildSearchLocks();
   SetupSearchBoxStores();
   InitialiseSettings();
@@ -140,13 +144,43 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   openHelpFile_ = environment.OpenHelpFile;
   StartDesktopLife(environment.Arguments);
   // File-type icons: loaded on their own thread from here on.
-  StartIconLoader();
+  new ListIconsController({model_,
+                           [this](bool on) {
+                             statusBar_->SetPanelVisible(animatePanel_, on);
+                             if (on)
+                               animate_->Start();
+                             else
+                               animate_->Stop();
+                           },
+                           [this] { return searchRunning_; }},
+                          this);
   // The plug-in list.
-  connect(pluginList_, &PluginsPageWidget::Toggled, this,
-          [this](int row, bool checked) { PluginToggled(row, checked); });
-  FillPluginList();
+  PluginsParts plugins;
+  plugins.Window = this;
+  plugins.List = static_cast<PluginsPageWidget*>(pluginsPage_);
+  plugins.PluginsFolder = folders_.Plugins;
+  plugins.SmartBox = searchPage_->SmartBox();
+  plugins.WarnIfDelete = setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_WarnIfDeletePlugin"));
+  plugins.WarnIfOverwrite =
+      setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_WarnIfOverwritePlugin"));
+  plugins.Add = commands_.PluginAdd;
+  plugins.Remove = commands_.PluginRemove;
+  plugins.Edit = commands_.PluginEdit;
+  plugins.New = commands_.PluginNew;
+  plugins_ = new PluginsController(std::move(plugins), this);
   // The about box and the web links.
-  ConnectAboutCommands();
+  AboutParts about;
+  about.Window = this;
+  about.ApplicationMenu = ribbon_->ApplicationMenu();
+  about.About = commands_.About;
+  about.HomePage = commands_.HomePage;
+  about.Products = commands_.Products;
+  about.Downloads = commands_.Downloads;
+  about.Forum = commands_.Forum;
+  about.Feedback = commands_.Feedback;
+  about.ServerHost = [this] { return UpdateServerHost(); };
+  about.TranslateWindow = [this](QWidget* dialog) { TranslateOtherWindow(dialog); };
+  about_ = new AboutController(std::move(about), this);
   timer1_->start();
   qApp->installEventFilter(this);
 }
@@ -186,8 +220,7 @@ void TMainForm::BuildPages() {
   excludeTree_->LoadCustomPaths();
   setupPage_ = new SetupPageWidget(pages_);
   // The plug-in list and its details (TS_Plugins).
-  pluginList_ = new PluginsPageWidget(pages_);
-  pluginsPage_ = pluginList_;
+  pluginsPage_ = new PluginsPageWidget(pages_);
   aboutPage_ = new QWidget(pages_);
   aboutPage_->setObjectName(QStringLiteral("TS_About"));
 
@@ -267,7 +300,7 @@ void TMainForm::BuildRulesAndListOutput() {
   output.ExportListEntry = commands_.ExportListEntry;
   output.PrintEntry = commands_.PrintEntry;
   output.ConfigFolder = folders_.Config;
-  output.SelectedRows = [this] { return SelectedRows(); };
+  output.SelectedRows = [this] { return fileActions_->SelectedRows(); };
   output.SearchRunning = [this] { return IsSearchRunning(); };
   output.WindowColor = [this] { return windowColor_; };
   output.TranslateWindow = [this](QWidget* window) { TranslateOtherWindow(window); };
@@ -326,15 +359,49 @@ void TMainForm::ConnectHandlers() {
     if (padded != phraseBox_->currentText()) phraseBox_->setEditText(padded);
   });
 
-  connect(commands_.SelectAll, &QAction::triggered, view_, &QAbstractItemView::selectAll);
-  connect(commands_.Rename, &QAction::triggered, this, [this] { RenameSelected(); });
-  connect(commands_.Delete, &QAction::triggered, this, [this] { DeleteSelected(); });
-  // Open, Explore, Copy, Properties, the context menu and drag-out.
-  ConnectFileActions();
-  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          [this] { LV_FoundFilesSelectItem(); });
-  // A reset (a new search) drops the selection without a selection signal.
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] { LV_FoundFilesSelectItem(); });
+  // The commands on found files, the context menu and drag-out.
+  FileActionsParts files;
+  files.Window = this;
+  files.Model = model_;
+  files.View = view_;
+  files.Commands = {commands_.SelectAll, commands_.Open,   commands_.Explore,   commands_.Copy,
+                    commands_.Delete,    commands_.Rename, commands_.Properties};
+  files.MoveToTrashBox = setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_Delete"));
+  files.SearchRunning = [this] { return searchRunning_; };
+  files.TranslateWindow = [this](QWidget* dialog) { TranslateOtherWindow(dialog); };
+  files.ShowWaitBox = [this](const QString& text) -> QWidget* {
+    ShowWaitBox(text);
+    return waitBox_;
+  };
+  files.HideWaitBox = [this] { HideWaitBox(); };
+  fileActions_ = new FileActionsController(std::move(files), this);
+  // The window's keys, seen by the application-wide filter (eventFilter).
+  WindowKeysParts keys;
+  keys.Ribbon = ribbon_;
+  keys.List = view_;
+  keys.ShortcutEdit = extrasPage_->ShortcutEdit();
+  keys.ExcludeTree = excludeTree_->Tree();
+  keys.Predefined = predefined_;
+  keys.CloseToTray = setupPage_->CloseToTrayBox();
+  keys.Find = commands_.Find;
+  keys.Stop = commands_.StopOnListTab;
+  keys.Open = commands_.Open;
+  keys.Delete = commands_.Delete;
+  keys.Rename = commands_.Rename;
+  keys.SearchRunning = [this] { return searchRunning_; };
+  keys.SelectedCount = [this] { return fileActions_->SelectedRows().size(); };
+  keys.Help = [this] { HelpCommand(); };
+  keys.StartSearch = [this] { B_FindClick(); };
+  keys.StopSearch = [this] { B_StopClick(); };
+  keys.HideToTray = [this] {
+    SaveSettings();
+    HideToTray();
+  };
+  keys.CloseWindow = [this] {
+    closeToQuit_ = true;
+    close();
+  };
+  keys_ = new WindowKeys(std::move(keys), this);
   connect(view_, &FoundFilesView::ColumnClicked, this, &TMainForm::LV_FoundFilesColumnClick);
   connect(view_, &FoundFilesView::Resized, this, &TMainForm::AutoSizeColumns);
   ribbon_->TabChanging = [this](int tab) { return RibbonBarTabChanging(tab); };
@@ -369,7 +436,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
-  return HandleKeyEvent(event);
+  return keys_->HandleKeyEvent(event);
 }
 
 }  // namespace trawlix

@@ -38,7 +38,6 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QMenu;
-class QMimeData;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
@@ -46,11 +45,13 @@ class QToolButton;
 
 namespace trawlix {
 
+class AboutController;
 class ActivityBarWidget;
 class AdvancedPageWidget;
 class BusyAnimationWidget;
 class ExcludeTreeWidget;
 class ExtrasPageWidget;
+class FileActionsController;
 class GlobalHotKeys;
 class FoundFilesModel;
 class ListOutputController;
@@ -71,9 +72,9 @@ class TFindFile;
 class TLangForm;
 class TMRUComboBox;
 class TWizardForm;
-class TFileTypeIcons;
+class WindowKeys;
+class PluginsController;
 class PluginsPageWidget;
-class TAboutForm;
 
 // Where the window finds its folders and how big the screen is; unset
 // members come from the running program (the executable's folder, the
@@ -144,14 +145,9 @@ class TMainForm : public QWidget {
   // Test seam: whether the machine is online; unset asks the system.
   void SetInternetConnectedQuery(std::function<bool()> query);
 
-  // The plug-in list (MainFormPlugins.cpp): rebuilt at start-up and after
-  // every language change.
-  void FillPluginList();
-  PluginsPageWidget& PluginsPage() { return *pluginList_; }
-
-  // The about box (MainFormAbout.cpp), made once and shown modally.
-  bool IsAboutVisible() const;
-  void ShowAbout();
+  // The Plugins tab and the About tab (PluginsController.h, AboutController.h).
+  PluginsController& Plugins() { return *plugins_; }
+  AboutController& About() { return *about_; }
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
@@ -254,31 +250,7 @@ class TMainForm : public QWidget {
   void ShowWaitBox(const QString& text);
   void HideWaitBox();
   void LV_FoundFilesColumnClick(int column);
-  // Commands on found files (MainFormFileActions.cpp).
-  std::vector<std::size_t> SelectedRows() const;  // in list order
-  void LV_FoundFilesSelectItem();
-  void RenameSelected();
-  void DeleteSelected();
-  bool ConfirmPermanentDelete(const std::string& path);
-  bool MoveToTrashSetting() const;
-  // Open, Explore, Copy and Properties (MainFormOpenCopy.cpp); the context
-  // menu and drag-out (MainFormContextMenu.cpp).
-  void ConnectFileActions();
-  void OpenFirstSelected();
-  void OpenSelected();
-  void ExploreSelected();
-  void CopySelected();
-  void ShowProperties();
-  void ShowItemsProperties(const std::vector<std::string>& paths);
-  void ShowItemMenu(const QPoint& globalPosition);
-  void TrashRows(const std::vector<std::size_t>& rows);
-  QMimeData* SelectionDragData() const;
 
-  // Keys (MainFormKeys.cpp): presses, releases and shortcut overrides seen
-  // by the application-wide filter; true when the window used the key.
-  bool HandleKeyEvent(QEvent* event);
-  bool HandleKey(QKeyEvent* event);
-  void ToggleRibbonKeyboard();
   // The lock disables the focused box, which pushes the focus on; after the
   // search it goes back there, or to the list when the box is out of sight.
   void RestoreFocusAfterSearch();
@@ -357,24 +329,6 @@ class TMainForm : public QWidget {
   void UpdateCheckTick();
   void ShowUpdateAnswer();
   void BringToFront();
-  // The about box and the web links (MainFormAbout.cpp).
-  void ConnectAboutCommands();
-  void B_AboutClick();
-  void B_HomeClick();
-  void B_ProductsClick();
-  void B_DownloadClick();
-  void B_ForumClick();
-  void B_FeedbackClick();
-  // The plug-in list (MainFormPlugins.cpp).
-  void PluginToggled(int row, bool checked);
-  void B_PluginAddClick();
-  void B_PluginRemoveClick();
-  void B_PluginEditClick();
-  void B_PluginNewClick();
-  QCheckBox* SetupCheck(const char* name) const;
-  // File-type icons (MainFormIcons.cpp).
-  void StartIconLoader();
-  void IconLoaderFinished();
   PhraseMode CurrentPhraseMode() const;
   void RebuildColumns();
 
@@ -428,7 +382,6 @@ class TMainForm : public QWidget {
   ActivityBarState activityBar_;
   QElapsedTimer lastServed_;
   bool closing_ = false;
-  bool altTapped_ = false;  // Alt is down and no other key came since
   QPointer<QWidget> focusBeforeSearch_;
 
   // Widgets.
@@ -449,7 +402,7 @@ class TMainForm : public QWidget {
   PredefinedLocationsWidget* predefined_ = nullptr;
   ExcludeTreeWidget* excludeTree_ = nullptr;
   SetupPageWidget* setupPage_ = nullptr;
-  QWidget* pluginsPage_ = nullptr;
+  QWidget* pluginsPage_ = nullptr;  // a PluginsPageWidget
   QWidget* aboutPage_ = nullptr;
   FoundFilesModel* model_ = nullptr;
   FoundFilesView* view_ = nullptr;
@@ -472,7 +425,10 @@ class TMainForm : public QWidget {
   QTimer* timerProgress_ = nullptr;
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
-  QPointer<TEditForm> editForm_;  // made at the first rename, then reused
+  // The commands on found files (FileActionsController.h).
+  FileActionsController* fileActions_ = nullptr;
+  // The keys the window sees before the focused control (WindowKeys.h).
+  WindowKeys* keys_ = nullptr;
 
   // Desktop life.
   GlobalHotKeys* hotKeys_ = nullptr;
@@ -492,16 +448,14 @@ class TMainForm : public QWidget {
   QLabel* chrSet_ = nullptr;  // ChrSet: the language file's character set
   bool wizardDue_ = false;
   bool firstRunOffers_ = true;
-  // File-type icons.
-  TFileTypeIcons* fileTypeIcons_ = nullptr;
   // The update check: its timing, and the answer's lines while one waits.
   UpdateCheckTiming updateTiming_;
   QStringList updateAnswer_;
   std::function<bool()> internetConnected_;
-  // The about box.
-  TAboutForm* aboutForm_ = nullptr;
-  // The plug-in list: the Plugins page itself.
-  PluginsPageWidget* pluginList_ = nullptr;
+  // The about box and the web links.
+  AboutController* about_ = nullptr;
+  // The plug-in list on the Plugins page.
+  PluginsController* plugins_ = nullptr;
   // Languages: the last search summary shown, so that a switch words it anew.
   struct ShownSummary {
     SearchSummaryInput Input;

@@ -18,9 +18,11 @@
 #include "gui/actions/ClipBrdForm.h"
 #include "gui/actions/GridPrinter.h"
 #include "gui/actions/PrintSettingsForm.h"
+#include "gui/mainform/AboutController.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/EditForm.h"
 #include "gui/mainform/ExtrasPageWidget.h"
+#include "gui/mainform/FileActionsController.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainForm.h"
@@ -158,10 +160,9 @@ void TMainForm::ApplyLanguage(const QString& name) {
   rules_->RebuildRecentRulesPane();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
-  if (!editForm_) editForm_ = new TEditForm(this);
-  {
-    TranslateOtherWindow(editForm_);
-    if (QObject* cancel = FindNamedChild(editForm_, u"B_Cancel"))
+  if (TEditForm* editForm = fileActions_->EditForm()) {
+    TranslateOtherWindow(editForm);
+    if (QObject* cancel = FindNamedChild(editForm, u"B_Cancel"))
       SetTextProperty(FindNamedChild(this, u"B_Cancel"), u"Caption",
                       TextProperty(cancel, u"Caption"));
   }
@@ -237,7 +238,7 @@ void TMainForm::RewordShownSummary() {
 }
 
 QStringList TMainForm::TranslatableLines() {
-  if (!editForm_) editForm_ = new TEditForm(this);
+  TEditForm* editForm = fileActions_->EditForm();
   if (!waitBox_) waitBox_ = new TDialogForm(this);
   NewFeaturesWizard();
   // The windows made for each use are listed from one made for the purpose,
@@ -252,11 +253,11 @@ QStringList TMainForm::TranslatableLines() {
   }
   QStringList lines;
   QWidget* layoutDialog = &listOutput_->ClipBrdForm();
-  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm_.data()),
+  for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(editForm),
                           static_cast<QWidget*>(waitBox_.data()), static_cast<QWidget*>(langForm_),
                           static_cast<QWidget*>(wizardForm_), static_cast<QWidget*>(layoutDialog),
                           static_cast<QWidget*>(printSettings), static_cast<QWidget*>(properties),
-                          static_cast<QWidget*>(aboutForm_)}) {
+                          static_cast<QWidget*>(about_->AboutForm())}) {
     if (!window) continue;
     for (const WindowText& text : TranslatableTexts(window)) {
       // A line carries one line of text; the few multi-line texts stay English.

@@ -12,6 +12,7 @@
 #include "core/desktop/DesktopEntry.h"
 #include "core/desktop/StartCommand.h"
 #include "gui/desktop/GlobalHotKeys.h"
+#include "gui/mainform/AboutController.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
@@ -72,7 +73,7 @@ void TMainForm::BuildTray() {
   exit->setObjectName(QStringLiteral("Exit1"));
   connect(show, &QAction::triggered, this, [this] { ShowMainWindow(); });
   connect(help, &QAction::triggered, this, [this] { HelpCommand(); });
-  connect(about, &QAction::triggered, this, [this] { ShowAbout(); });
+  connect(about, &QAction::triggered, this, [this] { about_->ShowAbout(); });
   connect(exit, &QAction::triggered, this, [this] { TrayExitClick(); });
 
   tray_ = new QSystemTrayIcon(this);

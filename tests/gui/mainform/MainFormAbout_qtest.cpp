@@ -10,6 +10,7 @@
 
 #include "core/config/IniFile.h"
 #include "core/shell/UpdateProtocol.h"
+#include "gui/mainform/AboutController.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/shell/WebLinkOpener.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -35,24 +36,24 @@ class MainFormAboutTest : public QObject {
     QTimer::singleShot(0, this, [&] {
       QWidget* about = window->findChild<QWidget*>(QStringLiteral("AboutForm"));
       QVERIFY(about);
-      wasVisible = about->isVisible() && window->IsAboutVisible();
+      wasVisible = about->isVisible() && window->About().IsAboutVisible();
       versionShown = about->findChild<QLabel*>(QStringLiteral("L_Version"))->text();
       about->findChild<QAbstractButton*>(QStringLiteral("B_OK"))->click();
     });
     window->findChild<QToolButton*>(QStringLiteral("B_About"))->click();
     QVERIFY(wasVisible);
     QVERIFY(versionShown.contains(OwnVersion()));
-    QVERIFY(!window->IsAboutVisible());
+    QVERIFY(!window->About().IsAboutVisible());
 
     // The application menu's entry opens the same box.
     wasVisible = false;
     QTimer::singleShot(0, this, [&] {
-      wasVisible = window->IsAboutVisible();
+      wasVisible = window->About().IsAboutVisible();
       window->findChild<QWidget*>(QStringLiteral("AboutForm"))
           ->findChild<QAbstractButton*>(QStringLiteral("B_OK"))
           ->click();
     });
-    for (QAction* action : window->Ribbon().ApplicationMenu()->actions())
+    for (QAction* action : testing::RibbonOf(*window).ApplicationMenu()->actions())
       if (action->objectName() == QLatin1String("M_About")) action->trigger();
     QVERIFY(wasVisible);
   }

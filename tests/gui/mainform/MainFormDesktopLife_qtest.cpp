@@ -20,6 +20,7 @@
 #include "core/desktop/DesktopEntry.h"
 #include "core/desktop/StartCommand.h"
 #include "core/search/RowFixtures.h"
+#include "gui/mainform/AboutController.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/search/FoundFilesModel.h"
@@ -303,7 +304,7 @@ class MainFormDesktopLifeTest : public QObject {
     // About opens the about box.
     bool aboutShown = false;
     QTimer::singleShot(0, this, [&] {
-      aboutShown = window->IsAboutVisible();
+      aboutShown = window->About().IsAboutVisible();
       window->findChild<QWidget*>(QStringLiteral("AboutForm"))
           ->findChild<QAbstractButton*>(QStringLiteral("B_OK"))
           ->click();

@@ -87,14 +87,14 @@ class MainFormExploreTest : public QObject {
     QVERIFY(QDir().mkpath(root));
     auto window = home_->MakeWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->Commands().ClassicView->click();
+    testing::Find(*window, "CB_Classic")->click();
     for (const char* name : {"a b.txt", "c.txt"}) {
       QFile file(root + QLatin1String(name));
       QVERIFY(file.open(QIODevice::WriteOnly));
-      window->FoundFiles().Append(root.toStdString(), testing::MatchEntry(name, 0));
+      testing::FoundRows(*window).Append(root.toStdString(), testing::MatchEntry(name, 0));
     }
-    window->FoundFilesList().selectAll();
-    window->Commands().Explore->trigger();
+    testing::FoundList(*window).selectAll();
+    testing::Find<QAction>(*window, "B_Explore")->trigger();
     // One call per row, each with the item's own URL.
     QTRY_COMPARE(manager_.Shown.size(), 2);
     QCOMPARE(manager_.Shown,
@@ -103,8 +103,8 @@ class MainFormExploreTest : public QObject {
     QVERIFY(urls_.Urls.isEmpty());
 
     manager_.Refuse = true;
-    window->FoundFilesList().selectRow(1);
-    window->Commands().Explore->trigger();
+    testing::FoundList(*window).selectRow(1);
+    testing::Find<QAction>(*window, "B_Explore")->trigger();
     QTRY_COMPARE(urls_.Urls.size(), 1);
     QCOMPARE(urls_.Urls.front(), QUrl::fromLocalFile(root));
     window.reset();

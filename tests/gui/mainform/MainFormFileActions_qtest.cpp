@@ -55,8 +55,8 @@ class MainFormFileActionsTest : public QObject {
   std::unique_ptr<TMainForm> WindowWithRows(const QStringList& names) {
     auto window = home_->MakeWindow();
     [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
-    window->Commands().ClassicView->click();  // the list under the boxes
-    FoundFilesModel& model = window->FoundFiles();
+    testing::Find(*window, "CB_Classic")->click();  // the list under the boxes
+    FoundFilesModel& model = testing::FoundRows(*window);
     for (const QString& name : names) {
       Touch(root_ + name);
       model.Append(rawRoot_, testing::MatchEntry(name.toStdString(), 1));
@@ -84,16 +84,17 @@ class MainFormFileActionsTest : public QObject {
 
   void renameAndDeleteFollowTheSelection() {
     auto window = WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    const MainFormCommands& commands = window->Commands();
-    QVERIFY(!commands.Delete->isEnabled());
-    QVERIFY(!commands.Rename->isEnabled());
-    QVERIFY(!commands.Delete->toolTip().isEmpty());
-    FoundFilesView& view = window->FoundFilesList();
+    QAction* remove = testing::Find<QAction>(*window, "B_Delete");
+    QAction* rename = testing::Find<QAction>(*window, "B_Rename");
+    QVERIFY(!remove->isEnabled());
+    QVERIFY(!rename->isEnabled());
+    QVERIFY(!remove->toolTip().isEmpty());
+    FoundFilesView& view = testing::FoundList(*window);
     view.selectRow(1);
-    QVERIFY(commands.Delete->isEnabled());
-    QVERIFY(commands.Rename->isEnabled());
+    QVERIFY(remove->isEnabled());
+    QVERIFY(rename->isEnabled());
     view.clearSelection();
-    QVERIFY(!commands.Delete->isEnabled());
+    QVERIFY(!remove->isEnabled());
   }
 
   void f2RenamesThroughTheDialogAndTheRowFollows() {
@@ -106,25 +107,25 @@ class MainFormFileActionsTest : public QObject {
       form->findChild<QLineEdit*>(QStringLiteral("E_To"))->setText(QStringLiteral("c"));
       form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
     });
-    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_F2);
+    PressOnRows(testing::FoundList(*window), {0}, Qt::Key_F2);
     QVERIFY(cancelAllShown);  // two rows in the list
     QVERIFY(QFile::exists(root_ + QStringLiteral("c")));
     QVERIFY(!QFile::exists(root_ + QStringLiteral("a.txt")));
-    const FoundFileRow& row = window->FoundFiles().List().Row(0);
+    const FoundFileRow& row = testing::FoundRows(*window).List().Row(0);
     QCOMPARE(row.Name, std::string("c"));
-    QCOMPARE(window->FoundFiles().data(window->FoundFiles().index(0, 0)).toString(),
+    QCOMPARE(testing::FoundRows(*window).data(testing::FoundRows(*window).index(0, 0)).toString(),
              QStringLiteral("c"));
   }
 
   void renameKeepsBytesThatAreNotUtf8() {
     auto window = home_->MakeWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    window->Commands().ClassicView->click();
+    testing::Find(*window, "CB_Classic")->click();
     const std::string oldName = "d\xe9.txt";  // Latin-1, not UTF-8
     const int fd = ::open((rawRoot_ + oldName).c_str(), O_WRONLY | O_CREAT, 0644);
     QVERIFY(fd >= 0);
     ::close(fd);
-    window->FoundFiles().Append(rawRoot_, testing::MatchEntry(oldName, 1));
+    testing::FoundRows(*window).Append(rawRoot_, testing::MatchEntry(oldName, 1));
     QTimer::singleShot(0, window.get(), [&] {
       auto* form = qobject_cast<TEditForm*>(QApplication::activeModalWidget());
       QVERIFY(form != nullptr);
@@ -132,8 +133,8 @@ class MainFormFileActionsTest : public QObject {
       edit->setText(edit->text().replace(QStringLiteral(".txt"), QStringLiteral(".md")));
       form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
     });
-    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_F2);
-    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("d\xe9.md"));
+    PressOnRows(testing::FoundList(*window), {0}, Qt::Key_F2);
+    QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("d\xe9.md"));
     QCOMPARE(::access((rawRoot_ + "d\xe9.md").c_str(), F_OK), 0);
     ::unlink((rawRoot_ + "d\xe9.md").c_str());  // QTemporaryDir cannot remove such names
   }
@@ -146,42 +147,42 @@ class MainFormFileActionsTest : public QObject {
       form->findChild<QLineEdit*>(QStringLiteral("E_To"))->setText(QStringLiteral("b.txt"));
       form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
     });
-    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_F2);
+    PressOnRows(testing::FoundList(*window), {0}, Qt::Key_F2);
     QCOMPARE(questions_, 1);  // the error is shown
     QVERIFY(QFile::exists(root_ + QStringLiteral("a.txt")));
-    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("a.txt"));
+    QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("a.txt"));
   }
 
   void deleteKeyMovesOneRowToTheTrash() {
     auto window = WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
-    PressOnRows(window->FoundFilesList(), {1}, Qt::Key_Delete);
+    PressOnRows(testing::FoundList(*window), {1}, Qt::Key_Delete);
     QCOMPARE(questions_, 1);
     const QString trash = home_->Base() + QStringLiteral("xdg-data/Trash/");
     QVERIFY(QFile::exists(trash + QStringLiteral("files/b.txt")));
     QFile info(trash + QStringLiteral("info/b.txt.trashinfo"));
     QVERIFY(info.open(QIODevice::ReadOnly));
     QVERIFY(info.readAll().contains("\nPath=" + QUrl::toPercentEncoding(root_, "/") + "b.txt\n"));
-    QCOMPARE(window->FoundFiles().rowCount(), 1);
-    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("a.txt"));
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
+    QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("a.txt"));
   }
 
   void deleteAnsweredNoKeepsTheRow() {
     auto window = WindowWithRows({QStringLiteral("a.txt")});
     answer_ = 101;
-    PressOnRows(window->FoundFilesList(), {0}, Qt::Key_Delete);
+    PressOnRows(testing::FoundList(*window), {0}, Qt::Key_Delete);
     QVERIFY(QFile::exists(root_ + QStringLiteral("a.txt")));
-    QCOMPARE(window->FoundFiles().rowCount(), 1);
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
   }
 
   void deleteSeveralRowsAsksOnceAndRemovesTheirRows() {
     auto window =
         WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
-    PressOnRows(window->FoundFilesList(), {0, 2}, Qt::Key_Delete);
+    PressOnRows(testing::FoundList(*window), {0, 2}, Qt::Key_Delete);
     QCOMPARE(questions_, 1);
     QVERIFY(!QFile::exists(root_ + QStringLiteral("a.txt")));
     QVERIFY(!QFile::exists(root_ + QStringLiteral("c.txt")));
-    QCOMPARE(window->FoundFiles().rowCount(), 1);
-    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("b.txt"));
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
+    QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("b.txt"));
     QVERIFY(QFile::exists(home_->Base() + QStringLiteral("xdg-data/Trash/files/c.txt")));
   }
 };

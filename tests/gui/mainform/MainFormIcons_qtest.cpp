@@ -23,15 +23,17 @@ class MainFormIconsTest : public QObject {
     auto window = home.MakeWindow();
     auto* animate = window->findChild<BusyAnimationWidget*>(QStringLiteral("Animate"));
     QVERIFY(animate);
-    if (window->IconsLoading()) {
+    auto* icons = window->findChild<TFileTypeIcons*>();
+    QVERIFY(icons);
+    if (icons->IconsLoading()) {
       QVERIFY(animate->IsActive());
-      QSignalSpy loaded(&window->FileTypeIcons(), &TFileTypeIcons::Loaded);
+      QSignalSpy loaded(icons, &TFileTypeIcons::Loaded);
       QVERIFY(loaded.wait(120000));
     }
-    QVERIFY(!window->IconsLoading());
+    QVERIFY(!icons->IconsLoading());
     QVERIFY(!animate->IsActive());
 
-    FoundFilesModel& model = window->FoundFiles();
+    FoundFilesModel& model = testing::FoundRows(*window);
     model.SetIconsShown(true);
     const FoundFolderRef folder = MakeFoundFolder("/tmp/");
     model.Append("/tmp/", testing::MatchEntry("search.RULES", 10));
@@ -44,15 +46,14 @@ class MainFormIconsTest : public QObject {
           .toImage()
           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
-    const TFileTypeIcons& icons = window->FileTypeIcons();
     // No desktop registers ".rules", so its built-in picture shows.
     if (QMimeDatabase().mimeTypesForFileName(QStringLiteral("a.rules")).isEmpty())
       QCOMPARE(imageOf(0), BuiltInPicture(15));
-    QCOMPARE(imageOf(1), icons.Picture(icons.Indexes().NoExtension)
+    QCOMPARE(imageOf(1), icons->Picture(icons->Indexes().NoExtension)
                              .pixmap(16, 16)
                              .toImage()
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    QCOMPARE(imageOf(2), icons.Picture(icons.Indexes().Folder)
+    QCOMPARE(imageOf(2), icons->Picture(icons->Indexes().Folder)
                              .pixmap(16, 16)
                              .toImage()
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied));

@@ -72,15 +72,15 @@ class MainFormItemCommandsTest : public QObject {
   std::unique_ptr<TMainForm> WindowWithRows(const QStringList& names) {
     auto window = home_->MakeWindow();
     [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
-    window->Commands().ClassicView->click();
+    testing::Find(*window, "CB_Classic")->click();
     for (const QString& name : names) {
       if (name.endsWith(QLatin1Char('/'))) {
         QDir().mkpath(root_ + name);
-        window->FoundFiles().Append(rawRoot_,
-                                    testing::MatchEntry(name.chopped(1).toStdString(), 0, 0, true));
+        testing::FoundRows(*window).Append(
+            rawRoot_, testing::MatchEntry(name.chopped(1).toStdString(), 0, 0, true));
       } else {
         Write(root_ + name);
-        window->FoundFiles().Append(rawRoot_, testing::MatchEntry(name.toStdString(), 1));
+        testing::FoundRows(*window).Append(rawRoot_, testing::MatchEntry(name.toStdString(), 1));
       }
     }
     return window;
@@ -100,7 +100,7 @@ class MainFormItemCommandsTest : public QObject {
   // or nothing when no menu came. The menu is closed afterwards.
   void RightClick(TMainForm& window, const QList<int>& rows,
                   const std::function<void(QMenu*)>& act) {
-    FoundFilesView& view = window.FoundFilesList();
+    FoundFilesView& view = testing::FoundList(window);
     SelectRows(view, rows);
     bool called = false;
     QTimer::singleShot(0, &window, [&] {
@@ -145,11 +145,11 @@ class MainFormItemCommandsTest : public QObject {
 
   void openEnterAndDoubleClickHandTheFilesToTheDesktop() {
     auto window = WindowWithRows({"a.txt", "b c.txt", "d.txt"});
-    FoundFilesView& view = window->FoundFilesList();
-    QVERIFY(!window->Commands().Open->isEnabled());
+    FoundFilesView& view = testing::FoundList(*window);
+    QVERIFY(!testing::Find<QAction>(*window, "B_Execute")->isEnabled());
     SelectRows(view, {0, 2});
-    QVERIFY(window->Commands().Open->isEnabled());
-    window->Commands().Open->trigger();
+    QVERIFY(testing::Find<QAction>(*window, "B_Execute")->isEnabled());
+    testing::Find<QAction>(*window, "B_Execute")->trigger();
     QCOMPARE(Opened(), QStringList({Url("a.txt"), Url("d.txt")}));
 
     urls_.Urls.clear();
@@ -171,9 +171,9 @@ class MainFormItemCommandsTest : public QObject {
     const int fd = ::open((rawRoot_ + name).c_str(), O_WRONLY | O_CREAT, 0644);
     QVERIFY(fd >= 0);
     ::close(fd);
-    window->FoundFiles().Append(rawRoot_, testing::MatchEntry(name, 1));
-    SelectRows(window->FoundFilesList(), {0});
-    window->Commands().Open->trigger();
+    testing::FoundRows(*window).Append(rawRoot_, testing::MatchEntry(name, 1));
+    SelectRows(testing::FoundList(*window), {0});
+    testing::Find<QAction>(*window, "B_Execute")->trigger();
     QCOMPARE(urls_.Urls.size(), 1);
     QCOMPARE(
         urls_.Urls.front().toEncoded(),
@@ -183,8 +183,8 @@ class MainFormItemCommandsTest : public QObject {
 
   void exploreOpensOneFolderPerRowWithoutAFileManager() {
     auto window = WindowWithRows({"a.txt", "b.txt"});
-    SelectRows(window->FoundFilesList(), {0, 1});
-    window->Commands().Explore->trigger();
+    SelectRows(testing::FoundList(*window), {0, 1});
+    testing::Find<QAction>(*window, "B_Explore")->trigger();
     const QString folder = QUrl::fromLocalFile(root_).toString(QUrl::FullyEncoded);
     QCOMPARE(Opened(), QStringList({folder, folder}));
   }
@@ -198,8 +198,8 @@ class MainFormItemCommandsTest : public QObject {
       asked = request;
       return target;
     });
-    SelectRows(window->FoundFilesList(), {0});
-    window->Commands().Copy->trigger();
+    SelectRows(testing::FoundList(*window), {0});
+    testing::Find<QAction>(*window, "B_Save")->trigger();
     QCOMPARE(asked.FileName, root_ + "report.html");
     QCOMPARE(asked.DefaultExtension, QStringLiteral("htm"));
     QVERIFY(asked.Save);
@@ -209,12 +209,12 @@ class MainFormItemCommandsTest : public QObject {
     // An existing target with "No": nothing is copied, and nothing stays busy.
     Write(target, "old");
     answers_ = {101};
-    window->Commands().Copy->trigger();
+    testing::Find<QAction>(*window, "B_Save")->trigger();
     QCOMPARE(questions_.size(), 1);
     QCOMPARE(Read(target), QByteArray("old"));
     QVERIFY(!DialogBusy());
     answers_ = {100};
-    window->Commands().Copy->trigger();
+    testing::Find<QAction>(*window, "B_Save")->trigger();
     QCOMPARE(Read(target), QByteArray("new"));
   }
 
@@ -227,8 +227,8 @@ class MainFormItemCommandsTest : public QObject {
     SetFolderBrowserResponder(
         [&](const FolderBrowserRequest&) -> std::optional<QString> { return destination; });
     answers_ = {103};  // No to All at the first collision
-    SelectRows(window->FoundFilesList(), {0, 1, 2, 3});
-    window->Commands().Copy->trigger();
+    SelectRows(testing::FoundList(*window), {0, 1, 2, 3});
+    testing::Find<QAction>(*window, "B_Save")->trigger();
     QCOMPARE(questions_.size(), 1);
     QCOMPARE(questions_.front().FifthButton, QStringLiteral("Cancel"));
     QCOMPARE(Read(destination + "one"), QByteArray("x"));
@@ -243,8 +243,8 @@ class MainFormItemCommandsTest : public QObject {
     QVERIFY(QDir().mkpath(root_ + "dir/sub"));
     SetFolderBrowserResponder(
         [&](const FolderBrowserRequest&) -> std::optional<QString> { return root_ + "dir/sub"; });
-    SelectRows(window->FoundFilesList(), {0});
-    window->Commands().Copy->trigger();
+    SelectRows(testing::FoundList(*window), {0});
+    testing::Find<QAction>(*window, "B_Save")->trigger();
     QVERIFY(!QFileInfo::exists(root_ + "dir/sub/dir"));
     QCOMPARE(questions_.size(), 1);  // the refusal is shown
   }
@@ -272,11 +272,11 @@ class MainFormItemCommandsTest : public QObject {
       form->accept();
     };
     QTimer::singleShot(0, window.get(), readDialog);
-    SelectRows(window->FoundFilesList(), {0});
-    window->Commands().Properties->trigger();
+    SelectRows(testing::FoundList(*window), {0});
+    testing::Find<QAction>(*window, "B_Properties")->trigger();
     QTimer::singleShot(0, window.get(), readDialog);
-    SelectRows(window->FoundFilesList(), {0, 1, 2});
-    window->Commands().Properties->trigger();
+    SelectRows(testing::FoundList(*window), {0, 1, 2});
+    testing::Find<QAction>(*window, "B_Properties")->trigger();
     QCOMPARE(names, QStringList({"a.txt", "2 items"}));
     QVERIFY(sizes[0].contains(QStringLiteral("(5 ")));
     QVERIFY(sizes[1].contains(QStringLiteral("(6 ")));
@@ -286,8 +286,8 @@ class MainFormItemCommandsTest : public QObject {
     QCOMPARE(modified[1], QString());
 
     // Every selected item gone: said, no dialog.
-    SelectRows(window->FoundFilesList(), {2});
-    window->Commands().Properties->trigger();
+    SelectRows(testing::FoundList(*window), {2});
+    testing::Find<QAction>(*window, "B_Properties")->trigger();
     QCOMPARE(questions_.size(), 1);
   }
 
@@ -326,7 +326,7 @@ class MainFormItemCommandsTest : public QObject {
     QCOMPARE(questions_.size(), 1);
     QVERIFY(!QFileInfo::exists(root_ + "b.txt"));
     QVERIFY(QFileInfo::exists(home_->Base() + "xdg-data/Trash/files/b.txt"));
-    QCOMPARE(window->FoundFiles().rowCount(), 1);
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
   }
 
   void contextMenuCopiesFilesToTheClipboardAndTrashes() {
@@ -347,8 +347,8 @@ class MainFormItemCommandsTest : public QObject {
     QVERIFY(questions_.isEmpty());  // the trash can give them back
     QVERIFY(QFileInfo::exists(home_->Base() + "xdg-data/Trash/files/a.txt"));
     QVERIFY(QFileInfo::exists(home_->Base() + "xdg-data/Trash/info/b c.txt.trashinfo"));
-    QCOMPARE(window->FoundFiles().rowCount(), 1);
-    QCOMPARE(window->FoundFiles().List().Row(0).Name, std::string("keep.txt"));
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
+    QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("keep.txt"));
   }
 
   void openWithRunsTheRegisteredApplication() {
@@ -380,7 +380,7 @@ class MainFormItemCommandsTest : public QObject {
 
   void noMenuAndNoDragForAFileThatIsGone() {
     auto window = WindowWithRows({"a.txt", "b.txt"});
-    FoundFilesView& view = window->FoundFilesList();
+    FoundFilesView& view = testing::FoundList(*window);
     SelectRows(view, {0, 1});
     std::unique_ptr<QMimeData> data(view.DragData());
     QVERIFY(data != nullptr);

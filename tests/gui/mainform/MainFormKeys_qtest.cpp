@@ -78,8 +78,9 @@ class MainFormKeysTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     for (const QString& name : clicks)
       Click(*window, name);
-    QVERIFY(window->Ribbon().SelectTab(window->Ribbon().TabIndexOf(tab)));
-    window->Ribbon().TabStrip()->setFocus(Qt::TabFocusReason);
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
+    QVERIFY(ribbon.SelectTab(ribbon.TabIndexOf(tab)));
+    ribbon.TabStrip()->setFocus(Qt::TabFocusReason);
 
     const QRect inside = window->rect();
     QWidget* first = Focus();
@@ -111,7 +112,7 @@ class MainFormKeysTest : public QObject {
     auto window = home_->MakeWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     Click(*window, QStringLiteral("CB_Advanced"));
-    RibbonWidget& ribbon = window->Ribbon();
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
     QWidget* strip = ribbon.TabStrip();
     QWidget* box = window->findChild<QWidget*>(QStringLiteral("MRU_CB1"));
     box->setFocus();
@@ -137,7 +138,7 @@ class MainFormKeysTest : public QObject {
 
     // The arrows walk the tabs, stopping at the last.
     Press(Qt::Key_F10);
-    QCOMPARE(ribbon.CurrentTab(), window->TabIndex(TMainForm::TabSearch));
+    QCOMPARE(ribbon.CurrentTab(), ribbon.TabIndexOf(QStringLiteral("TB_Search")));
     QStringList visited;
     for (int i = 0; i < ribbon.TabCount(); ++i) {
       Press(Qt::Key_Right);
@@ -146,7 +147,7 @@ class MainFormKeysTest : public QObject {
     QCOMPARE(visited, (QStringList{"TB_List", "TB_Advanced", "Extras", "TB_Setup", "TB_Plugins",
                                    "TB_About", "TB_About"}));
     Press(Qt::Key_Home);
-    QCOMPARE(ribbon.CurrentTab(), window->TabIndex(TMainForm::TabSearch));
+    QCOMPARE(ribbon.CurrentTab(), ribbon.TabIndexOf(QStringLiteral("TB_Search")));
     QCOMPARE(Focus(), strip);
 
     // Down enters the band; Right walks every command of the tab and wraps.
@@ -171,7 +172,7 @@ class MainFormKeysTest : public QObject {
 
     // Up and Down stay in a column, Up from its top goes back to the strip,
     // Left and Right wrap around the band.
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSearch)));
+    QVERIFY(ribbon.SelectTab(ribbon.TabIndexOf(QStringLiteral("TB_Search"))));
     strip->setFocus();
     const auto focusedAfter = [](int key) {
       Press(key);
@@ -195,9 +196,9 @@ class MainFormKeysTest : public QObject {
     QCOMPARE(focusedAfter(Qt::Key_Up), QString("CB_Directory"));
     QCOMPARE(focusedAfter(Qt::Key_Left), QString("CB_FindContent"));
     QCOMPARE(focusedAfter(Qt::Key_Left), QString("CB_Exclude"));
-    const bool exclude = window->Commands().Exclude->isChecked();
+    const bool exclude = testing::Find(*window, "CB_Exclude")->isChecked();
     Press(Qt::Key_Return);
-    QCOMPARE(window->Commands().Exclude->isChecked(), !exclude);
+    QCOMPARE(testing::Find(*window, "CB_Exclude")->isChecked(), !exclude);
     QVERIFY(!window->IsSearchRunning());
     // Esc steps back to the strip, and from there to where the user was.
     Press(Qt::Key_Escape);
@@ -220,9 +221,9 @@ class MainFormKeysTest : public QObject {
     window->findChild<QComboBox*>(QStringLiteral("MRU_CB4"))->setEditText(root);
     window->findChild<QAbstractButton*>(QStringLiteral("CB_Threaded"))->setChecked(true);
     // A threaded search ends through the event loop, so it still runs here.
-    window->Commands().Find->click();
+    testing::Find(*window, "B_Find")->click();
     QVERIFY(window->IsSearchRunning());
-    window->Ribbon().TabStrip()->setFocus();
+    testing::RibbonOf(*window).TabStrip()->setFocus();
     Press(Qt::Key_Escape);
     if (window->IsSearchRunning()) {
       QSignalSpy finished(window.get(), &TMainForm::SearchFinished);
@@ -261,10 +262,10 @@ class MainFormKeysTest : public QObject {
     QSignalSpy finished(window.get(), &TMainForm::SearchFinished);
     Press(Qt::Key_Return);
     QVERIFY(finished.count() > 0 || finished.wait(60000));
-    QVERIFY(window->FoundFiles().rowCount() > 0);
+    QVERIFY(testing::FoundRows(*window).rowCount() > 0);
     QVERIFY(Focus());
     QCOMPARE(Focus()->objectName(), focused);
-    QVERIFY(!window->Ribbon().HasKeyboardFocus());
+    QVERIFY(!testing::RibbonOf(*window).HasKeyboardFocus());
   }
 
   void ctrlASelectsTheBoxTextAndOnlyInTheListTheRows_data() {
@@ -278,10 +279,10 @@ class MainFormKeysTest : public QObject {
     auto window = home_->MakeWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     Click(*window, QStringLiteral("CB_Classic"));  // the list under the boxes
-    FoundFilesModel& model = window->FoundFiles();
+    FoundFilesModel& model = testing::FoundRows(*window);
     for (int i = 0; i < 5; ++i)
       model.Append("/f/", testing::MatchEntry("file" + std::to_string(i) + ".txt", 10));
-    FoundFilesView& view = window->FoundFilesList();
+    FoundFilesView& view = testing::FoundList(*window);
 
     auto* combo = window->findChild<QComboBox*>(box);
     combo->setEditText(QStringLiteral("some text"));
@@ -314,7 +315,7 @@ class MainFormKeysTest : public QObject {
     QFETCH(bool, viaPopup);
     auto window = home_->MakeWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QVERIFY(window->Ribbon().SelectTab(window->Ribbon().TabIndexOf(tab)));
+    QVERIFY(testing::RibbonOf(*window).SelectTab(testing::RibbonOf(*window).TabIndexOf(tab)));
     auto* combo = window->findChild<QComboBox*>(box);
     if (combo->count() == 0) combo->addItem(QStringLiteral("*.txt"));
     combo->setFocus();

@@ -10,6 +10,7 @@
 
 #include "core/config/IniFile.h"
 #include "gui/mainform/MainFormTestWindow.h"
+#include "gui/mainform/PluginsController.h"
 #include "gui/shell/PluginsPageWidget.h"
 #include "gui/widgets/FileNameDialog.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -46,7 +47,7 @@ class MainFormPluginsTest : public QObject {
     WriteFile(plugins_ + "dupes.KVO.pas", "unit dupes;");
     WriteFile(plugins_ + "orphan.KVO.ini", "[Plugin]\r\nName=Orphan\r\n");
     window_ = home_->MakeWindow();
-    page_ = &window_->PluginsPage();
+    page_ = testing::Find<PluginsPageWidget>(*window_, "TS_Plugins");
   }
   void cleanup() {
     SetTaskMessageResponder({});
@@ -72,7 +73,8 @@ class MainFormPluginsTest : public QObject {
     QCOMPARE(name->text(), builtIn.Caption);
     QVERIFY(page_->List()->isColumnHidden(3));
     // Shown on its tab, the columns share the list's width as the table says.
-    window_->Ribbon().SelectTab(window_->TabIndex(TMainForm::TabPlugins));
+    testing::RibbonOf(*window_).SelectTab(
+        testing::RibbonOf(*window_).TabIndexOf(QStringLiteral("TB_Plugins")));
     QTRY_VERIFY(page_->isVisible());
     QTRY_VERIFY(page_->List()->viewport()->width() > 100);
     const int width = page_->List()->viewport()->width();
@@ -87,14 +89,14 @@ class MainFormPluginsTest : public QObject {
     page_->List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     const IniFile ini(plugins_ + "dupes.KVO.ini");
     QCOMPARE(ini.ReadString("Setup", "Enabled", {}), QStringLiteral("0"));
-    window_->FillPluginList();
+    window_->Plugins().FillPluginList();
     QVERIFY(!page_->Row(1).Checked);
 
     auto* smart = window_->findChild<QCheckBox*>(QStringLiteral("CB_Smart"));
     smart->setChecked(true);
     page_->List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     QVERIFY(!smart->isChecked());
-    window_->FillPluginList();
+    window_->Plugins().FillPluginList();
     QVERIFY(page_->Row(0).Checked);  // the built-in row always shows checked
     QVERIFY(!smart->isChecked());    // and rebuilding it is no toggle
   }

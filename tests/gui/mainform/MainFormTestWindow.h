@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "gui/mainform/MainForm.h"
+#include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/widgets/RibbonWidget.h"
 
@@ -101,6 +102,23 @@ inline void SelectRows(FoundFilesView& view, const QList<int>& rows) {
   for (int row : rows)
     view.selectionModel()->select(view.model()->index(row, 0),
                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// The window's found-files list and its rows, as the user sees them.
+inline FoundFilesView& FoundList(QWidget& window) {
+  auto* view = window.findChild<FoundFilesView*>(QStringLiteral("LV_FoundFiles"));
+  if (!view) qFatal("no found-files list");
+  return *view;
+}
+inline FoundFilesModel& FoundRows(QWidget& window) {
+  return *static_cast<FoundFilesModel*>(FoundList(window).model());
+}
+
+// The window's ribbon.
+inline RibbonWidget& RibbonOf(QWidget& window) {
+  auto* ribbon = window.findChild<RibbonWidget*>(QStringLiteral("RibbonBar"));
+  if (!ribbon) qFatal("no ribbon");
+  return *ribbon;
 }
 
 }  // namespace trawlix::testing

@@ -1,30 +1,40 @@
-// The main window's side of the plug-in list: the rows it shows (the built-in
-// Smart Search first), check-box toggles written back, and the Plugins tab's
-// commands. Removing asks and then leaves every file in place.
+// The Plugins tab: the plug-in list's rows and toggles, and its commands.
+#include "gui/mainform/PluginsController.h"
+
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QToolButton>
 
 #include "core/shell/PluginList.h"
 #include "core/text/Translate.h"
-#include "gui/mainform/MainForm.h"
-#include "gui/mainform/SearchPageWidget.h"
-#include "gui/mainform/SetupPageWidget.h"
 #include "gui/shell/PluginsPageWidget.h"
 #include "gui/widgets/FileNameDialog.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
 
-QCheckBox* TMainForm::SetupCheck(const char* name) const {
-  return setupPage_->findChild<QCheckBox*>(QLatin1String(name));
+PluginsController::PluginsController(PluginsParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {
+  connect(parts_.List, &PluginsPageWidget::Toggled, this,
+          [this](int row, bool checked) { PluginToggled(row, checked); });
+  const std::pair<QAbstractButton*, void (PluginsController::*)()> buttons[] = {
+      {parts_.Add, &PluginsController::B_PluginAddClick},
+      {parts_.Remove, &PluginsController::B_PluginRemoveClick},
+      {parts_.Edit, &PluginsController::B_PluginEditClick},
+      {parts_.New, &PluginsController::B_PluginNewClick}};
+  for (const auto& [button, handler] : buttons) {
+    if (button)
+      connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+  }
+  FillPluginList();
 }
 
-void TMainForm::FillPluginList() {
-  const bool wasUpdating = updatingControls_;
-  updatingControls_ = true;
+void PluginsController::FillPluginList() {
+  const bool wasFilling = filling_;
+  filling_ = true;
   QList<PluginRow> rows;
-  const QCheckBox* smart = searchPage_->SmartBox();
+  const QCheckBox* smart = parts_.SmartBox;
   QString smartCaption = smart->text();
   smartCaption.remove(u'&');
   QString smartHint = smart->toolTip();
@@ -33,72 +43,72 @@ void TMainForm::FillPluginList() {
         "Finds a name from any part of it: wildcards are added around the typed text"));
   rows << PluginRow{smartCaption + u' ' + Translate(QStringLiteral("(Built In)")),
                     QStringLiteral("KVO"), smartHint, QString(), true};
-  for (const PluginDescriptor& plugin : ReadPluginDescriptors(folders_.Plugins))
+  for (const PluginDescriptor& plugin : ReadPluginDescriptors(parts_.PluginsFolder))
     rows << PluginRow{plugin.Name, plugin.Author, plugin.Description, plugin.FileName,
                       plugin.Enabled};
-  pluginList_->SetRows(rows);
-  updatingControls_ = wasUpdating;
+  parts_.List->SetRows(rows);
+  filling_ = wasFilling;
 }
 
-void TMainForm::PluginToggled(int row, bool checked) {
-  if (updatingControls_ || row < 0) return;
+void PluginsController::PluginToggled(int row, bool checked) {
+  if (filling_ || row < 0) return;
   if (row == 0) {
-    searchPage_->SmartBox()->setChecked(checked);
+    parts_.SmartBox->setChecked(checked);
     return;
   }
-  WritePluginEnabled(folders_.Plugins, pluginList_->Row(row).FileName, checked);
+  WritePluginEnabled(parts_.PluginsFolder, parts_.List->Row(row).FileName, checked);
 }
 
-void TMainForm::B_PluginNewClick() {
-  InfoMessage(this, Translate(QStringLiteral("Please Note:")),
+void PluginsController::B_PluginNewClick() {
+  InfoMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
               Translate(QStringLiteral("The plugins feature is currently under development")) +
                   BodyEnding(),
               kFirstButtonId, Translate(QStringLiteral("OK")));
 }
 
-void TMainForm::B_PluginEditClick() {
+void PluginsController::B_PluginEditClick() {
   B_PluginNewClick();
 }
 
-void TMainForm::B_PluginRemoveClick() {
+void PluginsController::B_PluginRemoveClick() {
   bool confirmed = true;
-  QCheckBox* ask = SetupCheck("CB_WarnIfDeletePlugin");
+  QCheckBox* ask = parts_.WarnIfDelete;
   if (ask && ask->isChecked()) {
     const TaskMessageResult answer = WarningMessage(
-        this, Translate(QStringLiteral("Please confirm:")),
+        parts_.Window, Translate(QStringLiteral("Please confirm:")),
         Translate(QStringLiteral("Do you really want to remove this Plugin?")) + BodyEnding(),
         kFirstButtonId + 1, Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No")),
         Translate(QStringLiteral("Do not show next time")));
     if (answer.VerificationChecked) ask->setChecked(false);
     confirmed = answer.Accepted;
   }
-  if (confirmed && pluginList_->SelectedRow() == 0) {
+  if (confirmed && parts_.List->SelectedRow() == 0) {
     ErrorMessage(
-        this, Translate(QStringLiteral("Please Note:")),
+        parts_.Window, Translate(QStringLiteral("Please Note:")),
         Translate(QStringLiteral("This is a built-in plugin and therefore can not be removed")) +
             BodyEnding(),
         kFirstButtonId, Translate(QStringLiteral("OK")));
   }
 }
 
-void TMainForm::B_PluginAddClick() {
+void PluginsController::B_PluginAddClick() {
   DialogBusyScope busy;
   FileNameRequest request;
-  request.Title = commands_.PluginAdd->text();
-  request.Folder = folders_.Plugins;
+  request.Title = parts_.Add ? parts_.Add->text() : QString();
+  request.Folder = parts_.PluginsFolder;
   request.DefaultExtension = QStringLiteral("txplug");
   request.Filters = {
       Translate(QStringLiteral("Trawlix Plugin Files")) + QStringLiteral(" (*.KVO.pas)"),
       Translate(QStringLiteral("All Files")) + QStringLiteral(" (*)")};
-  const std::optional<QString> chosen = AskFileName(this, request);
+  const std::optional<QString> chosen = AskFileName(parts_.Window, request);
   if (!chosen || chosen->isEmpty()) return;
-  const QString target = PluginInstallTarget(folders_.Plugins, *chosen);
+  const QString target = PluginInstallTarget(parts_.PluginsFolder, *chosen);
   if (!QFileInfo(*chosen).isFile()) return;
   bool confirmed = true;
-  QCheckBox* ask = SetupCheck("CB_WarnIfOverwritePlugin");
+  QCheckBox* ask = parts_.WarnIfOverwrite;
   if (QFileInfo::exists(target) && ask && ask->isChecked()) {
     const TaskMessageResult answer = WarningMessage(
-        this, Translate(QStringLiteral("Please confirm:")),
+        parts_.Window, Translate(QStringLiteral("Please confirm:")),
         QFileInfo(target).fileName() + QStringLiteral("\r\r") +
             Translate(QStringLiteral("File Already Exists... Overwrite?")) + BodyEnding(),
         kFirstButtonId + 1, Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No")),
@@ -108,11 +118,11 @@ void TMainForm::B_PluginAddClick() {
   }
   if (!confirmed) return;
   if (InstallPluginFile(*chosen, target)) {
-    WarningMessage(this, Translate(QStringLiteral("Please Note:")),
+    WarningMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
                    Translate(QStringLiteral("Plugin sucessfully installed")) + BodyEnding(),
                    kFirstButtonId, Translate(QStringLiteral("OK")));
   } else {
-    ErrorMessage(this, Translate(QStringLiteral("Please Note:")),
+    ErrorMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
                  Translate(QStringLiteral("Plugin installation failed")) + BodyEnding(),
                  kFirstButtonId, Translate(QStringLiteral("OK")));
   }

@@ -1,7 +1,6 @@
-// Open, Explore, Copy and Properties on found files, and the wiring of every
-// command on found files to the list (double-click, Enter, right-click,
-// drag). Opening goes to the desktop's default application; Explore asks the
-// file manager to show the item and falls back to opening its folder.
+// Open, Explore, Copy and Properties on found files. Opening goes to the
+// desktop's default application; Explore asks the file manager to show the
+// item and falls back to opening its folder.
 #include <QAction>
 
 #include "core/actions/CopyRowsToFolder.h"
@@ -13,7 +12,7 @@
 #include "core/text/RawBytes.h"
 #include "core/text/Translate.h"
 #include "gui/mainform/DesktopOpen.h"
-#include "gui/mainform/MainForm.h"
+#include "gui/mainform/FileActionsController.h"
 #include "gui/mainform/PropertiesForm.h"
 #include "gui/search/FolderBrowserDialog.h"
 #include "gui/search/FoundFilesModel.h"
@@ -53,42 +52,29 @@ OverwriteAnswer AskOverwriteQuestion(QWidget* owner, const OverwriteQuestion& qu
 
 }  // namespace
 
-void TMainForm::ConnectFileActions() {
-  connect(commands_.Open, &QAction::triggered, this, [this] { OpenSelected(); });
-  connect(commands_.Explore, &QAction::triggered, this, [this] { ExploreSelected(); });
-  connect(commands_.Copy, &QAction::triggered, this, [this] { CopySelected(); });
-  connect(commands_.Properties, &QAction::triggered, this, [this] { ShowProperties(); });
-  connect(view_, &QAbstractItemView::doubleClicked, this, [this] { OpenFirstSelected(); });
-  view_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-    ShowItemMenu(view_->viewport()->mapToGlobal(position));
-  });
-  view_->DragData = [this] { return SelectionDragData(); };
-}
-
-void TMainForm::OpenFirstSelected() {
+void FileActionsController::OpenFirstSelected() {
   const std::vector<std::size_t> selected = SelectedRows();
-  if (selected.empty() || searchRunning_) return;
-  OpenWithDesktop(this, RowRawFullPath(model_->List().Row(selected.front())));
+  if (selected.empty() || SearchRunning()) return;
+  OpenWithDesktop(parts_.Window, RowRawFullPath(parts_.Model->List().Row(selected.front())));
 }
 
-void TMainForm::OpenSelected() {
+void FileActionsController::OpenSelected() {
   for (const std::size_t index : SelectedRows())
-    OpenWithDesktop(this, RowRawFullPath(model_->List().Row(index)));
+    OpenWithDesktop(parts_.Window, RowRawFullPath(parts_.Model->List().Row(index)));
 }
 
-void TMainForm::ExploreSelected() {
+void FileActionsController::ExploreSelected() {
   // One window per row, also for rows that share a folder.
   for (const std::size_t index : SelectedRows()) {
-    const FoundFileRow& row = model_->List().Row(index);
-    ShowInFileManager(this, RowRawFullPath(row), row.Folder->Raw);
+    const FoundFileRow& row = parts_.Model->List().Row(index);
+    ShowInFileManager(parts_.Window, RowRawFullPath(row), row.Folder->Raw);
   }
 }
 
-void TMainForm::CopySelected() {
+void FileActionsController::CopySelected() {
   const std::vector<std::size_t> selected = SelectedRows();
   if (selected.empty()) return;
-  const FoundFileRow& first = model_->List().Row(selected.front());
+  const FoundFileRow& first = parts_.Model->List().Row(selected.front());
   const std::string source = RowRawFullPath(first);
   DialogBusyScope busy;
 
@@ -105,12 +91,12 @@ void TMainForm::CopySelected() {
     request.Filters = {Translate(QStringLiteral("Original Extension")) + QStringLiteral(" (*.") +
                            setup.DefaultExtension + QLatin1Char(')'),
                        Translate(QStringLiteral("All Files")) + QStringLiteral(" (*)")};
-    const std::optional<QString> chosen = AskFileName(this, request);
+    const std::optional<QString> chosen = AskFileName(parts_.Window, request);
     if (!chosen) return;
     const std::string target = RawBytesOfText(*chosen);
     if (ExistsAsFileOrFolder(target)) {
       const QString name = chosen->mid(chosen->lastIndexOf(QLatin1Char('/')) + 1);
-      if (!WarningMessage(this, Translate(QStringLiteral("Please confirm:")),
+      if (!WarningMessage(parts_.Window, Translate(QStringLiteral("Please confirm:")),
                           name + QStringLiteral("\r\r") +
                               Translate(QStringLiteral("File Already Exists... Overwrite?")) +
                               BodyEnding(),
@@ -119,53 +105,56 @@ void TMainForm::CopySelected() {
                .Accepted)
         return;
     }
-    ShowCopyFailure(this, *chosen, CopyFileReplacing(source, target));
+    ShowCopyFailure(parts_.Window, *chosen, CopyFileReplacing(source, target));
     return;
   }
 
   QString start =
       IsFolderRow(first) ? TextFromRawBytes(source) : TextFromRawBytes(first.Folder->Raw);
-  if (!BrowseForFolder(this, Translate(QStringLiteral("Select destination:")), true, start)) return;
+  if (!BrowseForFolder(parts_.Window, Translate(QStringLiteral("Select destination:")), true,
+                       start))
+    return;
   const std::string destination = RawBytesOfText(start);
   if (selected.size() == 1) {
-    ShowCopyFailure(this, TextFromRawBytes(source), ShellCopy(source, destination));
+    ShowCopyFailure(parts_.Window, TextFromRawBytes(source), ShellCopy(source, destination));
     return;
   }
   std::vector<CopyItem> items;
   for (const std::size_t index : selected) {
-    const FoundFileRow& row = model_->List().Row(index);
+    const FoundFileRow& row = parts_.Model->List().Row(index);
     items.push_back({RowRawFullPath(row), IsFolderRow(row)});
   }
-  const CopyRowsResult result = CopyRowsToFolder(
-      items, destination,
-      [this](const OverwriteQuestion& question) { return AskOverwriteQuestion(this, question); });
+  const CopyRowsResult result =
+      CopyRowsToFolder(items, destination, [this](const OverwriteQuestion& question) {
+        return AskOverwriteQuestion(parts_.Window, question);
+      });
   if (result.Failed > 0)
-    ShowCopyFailure(this,
+    ShowCopyFailure(parts_.Window,
                     Translate(QStringLiteral("Items not copied:")) + QLatin1Char(' ') +
                         QString::number(result.Failed),
                     CopyOutcome::Partial);
 }
 
-void TMainForm::ShowProperties() {
+void FileActionsController::ShowProperties() {
   const std::vector<std::size_t> selected = SelectedRows();
   if (selected.empty()) return;
   std::vector<std::string> paths;
   for (const std::size_t index : selected)
-    paths.push_back(RowRawFullPath(model_->List().Row(index)));
+    paths.push_back(RowRawFullPath(parts_.Model->List().Row(index)));
   // Several rows: those that exist on the first one's volume.
   ShowItemsProperties(selected.size() == 1 ? paths : ItemsOnFirstVolume(paths));
 }
 
-void TMainForm::ShowItemsProperties(const std::vector<std::string>& paths) {
+void FileActionsController::ShowItemsProperties(const std::vector<std::string>& paths) {
   const ItemProperties figures = ComputeItemProperties(paths);
   if (figures.Items == 0) {
-    ErrorMessage(this, Translate(QStringLiteral("Properties")),
+    ErrorMessage(parts_.Window, Translate(QStringLiteral("Properties")),
                  Translate(QStringLiteral("The selected items no longer exist.")) + BodyEnding(),
                  kFirstButtonId, Translate(QStringLiteral("OK")));
     return;
   }
-  TPropertiesForm form(this);
-  TranslateOtherWindow(&form);  // languages: made for each use, translated where made
+  TPropertiesForm form(parts_.Window);
+  TranslateDialog(&form);  // languages: made for each use, translated where made
   form.ShowFigures(figures);
   form.exec();
 }

@@ -23,7 +23,7 @@
 #include "core/text/RawBytes.h"
 #include "core/text/Translate.h"
 #include "gui/mainform/DesktopOpen.h"
-#include "gui/mainform/MainForm.h"
+#include "gui/mainform/FileActionsController.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/widgets/TaskMessageDialog.h"
@@ -82,12 +82,12 @@ QMimeData* FilesMimeData(const std::vector<std::string>& paths, bool forClipboar
 
 }  // namespace
 
-void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
+void FileActionsController::ShowItemMenu(const QPoint& globalPosition) {
   const std::vector<std::size_t> selected = SelectedRows();
-  if (selected.empty() || searchRunning_) return;
+  if (selected.empty() || SearchRunning()) return;
   std::vector<std::string> paths;
   for (const std::size_t index : selected)
-    paths.push_back(RowRawFullPath(model_->List().Row(index)));
+    paths.push_back(RowRawFullPath(parts_.Model->List().Row(index)));
   // One row: that item if it exists. Several: the existing ones on the first
   // one's volume.
   std::vector<std::string> items;
@@ -99,7 +99,7 @@ void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
   if (items.empty()) return;
 
   enum class Choice { None, Rename, Delete, Properties } choice = Choice::None;
-  QMenu menu(this);
+  QMenu menu(parts_.Window);
   menu.setObjectName(QStringLiteral("ItemMenu"));
   auto add = [&](QMenu* into, const char* name, const char* caption, const char* icon) {
     QAction* action =
@@ -110,7 +110,7 @@ void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
 
   connect(add(&menu, "M_Open", "&Open", "document-open"), &QAction::triggered, this, [&] {
     for (const std::string& item : items)
-      OpenWithDesktop(this, item);
+      OpenWithDesktop(parts_.Window, item);
   });
   QMenu* openWith = menu.addMenu(Translate(QStringLiteral("Open &With")));
   openWith->setObjectName(QStringLiteral("M_OpenWith"));
@@ -120,7 +120,7 @@ void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
     action->setObjectName(QStringLiteral("M_OpenWith:") + application.Id);
     connect(action, &QAction::triggered, this, [this, application, &items] {
       if (LaunchDesktopEntry(application, items)) return;
-      ErrorMessage(this, Translate(QStringLiteral("Open With")),
+      ErrorMessage(parts_.Window, Translate(QStringLiteral("Open With")),
                    application.Name + QStringLiteral("\r\r") +
                        Translate(QStringLiteral("The application could not be started.")) +
                        BodyEnding(),
@@ -135,7 +135,7 @@ void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
           this, [&] {
             for (const std::string& item : items) {
               const std::size_t slash = item.rfind('/');
-              OpenWithDesktop(this, slash == 0 ? std::string("/") : item.substr(0, slash));
+              OpenWithDesktop(parts_.Window, slash == 0 ? std::string("/") : item.substr(0, slash));
             }
           });
   menu.addSeparator();
@@ -147,7 +147,7 @@ void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
   connect(add(&menu, "M_Trash", "Move to &Trash", "user-trash"), &QAction::triggered, this, [&] {
     std::vector<std::size_t> rows;
     for (const std::size_t index : selected) {
-      const std::string path = RowRawFullPath(model_->List().Row(index));
+      const std::string path = RowRawFullPath(parts_.Model->List().Row(index));
       if (std::find(items.begin(), items.end(), path) != items.end()) rows.push_back(index);
     }
     TrashRows(rows);
@@ -169,22 +169,22 @@ void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
     DeleteSelected();
 }
 
-void TMainForm::TrashRows(const std::vector<std::size_t>& rows) {
+void FileActionsController::TrashRows(const std::vector<std::size_t>& rows) {
   if (rows.empty()) return;
   DeleteRowsCalls calls;
   calls.ConfirmPermanentDelete = [this](const std::string& path, TrashOutcome) {
     return ConfirmPermanentDelete(path);
   };
   const DeleteRowsResult result =
-      DeleteRows(model_->List(), rows, {true, CurrentTrashPlaces()}, calls);
-  model_->RemoveRows(result.RowsToRemove);
+      DeleteRows(parts_.Model->List(), rows, {true, CurrentTrashPlaces()}, calls);
+  parts_.Model->RemoveRows(result.RowsToRemove);
   LV_FoundFilesSelectItem();
 }
 
-QMimeData* TMainForm::SelectionDragData() const {
+QMimeData* FileActionsController::SelectionDragData() const {
   std::vector<std::string> paths;
   for (const std::size_t index : SelectedRows()) {
-    paths.push_back(RowRawFullPath(model_->List().Row(index)));
+    paths.push_back(RowRawFullPath(parts_.Model->List().Row(index)));
     // A file gone since the search starts no drag at all.
     if (!ExistsAsFileOrFolder(paths.back())) return nullptr;
   }
