@@ -130,9 +130,6 @@ class TMainForm : public QWidget {
   // printing the list.
   RulesController& Rules() { return *rules_; }
   ListOutputController& ListOutput() { return *listOutput_; }
-  // File-type icons (MainFormIcons.cpp): set until the loader has finished.
-  bool IconsLoading() const;
-  TFileTypeIcons& FileTypeIcons() { return *fileTypeIcons_; }
 
   // The update check (MainFormUpdate.cpp). The program's arguments decide
   // whether the automatic check is due: not after a start with "auto".
