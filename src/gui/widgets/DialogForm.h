@@ -31,7 +31,6 @@ class TDialogForm : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -45,8 +44,6 @@ class TDialogForm : public QDialog {
   QPushButton* cancelButton_ = nullptr;
   QProgressBar* pb1_ = nullptr;
   QLabel* hand_ = nullptr;
-  bool dragging_ = false;
-  QPoint dragOffset_;
 };
 
 }  // namespace trawlix
