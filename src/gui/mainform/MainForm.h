@@ -434,7 +434,6 @@ class TMainForm : public QWidget {
   void B_PluginRemoveClick();
   void B_PluginEditClick();
   void B_PluginNewClick();
-  QCheckBox* SetupCheck(const char* name) const;
   // File-type icons (MainFormIcons.cpp).
   void StartIconLoader();
   void IconLoaderFinished();
@@ -511,8 +510,8 @@ class TMainForm : public QWidget {
   QWidget* listPage_ = nullptr;
   AdvancedPageWidget* advancedPage_ = nullptr;
   ExtrasPageWidget* extrasPage_ = nullptr;
-  // A child of the window although it pops up on its own, so that the
-  // settings reach its drive and folder boxes by name.
+  // A child of the window although it pops up on its own; its drive and
+  // folder boxes hold remembered settings.
   PredefinedLocationsWidget* predefined_ = nullptr;
   ExcludeTreeWidget* excludeTree_ = nullptr;
   SetupPageWidget* setupPage_ = nullptr;

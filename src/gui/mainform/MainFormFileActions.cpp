@@ -106,8 +106,7 @@ bool TMainForm::ConfirmPermanentDelete(const std::string& path) {
 }
 
 bool TMainForm::MoveToTrashSetting() const {
-  const auto* box = setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_Delete"));
-  return box == nullptr || box->isChecked();
+  return setupPage_->MoveToTrashBox()->isChecked();
 }
 
 void TMainForm::DeleteSelected() {
@@ -150,7 +149,7 @@ void TMainForm::DeleteSelected() {
     PaintingSuspended suspended(view_);
     ShowWaitBox(useTrash ? Translate(QStringLiteral("Sending files to Trash..."))
                          : Translate(QStringLiteral("Permanently deleting files...")));
-    QProgressBar* bar = waitBox_->findChild<QProgressBar*>(QStringLiteral("pb1"));
+    QProgressBar* bar = waitBox_->ProgressBar();
     if (bar != nullptr) {
       bar->setRange(0, static_cast<int>(selected.size()));
       bar->setValue(0);

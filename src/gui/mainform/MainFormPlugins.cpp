@@ -16,10 +16,6 @@
 
 namespace trawlix {
 
-QCheckBox* TMainForm::SetupCheck(const char* name) const {
-  return setupPage_->findChild<QCheckBox*>(QLatin1String(name));
-}
-
 void TMainForm::FillPluginList() {
   const bool wasUpdating = updatingControls_;
   updatingControls_ = true;
@@ -62,7 +58,7 @@ void TMainForm::B_PluginEditClick() {
 
 void TMainForm::B_PluginRemoveClick() {
   bool confirmed = true;
-  QCheckBox* ask = SetupCheck("CB_WarnIfDeletePlugin");
+  QCheckBox* ask = setupPage_->WarnIfDeletePluginBox();
   if (ask && ask->isChecked()) {
     const TaskMessageResult answer = WarningMessage(
         this, Translate(QStringLiteral("Please confirm:")),
@@ -95,7 +91,7 @@ void TMainForm::B_PluginAddClick() {
   const QString target = PluginInstallTarget(folders_.Plugins, *chosen);
   if (!QFileInfo(*chosen).isFile()) return;
   bool confirmed = true;
-  QCheckBox* ask = SetupCheck("CB_WarnIfOverwritePlugin");
+  QCheckBox* ask = setupPage_->WarnIfOverwritePluginBox();
   if (QFileInfo::exists(target) && ask && ask->isChecked()) {
     const TaskMessageResult answer = WarningMessage(
         this, Translate(QStringLiteral("Please confirm:")),

@@ -116,7 +116,7 @@ void TMainForm::LoadAndApplySettings() {
 void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   const bool wasUpdating = updatingControls_;
   updatingControls_ = true;
-  ApplySettingsToControls(this, settings);
+  ApplySettingsToControls({commands_, *searchPage_, *setupPage_, *predefined_}, settings);
 
   PlaceWindow(settings);
   view_->SetGridLines(settings.White);
@@ -152,7 +152,7 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
 
 TAppSettings TMainForm::CollectSettings() const {
   TAppSettings settings = settings_;
-  ReadSettingsFromControls(this, settings);
+  ReadSettingsFromControls({commands_, *searchPage_, *setupPage_, *predefined_}, settings);
   const QRect frame = FrameRect();
   if (!isMaximized() && !isMinimized()) {
     settings.Height = height();

@@ -25,6 +25,8 @@ class TDialogForm : public QDialog {
   void SetMessage(const QString& text, int kind);
   // The trimmed text shown.
   QString MessageText() const { return messageText_; }
+  // The progress bar pb1, hidden until a caller shows and fills it.
+  QProgressBar* ProgressBar() const { return pb1_; }
 
   // Tints the panel with the window colour of the current scheme (0xRRGGBB).
   void SetWindowColor(quint32 rgb);
