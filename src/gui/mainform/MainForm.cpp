@@ -237,6 +237,12 @@ void TMainForm::BuildStatusBar() {
 }
 
 void TMainForm::ConnectHandlers() {
+  // The form rules follow every toggle they read, clicked or set by code.
+  const MainFormCommands& c = commands_;
+  for (QToolButton* toggle : {c.AdvancedMode, c.ClassicView, c.Exclude, c.FindContent, c.RecycleBin,
+                              c.DateTimeOn, c.FileSizeOn, c.AttributesOn}) {
+    connect(toggle, &QAbstractButton::toggled, this, &TMainForm::ApplyFormRules);
+  }
   // The ribbon's clicks are wired as it is built; loading the settings or a
   // rules file sets this toggle without a click.
   connect(commands_.ExcludePaths, &QAbstractButton::toggled, this, [this](bool on) {
@@ -253,9 +259,7 @@ void TMainForm::ConnectHandlers() {
 
   connect(setupPage_, &SetupPageWidget::IconsClicked, this, [this] { CB_IconsClick(); });
   connect(setupPage_, &SetupPageWidget::TipsClicked, this, [this] { CB_TipsClick(); });
-  connect(setupPage_, &SetupPageWidget::PolygamyClicked, this, [this] {
-    if (!updatingControls_) SaveSettings();
-  });
+  connect(setupPage_, &SetupPageWidget::PolygamyClicked, this, [this] { SaveSettings(); });
 
   connect(iFilter_, &QToolButton::clicked, this, [this] {
     ribbon_->SelectTab(tabs_[TabExtras]);
