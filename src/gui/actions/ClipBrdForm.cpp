@@ -9,14 +9,13 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "gui/widgets/GripDots.h"
+#include "gui/widgets/WindowDragHandle.h"
 #include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
@@ -70,7 +69,7 @@ TClipBrdForm::TClipBrdForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
   hand_->setObjectName(QStringLiteral("I_Hand"));
   hand_->setPixmap(GripDotsPixmap(3, 3));
   hand_->setCursor(Qt::SizeAllCursor);
-  hand_->installEventFilter(this);
+  new WindowDragHandle(hand_);
 
   auto makeRadio = [panel](const char* name) {
     auto* radio = new QRadioButton(panel);
@@ -233,30 +232,6 @@ void TClipBrdForm::showEvent(QShowEvent* event) {
     move(owner.center() - rect().center());
   }
   QDialog::showEvent(event);
-}
-
-bool TClipBrdForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != hand_) return QDialog::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) break;
-      if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return true;
-      moving_ = true;
-      pressOffset_ = mouse->globalPosition().toPoint() - pos();
-      return true;
-    }
-    case QEvent::MouseMove:
-      if (!moving_) break;
-      move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - pressOffset_);
-      return true;
-    case QEvent::MouseButtonRelease:
-      moving_ = false;
-      break;
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace trawlix

@@ -37,7 +37,6 @@ class TClipBrdForm : public QDialog {
   void reject() override { done(kCancel); }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -64,8 +63,6 @@ class TClipBrdForm : public QDialog {
   QPushButton* ok3_ = nullptr;             // B_OK3 "&OK"
   QPushButton* cancel_ = nullptr;          // B_Cancel
   QLabel* pictures_[5] = {};               // I_Clipboard, I_Text, I_Excel, I_HTML, I_Print
-  bool moving_ = false;                    // where the window system cannot move the window itself
-  QPoint pressOffset_;
 };
 
 }  // namespace trawlix

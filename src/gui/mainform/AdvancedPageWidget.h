@@ -31,10 +31,10 @@ class AdvancedPageWidget : public QWidget {
   // Sets the controls from `state`'s advanced fields.
   void WriteFrom(const SearchFormState& state);
 
-  // The consistency rules: each control enabled when its group is on and,
-  // for a picker or a size field, its own box is checked.
-  void EnableDateTime(bool groupOn);  // TS_DateTimeClick, CB_BDClick ...
-  void EnableFileSize(bool groupOn);  // GB_FileSizeClick, L_SizeMinClick ...
+  // Each control enabled when its group is on (by the window's form rules)
+  // and, for a picker or a size field, its own box is checked.
+  void EnableDateTime(bool groupOn);  // CB_BDClick ...
+  void EnableFileSize(bool groupOn);  // L_SizeMinClick ...
   void EnableAttributes(bool groupOn);
 
   // The pickers show dates in the short date format (Delphi letters).

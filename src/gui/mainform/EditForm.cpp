@@ -14,6 +14,7 @@
 
 #include "core/actions/RenameEntry.h"
 #include "gui/widgets/GripDots.h"
+#include "gui/widgets/WindowDragHandle.h"
 
 namespace trawlix {
 namespace {
@@ -70,7 +71,7 @@ TEditForm::TEditForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
   hand_->setObjectName(QStringLiteral("I_Hand"));
   hand_->setPixmap(GripDotsPixmap(3, 3));
   hand_->setCursor(Qt::SizeAllCursor);
-  hand_->installEventFilter(this);
+  new WindowDragHandle(hand_);
   for (int i = 0; i < 2; ++i) {
     resize_[i] = new QLabel(panel);
     resize_[i]->setObjectName(i == 0 ? QStringLiteral("I_Resize") : QStringLiteral("I_Resize2"));
@@ -154,34 +155,11 @@ bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   const bool isMouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                        type == QEvent::MouseButtonRelease;
-  if (isMouse && watched == hand_) {
-    return HandleHandle(static_cast<QMouseEvent*>(event)) || QDialog::eventFilter(watched, event);
-  }
   if (isMouse && (watched == resize_[0] || watched == resize_[1])) {
     return HandleResizeGrip(static_cast<QMouseEvent*>(event)) ||
            QDialog::eventFilter(watched, event);
   }
   return QDialog::eventFilter(watched, event);
-}
-
-bool TEditForm::HandleHandle(QMouseEvent* mouse) {
-  switch (mouse->type()) {
-    case QEvent::MouseButtonPress:
-      if (mouse->button() != Qt::LeftButton) return false;
-      if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return true;
-      moving_ = true;
-      pressOffset_ = mouse->globalPosition().toPoint() - pos();
-      return true;
-    case QEvent::MouseMove:
-      if (!moving_) return false;
-      move(mouse->globalPosition().toPoint() - pressOffset_);
-      return true;
-    case QEvent::MouseButtonRelease:
-      moving_ = false;
-      return false;
-    default:
-      return false;
-  }
 }
 
 bool TEditForm::HandleResizeGrip(QMouseEvent* mouse) {

@@ -37,7 +37,6 @@ class TEditForm : public QDialog {
   void TranslateTexts();
   void E_ToChange();
   // Mouse events only: the watched widget may see any event.
-  bool HandleHandle(QMouseEvent* mouse);
   bool HandleResizeGrip(QMouseEvent* mouse);
 
   QLabel* renameLabel_ = nullptr;
@@ -49,8 +48,7 @@ class TEditForm : public QDialog {
   QPushButton* ok_ = nullptr;
   QLabel* hand_ = nullptr;
   QLabel* resize_[2] = {};
-  // Fallbacks where the window system cannot move or size the window itself.
-  bool moving_ = false;
+  // The fallback where the window system cannot size the window itself.
   bool sizing_ = false;
   QPoint pressOffset_;
 };

@@ -20,6 +20,7 @@
 #include "gui/mainform/EditForm.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
+#include "gui/widgets/DialogForm.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
@@ -195,9 +196,8 @@ void FileActionsController::DeleteSelected() {
     PaintingSuspended suspended(parts_.View);
     const QString text = useTrash ? Translate(QStringLiteral("Sending files to Trash..."))
                                   : Translate(QStringLiteral("Permanently deleting files..."));
-    QWidget* waitBox = parts_.ShowWaitBox ? parts_.ShowWaitBox(text) : nullptr;
-    QProgressBar* bar =
-        waitBox ? waitBox->findChild<QProgressBar*>(QStringLiteral("pb1")) : nullptr;
+    TDialogForm* waitBox = parts_.ShowWaitBox ? parts_.ShowWaitBox(text) : nullptr;
+    QProgressBar* bar = waitBox ? waitBox->ProgressBar() : nullptr;
     if (bar != nullptr) {
       bar->setRange(0, static_cast<int>(selected.size()));
       bar->setValue(0);

@@ -23,6 +23,7 @@ namespace trawlix {
 
 class FoundFilesModel;
 class FoundFilesView;
+class TDialogForm;
 class TEditForm;
 
 // The commands on found rows; each one is enabled while rows are selected.
@@ -50,7 +51,7 @@ struct FileActionsParts {
   std::function<void(QWidget* dialog)> TranslateWindow;
   // The window's wait box, shown with `text` (its progress bar is used while
   // several rows are deleted), and hidden again. Unset shows none.
-  std::function<QWidget*(const QString& text)> ShowWaitBox;
+  std::function<TDialogForm*(const QString& text)> ShowWaitBox;
   std::function<void()> HideWaitBox;
 };
 

@@ -16,6 +16,7 @@
 
 #include "core/text/Translate.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/widgets/WindowDragHandle.h"
 #include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
@@ -68,6 +69,7 @@ TLangForm::TLangForm(TMainForm& mainForm) : QDialog(&mainForm), mainForm_(mainFo
   hand_->setPixmap(style()->standardIcon(QStyle::SP_TitleBarNormalButton).pixmap(16, 16));
   hand_->setCursor(Qt::SizeAllCursor);
   hand_->setToolTip(tr("Drag to move the window"));
+  new WindowDragHandle(hand_);
   top->addWidget(prompt_, 1);
   top->addWidget(hand_);
   column->addLayout(top);
@@ -177,27 +179,6 @@ void TLangForm::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void TLangForm::mousePressEvent(QMouseEvent* event) {
-  // The hand picture moves the borderless window as a caption would.
-  if (event->button() == Qt::LeftButton &&
-      hand_->geometry().contains(
-          hand_->parentWidget()->mapFrom(this, event->position().toPoint()))) {
-    dragging_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    return;
-  }
-  QDialog::mousePressEvent(event);
-}
-
-void TLangForm::mouseMoveEvent(QMouseEvent* event) {
-  if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-    move(event->globalPosition().toPoint() - dragOffset_);
-    return;
-  }
-  dragging_ = false;
-  QDialog::mouseMoveEvent(event);
 }
 
 }  // namespace trawlix

@@ -43,8 +43,6 @@ class TLangForm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void FillMenu();
@@ -60,8 +58,6 @@ class TLangForm : public QDialog {
   QList<QAction*> items_;
   QAction* selected_ = nullptr;
   QString rememberedLanguage_;
-  QPoint dragOffset_;
-  bool dragging_ = false;
 };
 
 }  // namespace trawlix

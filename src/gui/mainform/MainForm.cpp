@@ -160,9 +160,8 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   plugins.List = static_cast<PluginsPageWidget*>(pluginsPage_);
   plugins.PluginsFolder = folders_.Plugins;
   plugins.SmartBox = searchPage_->SmartBox();
-  plugins.WarnIfDelete = setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_WarnIfDeletePlugin"));
-  plugins.WarnIfOverwrite =
-      setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_WarnIfOverwritePlugin"));
+  plugins.WarnIfDelete = setupPage_->WarnIfDeletePluginBox();
+  plugins.WarnIfOverwrite = setupPage_->WarnIfOverwritePluginBox();
   plugins.Add = commands_.PluginAdd;
   plugins.Remove = commands_.PluginRemove;
   plugins.Edit = commands_.PluginEdit;
@@ -322,6 +321,12 @@ void TMainForm::BuildRulesAndListOutput() {
 }
 
 void TMainForm::ConnectHandlers() {
+  // The form rules follow every toggle they read, clicked or set by code.
+  const MainFormCommands& c = commands_;
+  for (QToolButton* toggle : {c.AdvancedMode, c.ClassicView, c.Exclude, c.FindContent, c.RecycleBin,
+                              c.DateTimeOn, c.FileSizeOn, c.AttributesOn}) {
+    connect(toggle, &QAbstractButton::toggled, this, &TMainForm::ApplyFormRules);
+  }
   // The ribbon's clicks are wired as it is built; loading the settings or a
   // rules file sets this toggle without a click.
   connect(commands_.ExcludePaths, &QAbstractButton::toggled, this, [this](bool on) {
@@ -338,9 +343,7 @@ void TMainForm::ConnectHandlers() {
 
   connect(setupPage_, &SetupPageWidget::IconsClicked, this, [this] { CB_IconsClick(); });
   connect(setupPage_, &SetupPageWidget::TipsClicked, this, [this] { CB_TipsClick(); });
-  connect(setupPage_, &SetupPageWidget::PolygamyClicked, this, [this] {
-    if (!updatingControls_) SaveSettings();
-  });
+  connect(setupPage_, &SetupPageWidget::PolygamyClicked, this, [this] { SaveSettings(); });
 
   connect(iFilter_, &QToolButton::clicked, this, [this] {
     ribbon_->SelectTab(tabs_[TabExtras]);
@@ -366,10 +369,10 @@ void TMainForm::ConnectHandlers() {
   files.View = view_;
   files.Commands = {commands_.SelectAll, commands_.Open,   commands_.Explore,   commands_.Copy,
                     commands_.Delete,    commands_.Rename, commands_.Properties};
-  files.MoveToTrashBox = setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_Delete"));
+  files.MoveToTrashBox = setupPage_->MoveToTrashBox();
   files.SearchRunning = [this] { return searchRunning_; };
   files.TranslateWindow = [this](QWidget* dialog) { TranslateOtherWindow(dialog); };
-  files.ShowWaitBox = [this](const QString& text) -> QWidget* {
+  files.ShowWaitBox = [this](const QString& text) -> TDialogForm* {
     ShowWaitBox(text);
     return waitBox_;
   };

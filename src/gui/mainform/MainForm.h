@@ -175,9 +175,6 @@ class TMainForm : public QWidget {
   void B_StopClick();
   void Stop2Click();
   void B_FindNewClick();
-  void ApplyAdvancedMode();
-  void ApplyClassicView();
-  void RelayoutSearchPanels();
   void ApplySkin(int index);
   void AutoSizeColumns();
 
@@ -298,15 +295,12 @@ class TMainForm : public QWidget {
   void RibbonBarTabChanged(int newTab);
   void TakeSetupSnapshot();
   void AskToApplySetupChanges();
-  void CB_ExcludeClick();
-  void CB_FindContentClick();
-  void TS_DateTimeClick();
-  void GB_FileSizeClick();
-  void GB_AttributesClick();
-  void CB_RecycleBinClick();
-  // The Path(s) box, its label, "Predefined...", "&Browse..." and
-  // "Include Subfolders" are usable only while the recycle bin is not searched.
-  void ShowPathControls(bool editable);
+  // Simple mode's fixed options, set when it is turned on (CB_Advanced's click).
+  void ApplySimpleModeOptions();
+  // Shows, hides, enables and disables by the form rules (core/search/FormRules.h);
+  // connected to every toggle the rules read.
+  void ApplyFormRules();
+  void PlaceFoundFilesList(bool onSearchPage);
   void B_PredefinedClick();
   void B_BrowseClick();
   void CB_ExcludePathClick();
@@ -394,8 +388,8 @@ class TMainForm : public QWidget {
   QWidget* listPage_ = nullptr;
   AdvancedPageWidget* advancedPage_ = nullptr;
   ExtrasPageWidget* extrasPage_ = nullptr;
-  // A child of the window although it pops up on its own, so that the
-  // settings reach its drive and folder boxes by name.
+  // A child of the window although it pops up on its own; its drive and
+  // folder boxes hold remembered settings.
   PredefinedLocationsWidget* predefined_ = nullptr;
   ExcludeTreeWidget* excludeTree_ = nullptr;
   SetupPageWidget* setupPage_ = nullptr;

@@ -1,8 +1,9 @@
 // The main window's interface modes and the rules that keep its controls
-// consistent: simple and advanced mode, classic and XT view, colour schemes,
-// column sizing, the ribbon's tab rules with the restart question of the
-// Setup tab, the clock, the click handlers of the search toggles, and the
-// location and path-exclusion controls (pop-up, folder browser, tree).
+// consistent: simple and advanced mode, classic and XT view, the form rules
+// applied after every change, colour schemes, column sizing, the ribbon's tab
+// rules with the restart question of the Setup tab, the clock, the phrase
+// mode handlers, and the location and path-exclusion controls (pop-up,
+// folder browser, tree).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/search/ColumnLayout.h"
+#include "core/search/FormRules.h"
 #include "core/search/LocationText.h"
 #include "core/search/PhraseBox.h"
 #include "core/text/ColorScheme.h"
@@ -151,52 +153,72 @@ void TMainForm::AskToApplySetupChanges() {
 
 void TMainForm::CB_SimpleClick() {
   commands_.AdvancedMode->setChecked(false);
-  ApplyAdvancedMode();
+  ApplySimpleModeOptions();
 }
 
 void TMainForm::CB_XTClick() {
   commands_.ClassicView->setChecked(false);
-  ApplyClassicView();
 }
 
-void TMainForm::ApplyAdvancedMode() {
+void TMainForm::ApplySimpleModeOptions() {
+  if (commands_.AdvancedMode->isChecked()) return;
+  // Simple mode searches names everywhere below the location, folders too.
+  searchPage_->SmartBox()->setChecked(true);
+  commands_.FilesAndFolders->setChecked(true);
+  commands_.IncludeSubfolders->setChecked(true);
+  commands_.RecycleBin->setChecked(false);
+}
+
+void TMainForm::ApplyFormRules() {
+  // The search lock disables "Search" with the boxes; while it holds, the
+  // rules keep the boxes it locked disabled too.
+  const FormModeState mode{.ClassicView = commands_.ClassicView->isChecked(),
+                           .SearchLocked = !commands_.Find->isEnabled()};
+  const FormRules rules = RulesFor(ReadSearchForm(), mode);
   RedrawSuspension redraw(this);
-  const bool advanced = commands_.AdvancedMode->isChecked();
-  ribbon_->SetTabVisible(tabs_[TabAdvanced], advanced);
-  commands_.ExcludeGroup->setVisible(advanced);
-  commands_.FindContentGroup->setVisible(advanced);
-  commands_.PathGroup->setVisible(advanced);
-  commands_.AdvancedMode->setVisible(!advanced);
-  commands_.SimpleMode->setVisible(advanced);
-  commands_.SimpleMode->setChecked(!advanced);
-  if (!advanced) {
-    // Simple mode searches names everywhere below the location, folders too.
-    searchPage_->SmartBox()->setChecked(true);
-    commands_.FilesAndFolders->setChecked(true);
-    commands_.IncludeSubfolders->setChecked(true);
-    commands_.RecycleBin->setChecked(false);
-    CB_RecycleBinClick();
+  const MainFormCommands& c = commands_;
+
+  ribbon_->SetTabVisible(tabs_[TabAdvanced], rules.AdvancedTabShown);
+  ribbon_->SetTabVisible(tabs_[TabList], rules.ListTabShown);
+  c.ExcludeGroup->setVisible(rules.ExcludeGroupShown);
+  c.FindContentGroup->setVisible(rules.FindContentGroupShown);
+  c.PathGroup->setVisible(rules.PathGroupShown);
+  c.AdvancedMode->setVisible(rules.AdvancedModeShown);
+  c.SimpleMode->setVisible(rules.SimpleModeShown);
+  c.SimpleMode->setChecked(rules.SimpleModeChecked);
+  c.ItemsActionGroup->setVisible(rules.ItemsActionGroupShown);
+  c.ClassicView->setVisible(rules.ClassicViewShown);
+  c.XtView->setVisible(rules.XtViewShown);
+  c.XtView->setChecked(rules.XtViewChecked);
+  c.StopOnSearchTab->setVisible(rules.StopOnSearchTabShown);
+
+  searchPage_->ExcludeLabel()->setEnabled(rules.ExcludeEnabled);
+  excludeBox_->setEnabled(rules.ExcludeEnabled);
+  searchPage_->FindContentLabel()->setEnabled(rules.FindContentEnabled);
+  phraseBox_->setEnabled(rules.FindContentEnabled);
+  for (QToolButton* option :
+       {c.TextMode, c.UnicodeMode, c.HexMode, c.WholeWord, c.IgnoreCase, c.UseWildcard}) {
+    option->setEnabled(rules.FindContentEnabled);
   }
-  RelayoutSearchPanels();
+  locationBox_->setEnabled(rules.PathEnabled);
+  searchPage_->PathLabel()->setEnabled(rules.PathEnabled);
+  searchPage_->PredefinedButton()->setEnabled(rules.PathEnabled);
+  searchPage_->BrowseButton()->setEnabled(rules.PathEnabled);
+  c.IncludeSubfolders->setEnabled(rules.PathEnabled);
+  for (QComboBox* box : {excludeBox_, phraseBox_, locationBox_})
+    ColourBox(box);
+  searchPage_->RelayoutSearchPanels(rules.ExcludePanelShown, rules.FindContentPanelShown,
+                                    rules.PathPanelShown);
+  PlaceFoundFilesList(rules.ListOnSearchPage);
+
+  advancedPage_->EnableDateTime(rules.DateTimeEnabled);
+  advancedPage_->EnableFileSize(rules.FileSizeEnabled);
+  advancedPage_->EnableAttributes(rules.AttributesEnabled);
 }
 
-void TMainForm::RelayoutSearchPanels() {
-  const bool advanced = commands_.AdvancedMode->isChecked();
-  searchPage_->RelayoutSearchPanels(advanced && commands_.Exclude->isChecked(),
-                                    advanced && commands_.FindContent->isChecked(),
-                                    !commands_.RecycleBin->isChecked());
-}
-
-void TMainForm::ApplyClassicView() {
-  RedrawSuspension redraw(this);
-  const bool classic = commands_.ClassicView->isChecked();
-  ribbon_->SetTabVisible(tabs_[TabList], !classic);
-  commands_.ItemsActionGroup->setVisible(classic);
-  commands_.ClassicView->setVisible(!classic);
-  commands_.XtView->setVisible(classic);
-  commands_.XtView->setChecked(!classic);
-  commands_.StopOnSearchTab->setVisible(classic);
-  if (classic) {
+void TMainForm::PlaceFoundFilesList(bool onSearchPage) {
+  if ((view_->parentWidget() != listPage_) == onSearchPage) return;
+  if (onSearchPage) {
     searchPage_->HoldList(view_);
   } else {
     searchPage_->ReleaseList(view_);
@@ -238,54 +260,6 @@ void TMainForm::AutoSizeColumns() {
   // only at a restart even when the box was toggled meanwhile.
   view_->SetColumnWidths(AutoSizedColumnWidths(view_->viewport()->width(), view_->ColumnWidths(),
                                                extensionColumn_, dateWidth));
-}
-
-void TMainForm::CB_ExcludeClick() {
-  const bool on = commands_.Exclude->isChecked();
-  searchPage_->ExcludeLabel()->setEnabled(on);
-  excludeBox_->setEnabled(on);
-  ColourBox(excludeBox_);
-  RelayoutSearchPanels();
-}
-
-void TMainForm::CB_FindContentClick() {
-  const bool on = commands_.FindContent->isChecked();
-  searchPage_->FindContentLabel()->setEnabled(on);
-  phraseBox_->setEnabled(on);
-  ColourBox(phraseBox_);
-  for (QToolButton* option : {commands_.TextMode, commands_.UnicodeMode, commands_.HexMode,
-                              commands_.WholeWord, commands_.IgnoreCase, commands_.UseWildcard}) {
-    option->setEnabled(phraseBox_->isEnabled());
-  }
-  RelayoutSearchPanels();
-}
-
-void TMainForm::TS_DateTimeClick() {
-  advancedPage_->EnableDateTime(commands_.DateTimeOn->isChecked());
-}
-
-void TMainForm::GB_FileSizeClick() {
-  advancedPage_->EnableFileSize(commands_.FileSizeOn->isChecked());
-}
-
-void TMainForm::GB_AttributesClick() {
-  advancedPage_->EnableAttributes(commands_.AttributesOn->isChecked());
-}
-
-void TMainForm::CB_RecycleBinClick() {
-  ShowPathControls(!commands_.RecycleBin->isChecked() && !searchRunning_);
-  RelayoutSearchPanels();
-}
-
-void TMainForm::ShowPathControls(bool editable) {
-  // The trash is its own location: the typed paths do not apply meanwhile,
-  // and its deleted folders are always searched through.
-  locationBox_->setEnabled(editable);
-  ColourBox(locationBox_);
-  searchPage_->PathLabel()->setEnabled(editable);
-  searchPage_->PredefinedButton()->setEnabled(editable);
-  searchPage_->BrowseButton()->setEnabled(editable);
-  commands_.IncludeSubfolders->setEnabled(editable);
 }
 
 void TMainForm::B_PredefinedClick() {

@@ -108,9 +108,7 @@ void TMainForm::UnlockAfterSearch() {
   }
   // Unlocking enables every box and content option; the toggles still decide
   // which of them can be used.
-  CB_ExcludeClick();
-  CB_FindContentClick();
-  ShowPathControls(!commands_.RecycleBin->isChecked());
+  ApplyFormRules();
   timer1_->start();
   RestoreFocusAfterSearch();
 }

@@ -43,12 +43,9 @@ SearchFormState TMainForm::ReadSearchForm() const {
 }
 
 void TMainForm::WriteSearchForm(const SearchFormState& state) {
-  const bool wasUpdating = updatingControls_;
-  updatingControls_ = true;
-  // The mode goes first: simple mode forces some toggles, and the record's
-  // own values set below must win over them.
+  // The form rules follow the toggles as they are set; the record's values
+  // win over what simple mode would force, as a rules file says them all.
   commands_.AdvancedMode->setChecked(state.AdvancedMode);
-  ApplyAdvancedMode();
   fileNameBox_->setEditText(state.FileNameText);
   excludeBox_->setEditText(state.ExcludeText);
   phraseBox_->setEditText(state.PhraseText);
@@ -76,18 +73,7 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
     setupPage_->PriorityBox()->setCurrentIndex(state.Priority);
   }
   setupPage_->CreateLogBox()->setChecked(state.CreateLog);
-
-  // The same rules as the controls' own clicks.
-  CB_ExcludeClick();
-  CB_FindContentClick();
-  CB_RecycleBinClick();
-  TS_DateTimeClick();
-  GB_FileSizeClick();
-  GB_AttributesClick();
   UpdateExclusionIndicator();
-  setupPage_->UpdateDependentControls();
-  RelayoutSearchPanels();
-  updatingControls_ = wasUpdating;
 }
 
 }  // namespace trawlix

@@ -67,7 +67,6 @@ void TMainForm::SaveSearchBoxLists() {
 }
 
 void TMainForm::InitialiseSettings() {
-  updatingControls_ = true;
   advancedPage_->DateKindBox()->setCurrentIndex(0);
   setupPage_->PriorityBox()->setCurrentIndex(static_cast<int>(session_->Engine().ThreadPriority));
 
@@ -91,8 +90,11 @@ void TMainForm::InitialiseSettings() {
 
   pages_->setCurrentWidget(searchPage_);
   RebuildColumns();
-  ApplyClassicView();
-  updatingControls_ = false;
+  // The rules follow the controls from here on; the columns take the width
+  // of wherever the list now is.
+  ApplyFormRules();
+  AutoSizeColumns();
+  view_->viewport()->update();
 
   // A box whose list is still empty starts it with its current text.
   for (TMRUComboBox* box : SearchBoxes()) {
@@ -115,9 +117,7 @@ void TMainForm::LoadAndApplySettings() {
 }
 
 void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
-  const bool wasUpdating = updatingControls_;
-  updatingControls_ = true;
-  ApplySettingsToControls(this, settings);
+  ApplySettingsToControls({commands_, *searchPage_, *setupPage_, *predefined_}, settings);
 
   PlaceWindow(settings);
   view_->SetGridLines(settings.White);
@@ -125,14 +125,9 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   if (settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
 
   phraseIsHex_ = settings.RB_Hex;
-  setupPage_->UpdateDependentControls();
-  CB_ExcludeClick();
-  CB_FindContentClick();
   // The recycle-bin scan never comes back from the store.
   commands_.RecycleBin->setChecked(false);
-  CB_RecycleBinClick();
-  ApplyAdvancedMode();
-  ApplyClassicView();
+  ApplySimpleModeOptions();
   setupPage_->SetStatusBarMode(settings.SBSearch);
   if (portableMode_) {
     // A portable copy never touches the desktop's autostart or menus.
@@ -140,7 +135,6 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
     setupPage_->AutoStartBox()->setChecked(false);
     setupPage_->MinimizedBox()->setChecked(false);
   }
-  setupPage_->UpdateDependentControls();
   model_->SetIconsShown(settings.Icons);
   excludeTree_->SetMarks(ExclusionMarksFromSettings(settings));
   excludeTree_->SetExclusionsOn(commands_.ExcludePaths->isChecked());
@@ -148,12 +142,11 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   UpdateExclusionIndicator();
   tipsShown_ = settings.Tips;
   skinIndex_ = settings.CB_Color;
-  updatingControls_ = wasUpdating;
 }
 
 TAppSettings TMainForm::CollectSettings() const {
   TAppSettings settings = settings_;
-  ReadSettingsFromControls(this, settings);
+  ReadSettingsFromControls({commands_, *searchPage_, *setupPage_, *predefined_}, settings);
   const QRect frame = FrameRect();
   if (!isMaximized() && !isMinimized()) {
     settings.Height = height();

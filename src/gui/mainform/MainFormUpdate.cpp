@@ -34,8 +34,7 @@ bool WizardVisible() {
 void TMainForm::ScheduleStartupUpdateCheck(const QStringList& arguments) {
   const bool autoStart =
       !arguments.isEmpty() && arguments.front().toLower() == QLatin1String("auto");
-  const auto* check = setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_Check"));
-  if (!autoStart && check && check->isChecked()) updateTiming_.CheckAtStart = true;
+  if (!autoStart && setupPage_->CheckUpdatesBox()->isChecked()) updateTiming_.CheckAtStart = true;
 }
 
 QString TMainForm::UpdateServerHost() const {
@@ -109,8 +108,7 @@ void TMainForm::ShowUpdateAnswer() {
     const TaskMessageResult result = TaskMessage(this, box);
     if (automatic && meaning.Verdict == UpdateVerdict::UpdateAvailable &&
         result.VerificationChecked) {
-      if (auto* check = setupPage_->findChild<QCheckBox*>(QStringLiteral("CB_Check")))
-        check->setChecked(false);
+      setupPage_->CheckUpdatesBox()->setChecked(false);
     }
   }
   updateAnswer_.clear();

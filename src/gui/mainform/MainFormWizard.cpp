@@ -58,7 +58,6 @@ bool TMainForm::ShowNewFeaturesWizard(bool forceClassicView) {
   TWizardForm& wizard = NewFeaturesWizard();
   if (forceClassicView && !commands_.ClassicView->isChecked()) {
     commands_.ClassicView->setChecked(true);
-    ApplyClassicView();
   }
   if (wizard.exec() != QDialog::Accepted) return false;
 

@@ -1,26 +1,104 @@
-// Settings record <-> controls, by object name and by the field's type.
+// The table of stored settings and their controls, and the moves between
+// the record and the controls by the field's type.
 #include "gui/mainform/SettingsControlsBinding.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QSpinBox>
-#include <QWidget>
-#include <cstring>
-#include <type_traits>
+#include <QToolButton>
 
-#include "core/config/SettingsControls.h"
+#include "gui/mainform/MainFormCommands.h"
+#include "gui/mainform/SearchPageWidget.h"
+#include "gui/mainform/SetupPageWidget.h"
+#include "gui/search/PredefinedLocationsWidget.h"
+#include "gui/widgets/MRUComboBoxWidget.h"
 
 namespace trawlix {
 namespace {
 
-const SettingsKey* FindKey(const char* name) {
-  for (const SettingsKey& key : SettingsKeys()) {
-    if (std::strcmp(key.Name, name) == 0) return &key;
-  }
-  return nullptr;
+// Calls `bind(field, control)` for every bound setting, in the order of the
+// key table. Keys without a control of their own (the language, the wizard
+// version, the window geometry and column widths, the character set, the
+// status-bar mode with its three boxes, the colour scheme, the hot key's key
+// and modifiers, the exclusion marks of the exclusion tree, the unused
+// cbCompact) are absent.
+template <typename Bind>
+void ForEachBoundSetting(const SettingsControls& c, Bind&& bind) {
+  using S = TAppSettings;
+  using PF = PredefinedFolder;
+  const MainFormCommands& command = c.Commands;
+  const SetupPageWidget& setup = c.Setup;
+  const PredefinedLocationsWidget& predefined = c.Predefined;
+  bind(&S::RemPath, setup.RemPathBox());
+  bind(&S::Filename, c.Search.FileNameBox());
+  bind(&S::Escludi, c.Search.ExcludeBox());
+  bind(&S::Phrase, c.Search.FindContentBox());
+  bind(&S::Location, c.Search.LocationBox());
+  bind(&S::RB_Hex, command.HexMode);
+  bind(&S::RB_Uni, command.UnicodeMode);
+  bind(&S::RB_Text, command.TextMode);
+  bind(&S::RemCheck, setup.RemCheckBox());
+  bind(&S::Directory, command.FilesAndFolders);
+  bind(&S::Smart, c.Search.SmartBox());
+  bind(&S::cbEscludi, command.Exclude);
+  bind(&S::cbContent, command.FindContent);
+  bind(&S::WholeWord, command.WholeWord);
+  bind(&S::IgnoreCase, command.IgnoreCase);
+  bind(&S::Subfolders, command.IncludeSubfolders);
+  bind(&S::Threaded, setup.ThreadedBox());
+  bind(&S::CB_Pri, setup.PriorityBox());
+  bind(&S::cbShell, setup.ShellBox());
+  bind(&S::cbCheckUpd, setup.CheckUpdatesBox());
+  bind(&S::CreateLOG, setup.CreateLogBox());
+  bind(&S::AutoStart, setup.AutoStartBox());
+  bind(&S::Minimized, setup.MinimizedBox());
+  bind(&S::CloseToTray, setup.CloseToTrayBox());
+  bind(&S::Polygamy, setup.PolygamyBox());
+  bind(&S::Advanced, command.AdvancedMode);
+  bind(&S::Classic, command.ClassicView);
+  bind(&S::Icons, setup.IconsBox());
+  bind(&S::Extensions, setup.ExtensionsBox());
+  bind(&S::AutoResize, setup.AutoResizeBox());
+  bind(&S::DateFormat, setup.DateFormatBox());
+  bind(&S::TimeFormat, setup.TimeFormatBox());
+  bind(&S::RecycleBin, command.RecycleBin);
+  bind(&S::UseWildcard, command.UseWildcard);
+  bind(&S::cbHotKey, command.HotKey);
+  bind(&S::cbLines, command.ListBands);
+  bind(&S::White, command.GridLines);
+  bind(&S::WarnIfDeleteCustom, setup.WarnIfDeleteCustomBox());
+  bind(&S::WarnIfDeletePlugin, setup.WarnIfDeletePluginBox());
+  bind(&S::WarnIfOverwritePlugin, setup.WarnIfOverwritePluginBox());
+  bind(&S::WarnIfApplyChanges, setup.WarnIfApplyChangesBox());
+  bind(&S::cbFilter, command.ExcludePaths);
+  bind(&S::Tips, setup.TipsBox());
+  bind(&S::Delete, setup.MoveToTrashBox());
+  // The remembered drive and predefined-folder boxes of the locations panel;
+  // only these nine drive letters are stored.
+  constexpr auto drive = [](char letter) { return letter - 'A'; };
+  bind(&S::cbC, predefined.DriveBox(drive('C')));
+  bind(&S::cbD, predefined.DriveBox(drive('D')));
+  bind(&S::cbE, predefined.DriveBox(drive('E')));
+  bind(&S::cbF, predefined.DriveBox(drive('F')));
+  bind(&S::cbG, predefined.DriveBox(drive('G')));
+  bind(&S::cbH, predefined.DriveBox(drive('H')));
+  bind(&S::cbI, predefined.DriveBox(drive('I')));
+  bind(&S::cbS, predefined.DriveBox(drive('S')));
+  bind(&S::cbZ, predefined.DriveBox(drive('Z')));
+  bind(&S::cbMyDoc2, predefined.FolderBox(PF::MyDocuments));
+  bind(&S::cbMyMus2, predefined.FolderBox(PF::MyMusic));
+  bind(&S::cbMyVid2, predefined.FolderBox(PF::MyVideos));
+  bind(&S::cbMyPic2, predefined.FolderBox(PF::MyPictures));
+  bind(&S::cbProgr2, predefined.FolderBox(PF::ProgramFiles));
+  bind(&S::cbCommo2, predefined.FolderBox(PF::CommonFiles));
+  bind(&S::cbDocsA2, predefined.FolderBox(PF::DocsAndSettings));
+  bind(&S::cbDeskt2, predefined.FolderBox(PF::Desktop));
+  bind(&S::cbAppli2, predefined.FolderBox(PF::ApplicationData));
+  bind(&S::cbTempo2, predefined.FolderBox(PF::TemporaryIE));
+  bind(&S::cbWindo2, predefined.FolderBox(PF::Windows));
+  bind(&S::cbSyste2, predefined.FolderBox(PF::System32));
+  bind(&S::cbOnline, predefined.OnlineBox());
 }
 
 // An exclusive group refuses to uncheck its checked button, which a stored
@@ -41,99 +119,52 @@ void SetButtonChecked(QAbstractButton* button, bool checked) {
   if (groupExclusive) group->setExclusive(true);
 }
 
-void ApplyBool(QWidget* root, const QString& name, bool value) {
-  if (auto* button = root->findChild<QAbstractButton*>(name)) {
-    SetButtonChecked(button, value);
-  } else if (auto* action = root->findChild<QAction*>(name)) {
-    action->setChecked(value);
+// Only the pairings below exist: a field bound to a control of another kind
+// does not compile.
+struct ApplyToControl {
+  const TAppSettings& settings;
+
+  void operator()(bool TAppSettings::*field, QAbstractButton* button) const {
+    SetButtonChecked(button, settings.*field);
   }
-}
-
-bool ReadBool(const QWidget* root, const QString& name, bool current) {
-  if (auto* button = root->findChild<QAbstractButton*>(name)) return button->isChecked();
-  if (auto* action = root->findChild<QAction*>(name)) return action->isChecked();
-  return current;
-}
-
-void ApplyInt(QWidget* root, const QString& name, int value) {
-  if (auto* box = root->findChild<QComboBox*>(name)) {
+  void operator()(int TAppSettings::*field, QComboBox* box) const {
     // An index the box does not have (a damaged store) selects nothing.
+    const int value = settings.*field;
     box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1);
-  } else if (auto* spin = root->findChild<QSpinBox*>(name)) {
-    spin->setValue(value);
   }
-}
-
-int ReadInt(const QWidget* root, const QString& name, int current) {
-  if (auto* box = root->findChild<QComboBox*>(name)) {
-    // Nothing selected keeps the record's value rather than storing -1.
-    return box->currentIndex() >= 0 ? box->currentIndex() : current;
-  }
-  if (auto* spin = root->findChild<QSpinBox*>(name)) return spin->value();
-  return current;
-}
-
-void ApplyText(QWidget* root, const QString& name, const QString& value) {
-  if (auto* box = root->findChild<QComboBox*>(name)) {
+  void operator()(QString TAppSettings::*field, QComboBox* box) const {
+    const QString& value = settings.*field;
     if (box->isEditable()) {
       box->setEditText(value);
     } else {
       box->setCurrentIndex(box->findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     }
-  } else if (auto* edit = root->findChild<QLineEdit*>(name)) {
-    edit->setText(value);
   }
-}
+};
 
-QString ReadText(const QWidget* root, const QString& name, const QString& current) {
-  if (auto* box = root->findChild<QComboBox*>(name)) return box->currentText();
-  if (auto* edit = root->findChild<QLineEdit*>(name)) return edit->text();
-  return current;
-}
+struct ReadFromControl {
+  TAppSettings& settings;
+
+  void operator()(bool TAppSettings::*field, const QAbstractButton* button) const {
+    settings.*field = button->isChecked();
+  }
+  void operator()(int TAppSettings::*field, const QComboBox* box) const {
+    // Nothing selected keeps the record's value rather than storing -1.
+    if (box->currentIndex() >= 0) settings.*field = box->currentIndex();
+  }
+  void operator()(QString TAppSettings::*field, const QComboBox* box) const {
+    settings.*field = box->currentText();
+  }
+};
 
 }  // namespace
 
-void ApplySettingsToControls(QWidget* root, const TAppSettings& settings) {
-  if (root == nullptr) return;
-  for (const SettingsControlBinding& binding : SettingsControlBindings()) {
-    const SettingsKey* key = FindKey(binding.Key);
-    if (key == nullptr) continue;
-    const QString name = QString::fromLatin1(binding.ControlName);
-    std::visit(
-        [&](auto member) {
-          using Value = std::remove_cvref_t<decltype(settings.*member)>;
-          if constexpr (std::is_same_v<Value, bool>) {
-            ApplyBool(root, name, settings.*member);
-          } else if constexpr (std::is_same_v<Value, int>) {
-            ApplyInt(root, name, settings.*member);
-          } else {
-            ApplyText(root, name, settings.*member);
-          }
-        },
-        key->Field);
-  }
+void ApplySettingsToControls(const SettingsControls& controls, const TAppSettings& settings) {
+  ForEachBoundSetting(controls, ApplyToControl{settings});
 }
 
-void ReadSettingsFromControls(const QWidget* root, TAppSettings& settings) {
-  if (root == nullptr) return;
-  for (const SettingsControlBinding& binding : SettingsControlBindings()) {
-    const SettingsKey* key = FindKey(binding.Key);
-    if (key == nullptr) continue;
-    const QString name = QString::fromLatin1(binding.ControlName);
-    std::visit(
-        [&](auto member) {
-          auto& field = settings.*member;
-          using Value = std::remove_cvref_t<decltype(field)>;
-          if constexpr (std::is_same_v<Value, bool>) {
-            field = ReadBool(root, name, field);
-          } else if constexpr (std::is_same_v<Value, int>) {
-            field = ReadInt(root, name, field);
-          } else {
-            field = ReadText(root, name, field);
-          }
-        },
-        key->Field);
-  }
+void ReadSettingsFromControls(const SettingsControls& controls, TAppSettings& settings) {
+  ForEachBoundSetting(controls, ReadFromControl{settings});
 }
 
 }  // namespace trawlix

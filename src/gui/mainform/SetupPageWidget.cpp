@@ -53,8 +53,8 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   closeToTray_ = AddCheck(basic, "CB_CloseToTray", tr("Close to Tray Bar"));
   shell_ = AddCheck(basic, "CB_Shell", tr("Contextual Menu Integration"));
   tips_ = AddCheck(basic, "CB_Tips", tr("Show Hints (tooltips)"));
-  AddCheck(basic, "CB_RemPath", tr("Remember Names and Paths"));
-  AddCheck(basic, "CB_RemCheck", tr("Remember Checkboxes"));
+  remPath_ = AddCheck(basic, "CB_RemPath", tr("Remember Names and Paths"));
+  remCheck_ = AddCheck(basic, "CB_RemCheck", tr("Remember Checkboxes"));
   createLog_ = AddCheck(basic, "CB_CreateLOG", tr("Create Debug LOG file on Desktop"));
   polygamy_ = AddCheck(basic, "CB_Polygamy", tr("Enable multiple instances (Polygamy)"));
   basic->addSpacing(8);
@@ -79,8 +79,8 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   threadRow->addWidget(priority_);
   threadRow->addStretch(1);
   advanced->addLayout(threadRow);
-  AddCheck(advanced, "CB_Check", tr("Check for program updates at Startup"));
-  AddCheck(advanced, "CB_Delete", tr("Move to Trash instead of delete"));
+  checkUpdates_ = AddCheck(advanced, "CB_Check", tr("Check for program updates at Startup"));
+  moveToTrash_ = AddCheck(advanced, "CB_Delete", tr("Move to Trash instead of delete"));
   icons_ = AddCheck(advanced, "CB_Icons", tr("Show items icon"));
   extensions_ = AddCheck(advanced, "CB_Extensions", tr("Show Extensions Column"));
   autoResize_ = AddCheck(advanced, "CB_AutoResize", tr("Auto resize columns width"));
@@ -117,8 +117,9 @@ SetupPageWidget::SetupPageWidget(QWidget* parent) : QWidget(parent) {
   columns->addWidget(MakeColumn("GB_SetupAlerts", tr("Alerts"), this, &alerts), 1);
   warnIfDeleteCustom_ =
       AddCheck(alerts, "CB_WarnIfDeleteCustom", tr("Ask before delete Exclusion Path"));
-  AddCheck(alerts, "CB_WarnIfDeletePlugin", tr("Ask before remove Plugins"));
-  AddCheck(alerts, "CB_WarnIfOverwritePlugin", tr("Ask before overwrite existing Plugins"));
+  warnIfDeletePlugin_ = AddCheck(alerts, "CB_WarnIfDeletePlugin", tr("Ask before remove Plugins"));
+  warnIfOverwritePlugin_ =
+      AddCheck(alerts, "CB_WarnIfOverwritePlugin", tr("Ask before overwrite existing Plugins"));
   warnIfApplyChanges_ = AddCheck(alerts, "CB_WarnIfApplyChanges",
                                  tr("Ask before restart application to apply setup changes"));
   alerts->addStretch(1);

@@ -23,8 +23,7 @@ class SetupPageWidget : public QWidget {
   void SetStatusBarMode(int mode);
   int StatusBarMode() const;
 
-  // The options the window itself reads or sets; the others only travel
-  // between the settings and the page.
+  // Every option, for the settings binding and the window's handlers.
   QCheckBox* AutoStartBox() const { return autoStart_; }                    // CB_AutoStart
   QCheckBox* MinimizedBox() const { return minimized_; }                    // CB_Minimized
   QCheckBox* CloseToTrayBox() const { return closeToTray_; }                // CB_CloseToTray
@@ -37,6 +36,15 @@ class SetupPageWidget : public QWidget {
   QCheckBox* AutoResizeBox() const { return autoResize_; }                  // CB_AutoResize
   QCheckBox* WarnIfDeleteCustomBox() const { return warnIfDeleteCustom_; }  // CB_WarnIfDeleteCustom
   QCheckBox* WarnIfApplyChangesBox() const { return warnIfApplyChanges_; }  // CB_WarnIfApplyChanges
+  QCheckBox* RemPathBox() const { return remPath_; }                        // CB_RemPath
+  QCheckBox* RemCheckBox() const { return remCheck_; }                      // CB_RemCheck
+  QCheckBox* PolygamyBox() const { return polygamy_; }                      // CB_Polygamy
+  QCheckBox* CheckUpdatesBox() const { return checkUpdates_; }              // CB_Check
+  QCheckBox* MoveToTrashBox() const { return moveToTrash_; }                // CB_Delete
+  QCheckBox* WarnIfDeletePluginBox() const { return warnIfDeletePlugin_; }  // CB_WarnIfDeletePlugin
+  QCheckBox* WarnIfOverwritePluginBox() const {  // CB_WarnIfOverwritePlugin
+    return warnIfOverwritePlugin_;
+  }
   QComboBox* PriorityBox() const { return priority_; }
   QComboBox* DateFormatBox() const { return dateFormat_; }
   QComboBox* TimeFormatBox() const { return timeFormat_; }
@@ -74,6 +82,12 @@ class SetupPageWidget : public QWidget {
   QCheckBox* autoResize_ = nullptr;
   QCheckBox* warnIfDeleteCustom_ = nullptr;
   QCheckBox* warnIfApplyChanges_ = nullptr;
+  QCheckBox* remPath_ = nullptr;
+  QCheckBox* remCheck_ = nullptr;
+  QCheckBox* checkUpdates_ = nullptr;
+  QCheckBox* moveToTrash_ = nullptr;
+  QCheckBox* warnIfDeletePlugin_ = nullptr;
+  QCheckBox* warnIfOverwritePlugin_ = nullptr;
   QComboBox* priority_ = nullptr;
   QComboBox* dateFormat_ = nullptr;
   QComboBox* timeFormat_ = nullptr;

@@ -62,6 +62,7 @@ TWizardForm::TWizardForm(QWidget* owner) : QDialog(owner) {
   title->setBackgroundRole(QPalette::Base);
   auto* titleRow = new QHBoxLayout(title);
   auto* titleLabel = new QLabel(tr("New Features Wizard"), title);
+  title_ = titleLabel;
   titleLabel->setObjectName(QStringLiteral("L_Title"));
   QFont titleFont = titleLabel->font();
   titleFont.setBold(true);
@@ -295,8 +296,7 @@ void TWizardForm::PreviousClick() {
 void TWizardForm::showEvent(QShowEvent* event) {
   if (Showing) Showing(*this);
   // The window's name (task bar, window list) is its translated title.
-  if (const auto* titleLabel = findChild<QLabel*>(QStringLiteral("L_Title")))
-    setWindowTitle(titleLabel->text());
+  setWindowTitle(title_->text());
   pages_->setCurrentIndex(PageStart);
   ShowButtonsFor(PageStart);
   QDialog::showEvent(event);

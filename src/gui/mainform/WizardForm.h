@@ -77,6 +77,7 @@ class TWizardForm : public QDialog {
   void ShowButtonsFor(int page);
 
   QStackedWidget* pages_ = nullptr;
+  QLabel* title_ = nullptr;  // L_Title
   QLabel* endTitle_ = nullptr;
   QLabel* formatTitle_ = nullptr;
   QLabel* dateLabel_ = nullptr;

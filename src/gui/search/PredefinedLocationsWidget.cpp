@@ -24,12 +24,12 @@ namespace {
 
 using PF = PredefinedFolder;
 
-struct FolderBox {
+struct FolderBoxRow {
   PF folder;
   const char* objectName;
   const char* caption;
 };
-constexpr FolderBox kFolderBoxes[] = {
+constexpr FolderBoxRow kFolderBoxes[] = {
     {PF::MyDocuments, "CB_MyDocuments", "Documents"},
     {PF::MyMusic, "CB_MyMusic", "Music"},
     {PF::MyVideos, "CB_MyVideos", "Videos"},
@@ -82,7 +82,7 @@ PredefinedLocationsWidget::PredefinedLocationsWidget(QWidget* parent)
 
   auto* folderColumn = new QVBoxLayout;
   folderColumn->setSpacing(2);
-  for (const FolderBox& f : kFolderBoxes) {
+  for (const FolderBoxRow& f : kFolderBoxes) {
     auto* box = new QCheckBox(QString::fromLatin1(f.caption), this);
     box->setObjectName(QString::fromLatin1(f.objectName));
     folders_[static_cast<std::size_t>(f.folder)] = box;

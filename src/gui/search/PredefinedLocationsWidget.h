@@ -1,8 +1,8 @@
 // The pop-up panel of predefined locations (P_Predefined): drive boxes CB_A
 // to CB_Z captioned with letter and mount point, the twelve folder boxes,
 // "Online Volumes", and "Copy Path(s)", which builds the location text.
-// While closed, the boxes hold the remembered ticks (PredefinedMarks), so
-// the settings can read and write them by object name.
+// While closed, the boxes hold the remembered ticks (PredefinedMarks), which
+// the settings binding reads and writes through the boxes' accessors.
 #pragma once
 
 #include <QFrame>
@@ -42,6 +42,13 @@ class PredefinedLocationsWidget : public QFrame {
   void SetMarks(const PredefinedMarks& marks);
   bool OnlineVolumes() const;
   void SetOnlineVolumes(bool on);  // probes the drives when turned on
+  // The boxes themselves: the drive box by index (0 is A:), the folder box,
+  // and "Online Volumes".
+  QCheckBox* DriveBox(int drive) const { return drives_.at(static_cast<std::size_t>(drive)); }
+  QCheckBox* FolderBox(PredefinedFolder folder) const {
+    return folders_.at(static_cast<std::size_t>(folder));
+  }
+  QCheckBox* OnlineBox() const { return online_; }
   // The mount points of the enabled drive boxes D: to Z: after the last probe.
   QStringList EnabledVolumes() const;
   // The folder boxes' captions (as the interface language has them), in the

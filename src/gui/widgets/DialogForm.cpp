@@ -6,15 +6,14 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QWindow>
 
 #include "gui/widgets/GripDots.h"
+#include "gui/widgets/WindowDragHandle.h"
 
 namespace trawlix {
 
@@ -131,7 +130,7 @@ TDialogForm::TDialogForm(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHin
   hand_->setPixmap(GripDotsPixmap(3, 3, /*embossed=*/true));
   hand_->setGeometry(kPanelSize.width() - 20, 4, 16, 16);
   hand_->setCursor(Qt::SizeAllCursor);
-  hand_->installEventFilter(this);
+  new WindowDragHandle(hand_);
 
   // The box shrinks to its panel once it is built.
   setFixedSize(kPanelSize);
@@ -181,34 +180,6 @@ void TDialogForm::keyPressEvent(QKeyEvent* event) {
     default:
       QWidget::keyPressEvent(event);
   }
-}
-
-bool TDialogForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != hand_) return QDialog::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) break;
-      // The window manager moves the box as a caption drag would; where it
-      // cannot (some platforms), the box follows the mouse itself.
-      if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return true;
-      dragging_ = true;
-      dragOffset_ = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-      return true;
-    }
-    case QEvent::MouseMove:
-      if (dragging_) {
-        move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - dragOffset_);
-        return true;
-      }
-      break;
-    case QEvent::MouseButtonRelease:
-      dragging_ = false;
-      break;
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TDialogForm::showEvent(QShowEvent* event) {

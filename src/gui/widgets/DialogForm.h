@@ -25,13 +25,14 @@ class TDialogForm : public QDialog {
   void SetMessage(const QString& text, int kind);
   // The trimmed text shown.
   QString MessageText() const { return messageText_; }
+  // The progress bar pb1, hidden until a caller shows and fills it.
+  QProgressBar* ProgressBar() const { return pb1_; }
 
   // Tints the panel with the window colour of the current scheme (0xRRGGBB).
   void SetWindowColor(quint32 rgb);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -45,8 +46,6 @@ class TDialogForm : public QDialog {
   QPushButton* cancelButton_ = nullptr;
   QProgressBar* pb1_ = nullptr;
   QLabel* hand_ = nullptr;
-  bool dragging_ = false;
-  QPoint dragOffset_;
 };
 
 }  // namespace trawlix

@@ -19,6 +19,7 @@
 #include "gui/mainform/FileActionsController.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
+#include "gui/widgets/DialogForm.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
@@ -59,7 +60,7 @@ class FileActionsControllerTest : public QObject {
   // The wait box the controller asked for: its texts, and whether it is up.
   QStringList waitTexts_;
   bool waitShown_ = false;
-  QWidget* waitBox_ = nullptr;
+  TDialogForm* waitBox_ = nullptr;
   QProgressBar* waitBar_ = nullptr;
 
   // A file of the tree with its row in the list.
@@ -94,9 +95,8 @@ class FileActionsControllerTest : public QObject {
                               "Delete",     "Rename", "Properties"};
     for (std::size_t i = 0; i < std::size(fields); ++i)
       *fields[i] = new QAction(QLatin1String(captions[i]), window_.get());
-    waitBox_ = new QWidget(window_.get());
-    waitBar_ = new QProgressBar(waitBox_);
-    waitBar_->setObjectName(QStringLiteral("pb1"));
+    waitBox_ = new TDialogForm(window_.get());
+    waitBar_ = waitBox_->ProgressBar();
 
     FileActionsParts parts;
     parts.Window = window_.get();

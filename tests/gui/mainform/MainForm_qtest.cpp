@@ -472,6 +472,41 @@ class MainFormTest : public QObject {
     QVERIFY(!window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabAdvanced)));
   }
 
+  // A form set by code (a rules file opened) shows and enables its controls
+  // as the same toggles clicked would, and sets them back just as well.
+  void aFormSetByCodeFollowsTheSameRulesAsClicks() {
+    auto window = MakeWindow();
+    SearchFormState state = window->ReadSearchForm();
+    state.AdvancedMode = true;
+    state.ExcludeOn = true;
+    state.RecycleBinScan = true;
+    state.SizeOn = true;
+    window->WriteSearchForm(state);
+    QVERIFY(Find<QWidget>(*window, "P_Exclude")->isVisible());
+    QVERIFY(Find<QWidget>(*window, "MRU_CB2")->isEnabled());
+    QVERIFY(!Find<QWidget>(*window, "P_FindContent")->isVisible());
+    QVERIFY(!Find<QWidget>(*window, "MRU_CB3")->isEnabled());
+    QVERIFY(!Find(*window, "RB_Hex")->isEnabled());
+    QVERIFY(!Find<QWidget>(*window, "P_Path")->isVisible());
+    QVERIFY(!Find<QWidget>(*window, "B_Browse")->isEnabled());
+    QVERIFY(Find(*window, "CB_Simple")->isVisible());
+    QVERIFY(Find<QCheckBox>(*window, "L_SizeMin")->isEnabled());
+    QVERIFY(window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabAdvanced)));
+
+    state.AdvancedMode = false;
+    state.ExcludeOn = false;
+    state.RecycleBinScan = false;
+    state.SizeOn = false;
+    window->WriteSearchForm(state);
+    QVERIFY(window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabSearch)));
+    QVERIFY(!Find<QWidget>(*window, "P_Exclude")->isVisible());
+    QVERIFY(!Find<QWidget>(*window, "MRU_CB2")->isEnabled());
+    QVERIFY(Find<QWidget>(*window, "P_Path")->isVisible());
+    QVERIFY(Find<QWidget>(*window, "B_Browse")->isEnabled());
+    QVERIFY(Find(*window, "CB_Advanced")->isVisible());
+    QVERIFY(!Find<QCheckBox>(*window, "L_SizeMin")->isEnabled());
+  }
+
   void phraseBoxFollowsTheContentMode() {
     auto window = MakeWindow();
     SetDown(*window, "CB_Advanced", true);

@@ -1,90 +1,46 @@
-// The settings <-> controls binding over a small widget tree that carries the
-// bound object names: apply then read gives back the same record.
-#include <QAction>
+// The settings <-> controls binding over the real main window's pages: every
+// stored key either travels through its control and back, or is left to its
+// owner; a control renamed or removed no longer compiles at all.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QRadioButton>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
-#include <QWidget>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 #include "core/config/AppSettings.h"
-#include "core/config/SettingsControls.h"
+#include "gui/mainform/MainFormTestWindow.h"
+#include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SettingsControlsBinding.h"
+#include "gui/mainform/SetupPageWidget.h"
+#include "gui/search/PredefinedLocationsWidget.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
 
 using namespace trawlix;
+using namespace trawlix::testing;
 
 namespace {
 
-const SettingsKey& KeyNamed(const char* name) {
-  for (const SettingsKey& key : SettingsKeys()) {
-    if (std::strcmp(key.Name, name) == 0) return key;
-  }
-  qFatal("no key %s", name);
-}
+// The keys that have no control of their own: the language, the wizard
+// version, the window geometry and column widths, the character set, the
+// status-bar mode, the colour scheme, the unused compact flag, the hot key's
+// key and modifiers, and the exclusion marks of the exclusion tree.
+const QSet<QString> kUnboundKeys = {
+    "Language", "LastWizard", "Height",    "Width",     "Top",       "Left",     "CW0",
+    "CW1",      "CW2",        "CW3",       "CW4",       "Maximized", "CharPage", "SBSearch",
+    "CB_Color", "cbCompact",  "ShortcutK", "ShortcutB", "cbMyDoc",   "cbMyMus",  "cbMyVid",
+    "cbMyPic",  "cbProgr",    "cbCommo",   "cbDocsA",   "cbDeskt",   "cbAppli",  "cbTempo",
+    "cbWindo",  "cbSyste",    "cbCusto"};
 
-bool IsRadioKey(const char* key) {
-  return std::strncmp(key, "RB_", 3) == 0;
-}
-
-// One control per binding, of the kind the main window uses: the three content
-// modes as radio buttons in a group, the four search boxes as recent-entry
-// boxes, the priority as a list box, one ribbon toggle as an action.
-struct ControlTree {
-  QWidget root;
-  QButtonGroup modes{&root};
-
-  ControlTree() {
-    auto* panel = new QWidget(&root);  // controls sit deeper than the root
-    for (const SettingsControlBinding& binding : SettingsControlBindings()) {
-      const QString name = QString::fromLatin1(binding.ControlName);
-      const SettingsKey& key = KeyNamed(binding.Key);
-      QObject* control = nullptr;
-      if (std::holds_alternative<bool TAppSettings::*>(key.Field)) {
-        if (IsRadioKey(binding.Key)) {
-          auto* radio = new QRadioButton(panel);
-          modes.addButton(radio);
-          control = radio;
-        } else if (name == "CB_ExcludePath") {
-          auto* action = new QAction(&root);
-          action->setCheckable(true);
-          control = action;
-        } else if (name == "CB_Advanced") {
-          auto* toggle = new QToolButton(panel);
-          toggle->setCheckable(true);
-          control = toggle;
-        } else {
-          control = new QCheckBox(panel);
-        }
-      } else if (std::holds_alternative<int TAppSettings::*>(key.Field)) {
-        auto* box = new QComboBox(panel);
-        box->addItems({"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"});
-        control = box;
-      } else if (name.startsWith("MRU_CB")) {
-        control = new TMRUComboBox(panel);
-      } else if (name == "CB_DateFormat") {
-        auto* box = new QComboBox(panel);
-        box->setEditable(true);
-        box->addItems({"dd/mm/yyyy", "yyyy-mm-dd"});
-        control = box;
-      } else {
-        control = new QLineEdit(panel);
-      }
-      control->setObjectName(name);
-    }
-  }
-};
-
-// Every bound field changed away from its default.
+// Every field changed away from its default.
 TAppSettings ChangedSettings() {
   TAppSettings settings;
-  for (const SettingsControlBinding& binding : SettingsControlBindings()) {
+  for (const SettingsKey& key : SettingsKeys()) {
     std::visit(
         [&](auto member) {
           auto& field = settings.*member;
@@ -94,10 +50,10 @@ TAppSettings ChangedSettings() {
           } else if constexpr (std::is_same_v<Value, int>) {
             field = 5;
           } else {
-            field = QStringLiteral("changed %1 \u00e9").arg(QLatin1String(binding.Key));
+            field = QStringLiteral("changed %1 \u00e9").arg(QLatin1String(key.Name));
           }
         },
-        KeyNamed(binding.Key).Field);
+        key.Field);
   }
   settings.RB_Hex = false;
   settings.RB_Uni = true;
@@ -105,89 +61,122 @@ TAppSettings ChangedSettings() {
   return settings;
 }
 
+bool SameField(const TAppSettings& a, const TAppSettings& b, const SettingsKey& key) {
+  return std::visit([&](auto member) { return a.*member == b.*member; }, key.Field);
+}
+
 }  // namespace
 
 class SettingsControlsTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void everyBindingNamesAStoredKeyAndAUniqueControl() {
-    QSet<QString> keys;
-    QSet<QString> controls;
-    for (const SettingsControlBinding& binding : SettingsControlBindings()) {
-      KeyNamed(binding.Key);  // fatal when the key does not exist
-      QVERIFY2(!keys.contains(binding.Key), binding.Key);
-      QVERIFY2(!controls.contains(binding.ControlName), binding.ControlName);
-      keys.insert(binding.Key);
-      controls.insert(binding.ControlName);
-    }
-    QCOMPARE(QString(ControlNameOfKey("Escludi")), QString("MRU_CB2"));
-    QCOMPARE(QString(ControlNameOfKey("RB_Uni")), QString("RB_Unicode"));
-    QCOMPARE(QString(ControlNameOfKey("cbFilter")), QString("CB_ExcludePath"));
-    QCOMPARE(QString(ControlNameOfKey("cbProgr2")), QString("CB_ProgramFiles"));
-    for (const char* unbound : {"Language", "Height", "CW4", "SBSearch", "CB_Color", "cbCompact",
-                                "ShortcutK", "cbMyDoc", "cbCusto"}) {
-      QVERIFY2(ControlNameOfKey(unbound) == nullptr, unbound);
-    }
+ private:
+  MainFormTestHome home_;
+  std::unique_ptr<TMainForm> window_;
+
+  SettingsControls Controls() const {
+    return {window_->Commands(), *window_->findChild<SearchPageWidget*>(),
+            *window_->findChild<SetupPageWidget*>(),
+            *window_->findChild<PredefinedLocationsWidget*>()};
   }
 
-  void applyThenReadGivesBackTheSameSettings_data() {
+ private slots:
+  void init() { window_ = home_.MakeWindow(); }
+  void cleanup() { window_.reset(); }
+
+  void everyKeyTravelsThroughItsControlOrIsLeftAlone_data() {
     QTest::addColumn<bool>("changed");
     QTest::newRow("defaults") << false;
-    QTest::newRow("every bound field changed") << true;
+    QTest::newRow("every field changed") << true;
   }
-  void applyThenReadGivesBackTheSameSettings() {
+  void everyKeyTravelsThroughItsControlOrIsLeftAlone() {
     QFETCH(bool, changed);
     const TAppSettings settings = changed ? ChangedSettings() : TAppSettings{};
-    ControlTree tree;
+    const TAppSettings other = changed ? TAppSettings{} : ChangedSettings();
+    const int fileNameEntries = window_->findChild<TMRUComboBox*>("MRU_CB1")->count();
     // Start from the other state, so that every control must really move.
-    ApplySettingsToControls(&tree.root, changed ? TAppSettings{} : ChangedSettings());
-    ApplySettingsToControls(&tree.root, settings);
-    TAppSettings read;
-    read.Language = "kept";  // unbound fields are left alone
-    read.Height = 123;
-    ReadSettingsFromControls(&tree.root, read);
-    read.Language = settings.Language;
-    read.Height = settings.Height;
-    QVERIFY(read == settings);
-    auto* box = tree.root.findChild<TMRUComboBox*>("MRU_CB1");
-    QCOMPARE(box->currentText(), settings.Filename);
-    QCOMPARE(box->count(), 0);  // the text is not a list entry
-    QCOMPARE(tree.root.findChild<QAction*>("CB_ExcludePath")->isChecked(), settings.cbFilter);
+    ApplySettingsToControls(Controls(), other);
+    ApplySettingsToControls(Controls(), settings);
+    TAppSettings read = other;
+    ReadSettingsFromControls(Controls(), read);
+    int bound = 0;
+    for (const SettingsKey& key : SettingsKeys()) {
+      if (kUnboundKeys.contains(QLatin1String(key.Name))) {
+        QVERIFY2(SameField(read, other, key), key.Name);  // left to its owner
+      } else {
+        QVERIFY2(SameField(read, settings, key), key.Name);
+        ++bound;
+      }
+    }
+    QCOMPARE(bound, 66);
+
+    // A few keys with the control that shows them.
+    auto* fileName = window_->findChild<TMRUComboBox*>("MRU_CB1");
+    QCOMPARE(fileName->currentText(), settings.Filename);
+    QCOMPARE(fileName->count(), fileNameEntries);  // the text is not a list entry
+    QCOMPARE(window_->findChild<QComboBox*>("MRU_CB2")->currentText(), settings.Escludi);
+    QCOMPARE(Find(*window_, "RB_Unicode")->isChecked(), settings.RB_Uni);
+    QCOMPARE(Find(*window_, "CB_ExcludePath")->isChecked(), settings.cbFilter);
+    QCOMPARE(Find(*window_, "CB_Check")->isChecked(), settings.cbCheckUpd);
+    QCOMPARE(Find(*window_, "CB_Delete")->isChecked(), settings.Delete);
+    QCOMPARE(Find(*window_, "CB_ProgramFiles")->isChecked(), settings.cbProgr2);
+    QCOMPARE(window_->findChild<QComboBox*>("CB_Pri")->currentIndex(), settings.CB_Pri);
   }
 
   void noContentModeCheckedSurvivesTheExclusiveGroup() {
-    ControlTree tree;
     TAppSettings settings;  // Text mode checked
-    ApplySettingsToControls(&tree.root, settings);
+    ApplySettingsToControls(Controls(), settings);
     settings.RB_Text = false;
-    ApplySettingsToControls(&tree.root, settings);
+    ApplySettingsToControls(Controls(), settings);
     TAppSettings read;
-    ReadSettingsFromControls(&tree.root, read);
+    ReadSettingsFromControls(Controls(), read);
     QVERIFY(!read.RB_Hex && !read.RB_Uni && !read.RB_Text);
-    QVERIFY(tree.modes.exclusive());
+    QVERIFY(Find(*window_, "RB_Text")->group()->exclusive());
   }
 
   void outOfRangePriorityAndUnknownDateFormatDoNotCorruptTheRecord() {
-    ControlTree tree;
     TAppSettings settings;
     settings.CB_Pri = 42;
-    ApplySettingsToControls(&tree.root, settings);
-    QCOMPARE(tree.root.findChild<QComboBox*>("CB_Pri")->currentIndex(), -1);
+    ApplySettingsToControls(Controls(), settings);
+    QCOMPARE(window_->findChild<QComboBox*>("CB_Pri")->currentIndex(), -1);
     TAppSettings read;
-    ReadSettingsFromControls(&tree.root, read);
+    ReadSettingsFromControls(Controls(), read);
     QCOMPARE(read.CB_Pri, TAppSettings{}.CB_Pri);  // nothing selected keeps the value
   }
 
-  void missingControlsAreSkipped() {
-    QWidget empty;
-    const TAppSettings changed = ChangedSettings();
-    ApplySettingsToControls(&empty, changed);
-    TAppSettings read = changed;
-    ReadSettingsFromControls(&empty, read);
-    QVERIFY(read == changed);
-    ApplySettingsToControls(nullptr, changed);
-    ReadSettingsFromControls(nullptr, read);
+  // The locations panel keeps the stored ticks while closed, and a cancelled
+  // panel leaves them, though S: and Z: have no volume.
+  void theStoredDriveAndFolderKeysRoundTripThroughThePanel() {
+    PredefinedLocationsWidget& panel = *window_->findChild<PredefinedLocationsWidget*>();
+    panel.SetDriveTableSource([] {
+      return AssignDriveLetters(
+          {QStringLiteral("/boot"), QStringLiteral("/media/card"), QStringLiteral("/srv")});
+    });
+    panel.SetVolumeReader([](const std::string& path) { return path != "/media/card"; },
+                          std::chrono::seconds(30));
+    TAppSettings stored;
+    stored.cbD = stored.cbS = stored.cbZ = true;
+    stored.cbProgr2 = stored.cbDeskt2 = true;
+    stored.cbOnline = true;
+    ApplySettingsToControls(Controls(), stored);
+    PredefinedMarks expected;
+    expected.Drives[3] = expected.Drives[18] = expected.Drives[25] = true;
+    expected.SetFolder(PredefinedFolder::ProgramFiles, true);
+    expected.SetFolder(PredefinedFolder::Desktop, true);
+    QCOMPARE(panel.Marks(), expected);
+    QVERIFY(panel.OnlineVolumes());
+
+    QTimer::singleShot(0, &panel, [&] {
+      panel.findChild<QPushButton*>(QStringLiteral("B_Cancel"))->click();
+      if (panel.isVisible()) QTest::keyClick(&panel, Qt::Key_Escape);
+    });
+    QVERIFY(!panel.Choose());
+    TAppSettings readBack;
+    ReadSettingsFromControls(Controls(), readBack);
+    QVERIFY(readBack.cbD && readBack.cbS && readBack.cbZ && !readBack.cbC);
+    QVERIFY(readBack.cbProgr2 && readBack.cbDeskt2 && !readBack.cbMyDoc2);
+    QVERIFY(readBack.cbOnline);
+    QCOMPARE(PredefinedMarksFromSettings(readBack), expected);
   }
 };
 

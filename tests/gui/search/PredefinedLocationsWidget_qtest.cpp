@@ -10,8 +10,6 @@
 #include <QtTest>
 #include <functional>
 
-#include "core/config/AppSettings.h"
-#include "gui/mainform/SettingsControlsBinding.h"
 #include "gui/search/PredefinedLocationsWidget.h"
 
 namespace trawlix {
@@ -164,32 +162,6 @@ class PredefinedLocationsWidgetTest : public QObject {
       QVERIFY(!Box("CB_CommonFiles")->isEnabled());
       Button("B_Cancel")->click();
     });
-  }
-
-  void theStoredKeysRoundTripThroughTheBoxes() {
-    QWidget window;
-    panel_->setParent(&window, panel_->windowFlags());
-    TAppSettings stored;
-    stored.cbD = stored.cbS = stored.cbZ = true;
-    stored.cbProgr2 = stored.cbDeskt2 = true;
-    stored.cbOnline = true;
-    ApplySettingsToControls(&window, stored);
-    PredefinedMarks expected;
-    expected.Drives[3] = expected.Drives[18] = expected.Drives[25] = true;
-    expected.SetFolder(PredefinedFolder::ProgramFiles, true);
-    expected.SetFolder(PredefinedFolder::Desktop, true);
-    QCOMPARE(panel_->Marks(), expected);
-    QVERIFY(panel_->OnlineVolumes());
-
-    // A cancelled panel leaves the stored ticks, though S: and Z: have no volume.
-    ChooseWhile([&] { Button("B_Cancel")->click(); });
-    TAppSettings readBack;
-    ReadSettingsFromControls(&window, readBack);
-    QVERIFY(readBack.cbD && readBack.cbS && readBack.cbZ && !readBack.cbC);
-    QVERIFY(readBack.cbProgr2 && readBack.cbDeskt2 && !readBack.cbMyDoc2);
-    QVERIFY(readBack.cbOnline);
-    QCOMPARE(PredefinedMarksFromSettings(readBack), expected);
-    panel_->setParent(nullptr, panel_->windowFlags());
   }
 
   // The panel opens below its button; at the screen's edges it moves so that

@@ -132,11 +132,18 @@ class FileTypeIconsTest : public QObject {
              ImageOf(QIcon::fromTheme(QStringLiteral("folder"))));
   }
 
+  // The loader still runs when its owner goes: the owner waits for it and
+  // the load is never reported, neither then nor by a late queued call.
   void closingWhileLoadingNeitherHangsNorCrashes() {
     auto icons = std::make_unique<TFileTypeIcons>();
+    QSignalSpy loaded(icons.get(), &TFileTypeIcons::Loaded);
     icons->Start();
+    // Its end is handled on this thread, which has not served any event yet.
+    QVERIFY(icons->IconsLoading());
     icons.reset();
-    QVERIFY(true);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(loaded.count(), 0);
   }
 
  private:
