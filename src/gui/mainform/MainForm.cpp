@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMoveEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -32,10 +31,12 @@
 #include "core/text/Translate.h"
 #include "engine/FindFile.h"
 #include "gui/mainform/AdvancedPageWidget.h"
+#include "gui/mainform/DesktopLifeController.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
+#include "gui/mainform/UpdateCheckController.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
@@ -64,23 +65,6 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
     screenGiven_ = true;
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     screen_ = ScreenSize{screen->size().width(), screen->size().height()};
-  }
-  // Languages and wizard.
-  firstRunOffers_ = environment.FirstRunOffers.value_or(
-      !qEnvironmentVariableIsSet("TRAWLIX_NO_FIRST_RUN_OFFERS"));
-  restartApplication_ = environment.RestartApplication;
-  if (!restartApplication_) {
-    restartApplication_ = [] {
-      // The successor must not hand over to this instance, which is ending.
-      QProcess successor;
-      successor.setProgram(QCoreApplication::applicationFilePath());
-      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert(QStringLiteral("TRAWLIX_RESTART_OF"),
-                         QString::number(QCoreApplication::applicationPid()));
-      successor.setProcessEnvironment(environment);
-      successor.startDetached();
-      QCoreApplication::quit();
-    };
   }
 
   dispatcher_ = std::make_unique<QtDispatcher>(this);
@@ -130,12 +114,14 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   LV_FoundFilesSelectItem();
   BuildSearchLocks();
   SetupSearchBoxStores();
+  // Desktop life and the update check, made before the first save of the
+  // settings, which may already write the desktop entries.
+  MakeDesktopLife(environment);
   InitialiseSettings();
   // Languages and wizard: the chooser applies the language as it is made.
-  BuildLanguageParts();
+  StartLanguages(environment);
   // Desktop life: hot keys, autostart entry, command line, tray.
-  openHelpFile_ = environment.OpenHelpFile;
-  StartDesktopLife(environment.Arguments);
+  desktopLife_->StartDesktopLife(environment.Arguments);
   // File-type icons: loaded on their own thread from here on.
   StartIconLoader();
   // The plug-in list.
@@ -294,7 +280,7 @@ void TMainForm::ConnectHandlers() {
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Update check: the automatic check counts its delay from every showing.
-  updateTiming_.DelayMs = 0;
+  if (updateCheck_) updateCheck_->RestartDelay();
   ApplyFirstShow();
 }
 

@@ -34,8 +34,10 @@
 #include "core/search/SearchSession.h"
 #include "core/search/SearchSummary.h"
 #include "core/search/SpecialFolders.h"
-#include "core/shell/UpdateCheckTiming.h"
+#include "gui/mainform/DesktopLifeController.h"
+#include "gui/mainform/LanguageController.h"
 #include "gui/mainform/MainFormCommands.h"
+#include "gui/mainform/UpdateCheckController.h"
 
 class QAction;
 class QButtonGroup;
@@ -45,7 +47,6 @@ class QMenu;
 class QMimeData;
 class QPrinter;
 class QStackedWidget;
-class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 
@@ -56,7 +57,6 @@ class AdvancedPageWidget;
 class BusyAnimationWidget;
 class ExcludeTreeWidget;
 class ExtrasPageWidget;
-class GlobalHotKeys;
 class FoundFilesModel;
 class FoundFilesView;
 class PredefinedLocationsWidget;
@@ -72,9 +72,7 @@ class TClipBrdForm;
 class TDialogForm;
 class TEditForm;
 class TFindFile;
-class TLangForm;
 class TMRUComboBox;
-class TWizardForm;
 class TFileTypeIcons;
 class PluginsPageWidget;
 class TAboutForm;
@@ -151,16 +149,13 @@ class TMainForm : public QWidget {
   bool IconsLoading() const;
   TFileTypeIcons& FileTypeIcons() { return *fileTypeIcons_; }
 
-  // The update check (MainFormUpdate.cpp). The program's arguments decide
-  // whether the automatic check is due: not after a start with "auto".
-  void ScheduleStartupUpdateCheck(const QStringList& arguments);
-  bool IsUpdateCheckScheduled() const { return updateTiming_.CheckAtStart; }
-  // A request is out or its answer not yet handled (the wizard waits for it).
-  bool IsUpdateCheckRunning() const { return updateTiming_.Running; }
-  // Options.ini [Update] ServerHost, or the maker's server.
-  QString UpdateServerHost() const;
-  // Test seam: whether the machine is online; unset asks the system.
-  void SetInternetConnectedQuery(std::function<bool()> query);
+  // The desktop life (tray, hot keys, hand-over, autostart, help, restart),
+  // the update check and the languages with the wizard, each its own
+  // controller (DesktopLifeController.h, UpdateCheckController.h,
+  // LanguageController.h).
+  DesktopLifeController& DesktopLife() { return *desktopLife_; }
+  UpdateCheckController& UpdateCheck() { return *updateCheck_; }
+  LanguageController& Languages() { return *languages_; }
 
   // The plug-in list (MainFormPlugins.cpp): rebuilt at start-up and after
   // every language change.
@@ -174,26 +169,6 @@ class TMainForm : public QWidget {
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
   int TabIndex(Tab tab) const { return tabs_[tab]; }
-
-  // Languages (MainFormLanguage.cpp): the current language and character
-  // set, applying a language file, and the other windows' translation.
-  const QString& CurrentLanguage() const { return settings_.Language; }
-  void SetCurrentLanguage(const QString& name) { settings_.Language = name; }
-  int CurrentCharSet() const { return settings_.CharPage; }
-  QString LanguageFilePath(const QString& name) const;
-  void ApplyLanguage(const QString& name);
-  void TranslateOtherWindow(QWidget* window) const;
-  void B_LangClick();
-  // Every translatable text of this window and of the program's other
-  // windows, as the property lines of a language file (Window.Name.Property=
-  // Value), in window order.
-  QStringList TranslatableLines();
-  TLangForm* LangForm() const { return langForm_; }
-  // The new-features wizard (MainFormWizard.cpp); true when it ended with
-  // Finish (the settings were then saved and the restart asked for).
-  bool ShowNewFeaturesWizard(bool forceClassicView);
-  // The wizard window, made at its first use and then kept.
-  TWizardForm& NewFeaturesWizard();
 
  public slots:
   void B_FindClick();
@@ -221,22 +196,6 @@ class TMainForm : public QWidget {
   void B_PageSetupClick();
   void B_PrintPreviewClick();
   void B_PrintClick();
-
- public:
-  // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp):
-  // the first showing (or the tray, for a minimised start with the session),
-  // the tray, a hand-over from a later start, the user guide.
-  void ShowAtStart();
-  void HideToTray();
-  void ShowMainWindow();
-  void ReceiveActivation(const QString& text);
-  void HelpCommand();
-  bool StartsHidden() const { return startHidden_; }
-  QSystemTrayIcon* TrayIcon() const { return tray_; }
-  QMenu* TrayMenu() const { return trayMenu_; }
-  // The hot keys by row: 0 the Search key, 1 Win+F, 2 the user's own.
-  enum HotKeyRow { HotKeySearch, HotKeyWinF, HotKeyCustom };
-  bool IsHotKeyRegistered(HotKeyRow row) const;
 
  signals:
   // Desktop life: the window closed for good; the program ends.
@@ -317,23 +276,9 @@ class TMainForm : public QWidget {
   // search it goes back there, or to the list when the box is out of sight.
   void RestoreFocusAfterSearch();
 
-  // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp).
-  void StartDesktopLife(const QStringList& arguments);
-  void BuildTray();
-  void TrayExitClick();
-  // True when a close only hides the window (the "Close to Tray Bar" option).
-  bool ClosesToTray() const;
-  void RegisterHotKeys();
-  void UnregisterHotKeys();
-  void ReregisterCustomHotKey();
-  void UpdateHotKeyControls();
-  void CB_HotkeyClick();
-  void HotKeyModifierClick(int bit, bool on);
-  void E_ShortcutKeyDown(int qtKey);
-  void HotKeyPressed(int row);
-  void ConnectDesktopLife();
-  void CB_ShellClick();
-  void SyncShellIntegration(bool on);
+  // Desktop life and the update check (MainFormLife.cpp): their controllers
+  // made and wired; the desktop life starts once the language is applied.
+  void MakeDesktopLife(const MainFormEnvironment& environment);
 
   // Rules files (MainFormRules.cpp).
   void BuildRulesMenu(QMenu* menu, QAction* recentBefore);
@@ -414,12 +359,6 @@ class TMainForm : public QWidget {
   void Timer1Timer();
   void UpdateClock(bool resizePanel);
   void SetStatusText(const QString& text);
-  // The update check (MainFormUpdate.cpp).
-  void B_CheckClick();
-  void StartUpdateCheck();
-  void UpdateCheckTick();
-  void ShowUpdateAnswer();
-  void BringToFront();
   // The about box and the web links (MainFormAbout.cpp).
   void ConnectAboutCommands();
   void B_AboutClick();
@@ -473,7 +412,6 @@ class TMainForm : public QWidget {
   bool phraseIsHex_ = false;  // the phrase box shows hexadecimal digits
   bool tipsShown_ = true;
   bool listsSaved_ = false;
-  std::function<void()> restartApplication_;
   QString lastClockText_;
 
   // Rules files.
@@ -489,7 +427,6 @@ class TMainForm : public QWidget {
   std::unique_ptr<SearchSession> session_;
   MatchRowQueue queue_;
   bool abortCursor_ = false;
-  bool closeToQuit_ = false;
   bool searchRunning_ = false;
   bool contentSearch_ = false;
   ActivityBarState activityBar_;
@@ -541,35 +478,21 @@ class TMainForm : public QWidget {
   QPointer<TDialogForm> waitBox_;
   QPointer<TEditForm> editForm_;  // made at the first rename, then reused
 
-  // Desktop life.
-  GlobalHotKeys* hotKeys_ = nullptr;
-  QSystemTrayIcon* tray_ = nullptr;
-  QMenu* trayMenu_ = nullptr;
-  bool startHidden_ = false;
-  std::function<void(const QString& path)> openHelpFile_;
+  // Desktop life and the update check.
+  DesktopLifeController* desktopLife_ = nullptr;
+  UpdateCheckController* updateCheck_ = nullptr;
   // Copying, exporting and printing the list.
   QPointer<TClipBrdForm> clipBrdForm_;
   ExportGrid exportGrid_;  // ASG_Export: filled anew before each use
   PrintSettings printSettings_;
   std::shared_ptr<QPrinter> printer_;  // made at the first print command
-  // Languages and the wizard (MainFormLanguage.cpp, MainFormWizard.cpp).
-  void BuildLanguageParts();
-  void RefreshDerivedTexts();
-  // Each ribbon tab with the hidden page whose caption it shows.
-  std::array<std::pair<Tab, QWidget*>, 7> TabPages() const;
-  // The wizard offer due at a tick of Timer1; true when it ended in a restart.
-  bool Timer1Wizard();
-  TLangForm* langForm_ = nullptr;
-  TWizardForm* wizardForm_ = nullptr;
-  QLabel* chrSet_ = nullptr;  // ChrSet: the language file's character set
-  bool wizardDue_ = false;
-  bool firstRunOffers_ = true;
+  // Languages and the wizard (MainFormLanguage.cpp): the controller made,
+  // and the window's own texts and other windows after each language.
+  void StartLanguages(const MainFormEnvironment& environment);
+  void FollowLanguage();
+  LanguageController* languages_ = nullptr;
   // File-type icons.
   TFileTypeIcons* fileTypeIcons_ = nullptr;
-  // The update check: its timing, and the answer's lines while one waits.
-  UpdateCheckTiming updateTiming_;
-  QStringList updateAnswer_;
-  std::function<bool()> internetConnected_;
   // The about box.
   TAboutForm* aboutForm_ = nullptr;
   // The plug-in list: the Plugins page itself.

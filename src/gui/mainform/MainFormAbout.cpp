@@ -17,9 +17,9 @@
 namespace trawlix {
 
 void TMainForm::ConnectAboutCommands() {
-  aboutForm_ = new TAboutForm(UpdateServerHost(), this);
+  aboutForm_ = new TAboutForm(updateCheck_->UpdateServerHost(), this);
   aboutForm_->setWindowFlag(Qt::Window);
-  TranslateOtherWindow(aboutForm_);  // languages: on creation and on every showing
+  languages_->TranslateOtherWindow(aboutForm_);  // languages: on creation and on every showing
   for (QAction* action : ribbon_->ApplicationMenu()->actions()) {
     if (action->objectName() == QLatin1String("M_About"))
       connect(action, &QAction::triggered, this, [this] { B_AboutClick(); });
@@ -32,7 +32,7 @@ bool TMainForm::IsAboutVisible() const {
 
 void TMainForm::ShowAbout() {
   if (IsAboutVisible()) return;
-  TranslateOtherWindow(aboutForm_);
+  languages_->TranslateOtherWindow(aboutForm_);
   aboutForm_->exec();
 }
 
@@ -41,19 +41,19 @@ void TMainForm::B_AboutClick() {
 }
 
 void TMainForm::B_HomeClick() {
-  OpenWebLink(QUrl(WebPageUrl(UpdateServerHost(), WebPage::Home)));
+  OpenWebLink(QUrl(WebPageUrl(updateCheck_->UpdateServerHost(), WebPage::Home)));
 }
 
 void TMainForm::B_ProductsClick() {
-  OpenWebLink(QUrl(WebPageUrl(UpdateServerHost(), WebPage::Products)));
+  OpenWebLink(QUrl(WebPageUrl(updateCheck_->UpdateServerHost(), WebPage::Products)));
 }
 
 void TMainForm::B_DownloadClick() {
-  OpenWebLink(QUrl(WebPageUrl(UpdateServerHost(), WebPage::Download)));
+  OpenWebLink(QUrl(WebPageUrl(updateCheck_->UpdateServerHost(), WebPage::Download)));
 }
 
 void TMainForm::B_ForumClick() {
-  OpenWebLink(QUrl(WebPageUrl(UpdateServerHost(), WebPage::Forum)));
+  OpenWebLink(QUrl(WebPageUrl(updateCheck_->UpdateServerHost(), WebPage::Forum)));
 }
 
 void TMainForm::B_FeedbackClick() {

@@ -66,7 +66,8 @@ void TMainForm::BuildExportMenu(QMenu* menu) {
 TClipBrdForm& TMainForm::ClipBrdForm() {
   if (!clipBrdForm_) {
     clipBrdForm_ = new TClipBrdForm(this);
-    TranslateOtherWindow(clipBrdForm_);  // languages: the dialog follows the current one
+    // Languages: the dialog follows the current one.
+    languages_->TranslateOtherWindow(clipBrdForm_);
   }
   return *clipBrdForm_;
 }

@@ -64,7 +64,7 @@ void TMainForm::RenameSelected() {
   const std::vector<std::size_t> selected = SelectedRows();
   if (selected.empty()) return;
   if (!editForm_) editForm_ = new TEditForm(this);
-  TranslateOtherWindow(editForm_);  // languages: on every showing, as the other dialogs
+  languages_->TranslateOtherWindow(editForm_);  // languages: on every showing, as the other dialogs
   PaintingSuspended suspended(view_);
   const bool showCancelAll = model_->rowCount() > 1;
   for (const std::size_t index : selected) {

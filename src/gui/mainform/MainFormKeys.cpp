@@ -65,7 +65,7 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
   // The hot-key editor takes every key as the combination's key.
   if (extrasPage_->ShortcutEdit()->hasFocus()) return false;
   if (key == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    HelpCommand();
+    desktopLife_->HelpCommand();
     return true;
   }
   if (key == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
@@ -108,10 +108,10 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
     if (predefined_->isVisible()) return false;
     if (setupPage_->CloseToTrayBox()->isChecked()) {
       SaveSettings();
-      HideToTray();
+      desktopLife_->HideToTray();
       return true;
     }
-    closeToQuit_ = true;
+    desktopLife_->QuitAtNextClose();
     close();
     return true;
   }

@@ -165,7 +165,7 @@ void TMainForm::ShowItemsProperties(const std::vector<std::string>& paths) {
     return;
   }
   TPropertiesForm form(this);
-  TranslateOtherWindow(&form);  // languages: made for each use, translated where made
+  languages_->TranslateOtherWindow(&form);  // languages: made for each use, translated where made
   form.ShowFigures(figures);
   form.exec();
 }

@@ -135,7 +135,7 @@ void TMainForm::B_PrintPreviewClick() {
   request.IniFile = PrintOptionsPath();
   QDir().mkpath(folders_.Config);
   request.UprightPaper = UprightPaperOf(Printer());
-  request.TranslateWindow = [this](QWidget* form) { TranslateOtherWindow(form); };
+  request.TranslateWindow = [this](QWidget* form) { languages_->TranslateOtherWindow(form); };
   request.Layout = [this] {
     // The layout dialog over the print window; the grid follows its choices.
     TClipBrdForm& dialog = ClipBrdForm();

@@ -41,7 +41,7 @@ struct RibbonCommandEntry {
   RibbonCommandKind Kind;
   RibbonIcon Icon;
   QToolButton* MainFormCommands::*Field;
-  void (TMainForm::*Clicked)() = nullptr;  // none: the command only holds a state
+  void (TMainForm::*Clicked)() = nullptr;  // none: a state, or a controller takes the clicks
 };
 
 struct RibbonGroupEntry {

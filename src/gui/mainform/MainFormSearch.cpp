@@ -273,7 +273,7 @@ void TMainForm::B_FindNewClick() {
 void TMainForm::ShowWaitBox(const QString& text) {
   if (!waitBox_) {
     waitBox_ = new TDialogForm(this);
-    TranslateOtherWindow(waitBox_);  // languages: the box follows the current one
+    languages_->TranslateOtherWindow(waitBox_);  // languages: the box follows the current one
   }
   waitBox_->SetMessage(text, TDialogForm::kWaitKind);
   waitBox_->SetWindowColor(windowColor_.rgb() & 0xFFFFFF);
