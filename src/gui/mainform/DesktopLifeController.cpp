@@ -26,7 +26,6 @@
 #include "core/text/Translate.h"
 #include "gui/desktop/GlobalHotKeys.h"
 #include "gui/mainform/ExtrasPageWidget.h"
-#include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
@@ -96,8 +95,7 @@ void DesktopLifeController::BuildTray() {
 
   tray_ = new QSystemTrayIcon(window);
   tray_->setObjectName(QStringLiteral("TrayIcon"));
-  tray_->setIcon(window->windowIcon().isNull() ? ThemeIcon("system-search", QStyle::SP_ComputerIcon)
-                                               : window->windowIcon());
+  tray_->setIcon(parts_.TrayImage);
   tray_->setToolTip(QStringLiteral("Trawlix"));
   tray_->setContextMenu(trayMenu_);
   connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {

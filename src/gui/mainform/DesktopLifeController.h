@@ -5,6 +5,7 @@
 // file manager's "Search..." entry, the user guide and the restart.
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,7 @@ struct TAppSettings;
 // What the desktop life uses of the window.
 struct DesktopLifeParts {
   QWidget* Window = nullptr;     // shown, hidden to the tray, closed; owns the tray
+  QIcon TrayImage;               // the tray shows the window's icon
   QString HelpFolder;            // the user guides, one folder per language
   QString ProgramFolder;         // the file manager's entry starts the program there
   std::string RegistryHivePath;  // where the entry is noted in registry mode

@@ -9,6 +9,7 @@
 
 #include "gui/mainform/DesktopLifeController.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/mainform/UpdateCheckController.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
@@ -19,6 +20,8 @@ namespace trawlix {
 void TMainForm::MakeDesktopLife(const MainFormEnvironment& environment) {
   DesktopLifeParts life;
   life.Window = this;
+  life.TrayImage =
+      windowIcon().isNull() ? ThemeIcon("system-search", QStyle::SP_ComputerIcon) : windowIcon();
   life.HelpFolder = folders_.Help;
   life.ProgramFolder = folders_.Base;
   life.RegistryHivePath = store_.RegistryHivePath;
