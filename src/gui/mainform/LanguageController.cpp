@@ -155,6 +155,7 @@ void LanguageController::ApplyLanguage(const QString& name) {
       CurrentTranslations().SetNamedText(QString::fromLatin1(named.English), holder->text());
   }
   RefreshDerivedTexts();
+  RewordShownSummary();
   emit LanguageApplied();
 }
 
@@ -190,6 +191,21 @@ void LanguageController::RefreshDerivedTexts() {
   parts_.Commands->LanguageName->setText(language);
   parts_.Commands->LanguageName->setToolTip(language);
   if (parts_.LanguageButton) parts_.LanguageButton->setIcon(flag);
+}
+
+void LanguageController::RememberShownSummary(const SearchSummaryInput& input,
+                                              const std::vector<UnsearchedLocation>& unsearched) {
+  if (parts_.StatusText) shownSummary_ = ShownSummary{input, unsearched, parts_.StatusText->text()};
+}
+
+void LanguageController::RewordShownSummary() {
+  // Only while the panel still shows it: a newer text (a folder of a running
+  // search, an emptied panel) stays as it is.
+  if (!shownSummary_ || parts_.StatusText->text() != shownSummary_->Text) return;
+  shownSummary_->Text =
+      WithUnsearchedNote(SearchSummary(shownSummary_->Input), shownSummary_->Unsearched);
+  parts_.StatusText->setText(shownSummary_->Text);
+  parts_.StatusText->setToolTip(ShownUnsearchedNote(shownSummary_->Unsearched));
 }
 
 QStringList LanguageController::TranslatableLines() const {

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "core/search/SearchSummary.h"
 
 class QLabel;
 class QToolButton;
@@ -37,6 +40,7 @@ struct LanguageParts {
   // ClassicView and XtView.
   const MainFormCommands* Commands = nullptr;
   QToolButton* LanguageButton = nullptr;  // Img_Lang on the status bar
+  QLabel* StatusText = nullptr;           // shows the last search summary
   ExtrasPageWidget* Extras = nullptr;     // its warning picture opens the chooser
   SetupPageWidget* Setup = nullptr;       // the wizard's captions and choices
   RibbonWidget* Ribbon = nullptr;
@@ -75,6 +79,10 @@ class LanguageController : public QObject {
   // language file (Window.Name.Property=Value), in window order.
   QStringList TranslatableLines() const;
   TLangForm* LangForm() const { return langForm_; }
+  // The search summary the status panel shows now, so that a switch words
+  // it anew while it is still shown.
+  void RememberShownSummary(const SearchSummaryInput& input,
+                            const std::vector<UnsearchedLocation>& unsearched);
 
   // The new-features wizard; true when it ended with Finish (the settings
   // were then saved and the restart asked for).
@@ -94,12 +102,19 @@ class LanguageController : public QObject {
  private:
   void RefreshDerivedTexts();
   void FillWizard(TWizardForm& wizard);
+  void RewordShownSummary();
 
   LanguageParts parts_;
   TLangForm* langForm_ = nullptr;
   TWizardForm* wizardForm_ = nullptr;
   QLabel* chrSet_ = nullptr;  // ChrSet: the language file's character set
   bool wizardDue_ = false;
+  struct ShownSummary {
+    SearchSummaryInput Input;
+    std::vector<UnsearchedLocation> Unsearched;
+    QString Text;
+  };
+  std::optional<ShownSummary> shownSummary_;
 };
 
 }  // namespace trawlix

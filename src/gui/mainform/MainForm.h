@@ -497,14 +497,6 @@ class TMainForm : public QWidget {
   TAboutForm* aboutForm_ = nullptr;
   // The plug-in list: the Plugins page itself.
   PluginsPageWidget* pluginList_ = nullptr;
-  // Languages: the last search summary shown, so that a switch words it anew.
-  struct ShownSummary {
-    SearchSummaryInput Input;
-    std::vector<UnsearchedLocation> Unsearched;
-    QString Text;
-  };
-  std::optional<ShownSummary> shownSummary_;
-  void RewordShownSummary();
 };
 
 }  // namespace trawlix

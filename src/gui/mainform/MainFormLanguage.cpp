@@ -1,7 +1,7 @@
 // The window's side of its languages: the language controller is given the
 // window's texts and pages, and after each language the window words anew
 // what it builds itself (the list's columns, the date kinds, the exclusion
-// tree, the last summary, the recent rules) and translates its other windows.
+// tree, the recent rules) and translates its other windows.
 #include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
@@ -36,6 +36,7 @@ void TMainForm::StartLanguages(const MainFormEnvironment& environment) {
   parts.Settings = &settings_;
   parts.Commands = &commands_;
   parts.LanguageButton = imgLang_;
+  parts.StatusText = statusText_;
   parts.Extras = extrasPage_;
   parts.Setup = setupPage_;
   parts.Ribbon = ribbon_;
@@ -96,7 +97,6 @@ void TMainForm::FollowLanguage() {
   // The exclusion tree's captions follow the location check boxes and the
   // "Custom Paths" message; rebuilding it keeps its marks.
   excludeTree_->SetFolderCaptions(predefined_->FolderCaptions());
-  RewordShownSummary();
   // The recent-rules pane words its header when it is made.
   if (recentRulesAnchor_) RebuildRecentRulesPane();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
@@ -106,16 +106,6 @@ void TMainForm::FollowLanguage() {
   if (QObject* cancel = FindNamedChild(editForm_, u"B_Cancel"))
     SetTextProperty(FindNamedChild(this, u"B_Cancel"), u"Caption",
                     TextProperty(cancel, u"Caption"));
-}
-
-void TMainForm::RewordShownSummary() {
-  // Only while the panel still shows it: a newer text (a folder of a running
-  // search, an emptied panel) stays as it is.
-  if (!shownSummary_ || statusText_->text() != shownSummary_->Text) return;
-  shownSummary_->Text =
-      WithUnsearchedNote(SearchSummary(shownSummary_->Input), shownSummary_->Unsearched);
-  SetStatusText(shownSummary_->Text);
-  statusText_->setToolTip(ShownUnsearchedNote(shownSummary_->Unsearched));
 }
 
 }  // namespace trawlix

@@ -249,7 +249,7 @@ void TMainForm::FindFileSearchFinish() {
   // tooltip shows the whole note when the panel is too narrow for it.
   const std::vector<UnsearchedLocation> unsearched = session_->UnsearchedLocations();
   SetStatusText(WithUnsearchedNote(SearchSummary(summary), unsearched));
-  shownSummary_ = ShownSummary{summary, unsearched, statusText_->text()};  // languages
+  languages_->RememberShownSummary(summary, unsearched);  // a switch words it anew
   statusText_->setToolTip(ShownUnsearchedNote(unsearched));
   animate_->Stop();
   statusBar_->SetPanelVisible(animatePanel_, false);
