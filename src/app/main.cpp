@@ -65,11 +65,11 @@ int main(int argc, char* argv[]) {
   environment.Folders = folders;
   environment.Arguments = arguments;
   trawlix::TMainForm window(environment);
-  window.ScheduleStartupUpdateCheck(arguments);
-  QObject::connect(&instance, &trawlix::SingleInstance::Activated, &window,
-                   &trawlix::TMainForm::ReceiveActivation);
+  window.UpdateCheck().ScheduleStartupUpdateCheck(arguments);
+  QObject::connect(&instance, &trawlix::SingleInstance::Activated, &window.DesktopLife(),
+                   &trawlix::DesktopLifeController::ReceiveActivation);
   QObject::connect(&window, &trawlix::TMainForm::Closed, &application, &QCoreApplication::quit,
                    Qt::QueuedConnection);
-  window.ShowAtStart();
+  window.DesktopLife().ShowAtStart();
   return QApplication::exec();
 }

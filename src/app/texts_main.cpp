@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
   out << "// Trawlix language file: English\n"
          "// Window.Component.Property=Text for the windows, msg[NNN]=Text for messages.\n"
       << trawlix::kCharSetEntryPrefix << "1\n";
-  for (const QString& line : window.TranslatableLines())
+  for (const QString& line : window.Languages().TranslatableLines())
     out << line << '\n';
   for (int number = 1; number <= trawlix::kMessageCount; ++number) {
     if (trawlix::IsReservedMessage(number)) continue;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/Translate.h"
+#include "gui/mainform/LanguageController.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/widgets/WindowDragHandle.h"
 #include "gui/widgets/WindowTranslator.h"
@@ -47,7 +48,8 @@ QIcon TLangForm::FlagIcon(const QString& folder, const QString& language, const 
   return fallback;
 }
 
-TLangForm::TLangForm(TMainForm& mainForm) : QDialog(&mainForm), mainForm_(mainForm) {
+TLangForm::TLangForm(LanguageController& languages, QWidget* owner)
+    : QDialog(owner), languages_(languages) {
   setObjectName(QStringLiteral("LangForm"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setModal(true);
@@ -103,20 +105,20 @@ TLangForm::TLangForm(TMainForm& mainForm) : QDialog(&mainForm), mainForm_(mainFo
 void TLangForm::FillMenu() {
   menu_->clear();
   items_.clear();
-  const QString folder = mainForm_.AppFolders().Languages;
+  const QString folder = languages_.LanguagesFolder();
   const QStringList languages = LanguageFiles(folder);
   const QIcon defaultFlag = style()->standardIcon(QStyle::SP_DesktopIcon);
   if (languages.isEmpty()) {
     items_ << menu_->addAction(defaultFlag, QString::fromLatin1(kDefaultLanguage));
   } else {
-    if (mainForm_.CurrentLanguage().isEmpty())
-      mainForm_.SetCurrentLanguage(QString::fromLatin1(kDefaultLanguage));
+    if (languages_.CurrentLanguage().isEmpty())
+      languages_.SetCurrentLanguage(QString::fromLatin1(kDefaultLanguage));
     for (const QString& language : languages)
       items_ << menu_->addAction(FlagIcon(folder, language, defaultFlag), language);
   }
   selected_ = items_.front();
   for (QAction* item : items_) {
-    if (item->text() == mainForm_.CurrentLanguage()) {
+    if (item->text() == languages_.CurrentLanguage()) {
       selected_ = item;
       break;
     }
@@ -148,7 +150,7 @@ bool TLangForm::ChooseLanguage(const QString& name) {
 void TLangForm::ItemClick(QAction* item) {
   if (!item) return;
   selected_ = item;
-  mainForm_.ApplyLanguage(item->text());
+  languages_.ApplyLanguage(item->text());
   chooser_->setIcon(item->icon());
   prompt_->setText(Translate(QString::fromLatin1(kPrompt)));
   chosenName_->setText(item->text());
@@ -156,21 +158,21 @@ void TLangForm::ItemClick(QAction* item) {
 }
 
 void TLangForm::showEvent(QShowEvent* event) {
-  mainForm_.TranslateOtherWindow(this);
+  languages_.TranslateOtherWindow(this);
   ItemClick(selected_);
   QDialog::showEvent(event);
   adjustSize();
-  const QRect owner = mainForm_.frameGeometry();
+  const QRect owner = parentWidget()->frameGeometry();
   move(owner.center() - rect().center());
   raise();
   activateWindow();
-  rememberedLanguage_ = mainForm_.CurrentLanguage();
+  rememberedLanguage_ = languages_.CurrentLanguage();
 }
 
 void TLangForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     // Back to the language the chooser was opened with.
-    if (!ChooseLanguage(rememberedLanguage_)) mainForm_.ApplyLanguage(rememberedLanguage_);
+    if (!ChooseLanguage(rememberedLanguage_)) languages_.ApplyLanguage(rememberedLanguage_);
     reject();
     return;
   }

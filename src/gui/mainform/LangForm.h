@@ -18,15 +18,15 @@ class QToolButton;
 
 namespace trawlix {
 
-class TMainForm;
+class LanguageController;
 
 class TLangForm : public QDialog {
   Q_OBJECT
 
  public:
-  // Fills the menu from the main window's Languages folder and applies the
-  // selected language (the current one, or the first file).
-  explicit TLangForm(TMainForm& mainForm);
+  // Fills the menu from the Languages folder and applies the selected
+  // language (the current one, or the first file); `owner` is the main window.
+  TLangForm(LanguageController& languages, QWidget* owner);
 
   // The languages offered, in menu order.
   QStringList Languages() const;
@@ -48,7 +48,7 @@ class TLangForm : public QDialog {
   void FillMenu();
   void ItemClick(QAction* item);
 
-  TMainForm& mainForm_;
+  LanguageController& languages_;
   QLabel* prompt_ = nullptr;        // L_Language
   QToolButton* chooser_ = nullptr;  // AGMB_Language
   QMenu* menu_ = nullptr;           // AdvPopupLang

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMoveEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -33,6 +32,7 @@
 #include "engine/FindFile.h"
 #include "gui/mainform/AboutController.h"
 #include "gui/mainform/AdvancedPageWidget.h"
+#include "gui/mainform/DesktopLifeController.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/FileActionsController.h"
 #include "gui/mainform/ListIconsController.h"
@@ -42,6 +42,7 @@
 #include "gui/mainform/RulesController.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
+#include "gui/mainform/UpdateCheckController.h"
 #include "gui/mainform/WindowKeys.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
@@ -71,23 +72,6 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
     screenGiven_ = true;
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     screen_ = ScreenSize{screen->size().width(), screen->size().height()};
-  }
-  // Languages and wizard.
-  firstRunOffers_ = environment.FirstRunOffers.value_or(
-      !qEnvironmentVariableIsSet("TRAWLIX_NO_FIRST_RUN_OFFERS"));
-  restartApplication_ = environment.RestartApplication;
-  if (!restartApplication_) {
-    restartApplication_ = [] {
-      // The successor must not hand over to this instance, which is ending.
-      QProcess successor;
-      successor.setProgram(QCoreApplication::applicationFilePath());
-      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert(QStringLiteral("TRAWLIX_RESTART_OF"),
-                         QString::number(QCoreApplication::applicationPid()));
-      successor.setProcessEnvironment(environment);
-      successor.startDetached();
-      QCoreApplication::quit();
-    };
   }
 
   dispatcher_ = std::make_unique<QtDispatcher>(this);
@@ -137,12 +121,14 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   ConnectHandlers();
   BuildSearchLocks();
   SetupSearchBoxStores();
+  // Desktop life and the update check, made before the first save of the
+  // settings, which may already write the desktop entries.
+  MakeDesktopLife(environment);
   InitialiseSettings();
   // Languages and wizard: the chooser applies the language as it is made.
-  BuildLanguageParts();
+  StartLanguages(environment);
   // Desktop life: hot keys, autostart entry, command line, tray.
-  openHelpFile_ = environment.OpenHelpFile;
-  StartDesktopLife(environment.Arguments);
+  desktopLife_->StartDesktopLife(environment.Arguments);
   // File-type icons: loaded on their own thread from here on.
   new ListIconsController({model_,
                            [this](bool on) {
@@ -177,8 +163,8 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   about.Downloads = commands_.Downloads;
   about.Forum = commands_.Forum;
   about.Feedback = commands_.Feedback;
-  about.ServerHost = [this] { return UpdateServerHost(); };
-  about.TranslateWindow = [this](QWidget* dialog) { TranslateOtherWindow(dialog); };
+  about.ServerHost = [this] { return updateCheck_->UpdateServerHost(); };
+  about.TranslateWindow = [this](QWidget* dialog) { languages_->TranslateOtherWindow(dialog); };
   about_ = new AboutController(std::move(about), this);
   timer1_->start();
   qApp->installEventFilter(this);
@@ -284,7 +270,7 @@ void TMainForm::BuildRulesAndListOutput() {
   rules.SaveRulesAs = commands_.SaveRulesAs;
   rules.RulesFolder = folders_.Rules;
   rules.ConfigFolder = folders_.Config;
-  rules.CurrentLanguage = [this] { return CurrentLanguage(); };
+  rules.CurrentLanguage = [this] { return settings_.Language; };
   rules.SearchRunning = [this] { return IsSearchRunning(); };
   rules.ReadForm = [this] { return ReadSearchForm(); };
   rules.WriteForm = [this](const SearchFormState& state) { WriteSearchForm(state); };
@@ -302,7 +288,7 @@ void TMainForm::BuildRulesAndListOutput() {
   output.SelectedRows = [this] { return fileActions_->SelectedRows(); };
   output.SearchRunning = [this] { return IsSearchRunning(); };
   output.WindowColor = [this] { return windowColor_; };
-  output.TranslateWindow = [this](QWidget* window) { TranslateOtherWindow(window); };
+  output.TranslateWindow = [this](QWidget* window) { languages_->TranslateOtherWindow(window); };
   listOutput_ = new ListOutputController(std::move(output), this);
 
   // The application menu's enabling, each time it opens: its commands wait
@@ -371,7 +357,7 @@ void TMainForm::ConnectHandlers() {
                     commands_.Delete,    commands_.Rename, commands_.Properties};
   files.MoveToTrashBox = setupPage_->MoveToTrashBox();
   files.SearchRunning = [this] { return searchRunning_; };
-  files.TranslateWindow = [this](QWidget* dialog) { TranslateOtherWindow(dialog); };
+  files.TranslateWindow = [this](QWidget* dialog) { languages_->TranslateOtherWindow(dialog); };
   files.ShowWaitBox = [this](const QString& text) -> TDialogForm* {
     ShowWaitBox(text);
     return waitBox_;
@@ -393,15 +379,15 @@ void TMainForm::ConnectHandlers() {
   keys.Rename = commands_.Rename;
   keys.SearchRunning = [this] { return searchRunning_; };
   keys.SelectedCount = [this] { return fileActions_->SelectedRows().size(); };
-  keys.Help = [this] { HelpCommand(); };
+  keys.Help = [this] { desktopLife_->HelpCommand(); };
   keys.StartSearch = [this] { B_FindClick(); };
   keys.StopSearch = [this] { B_StopClick(); };
   keys.HideToTray = [this] {
     SaveSettings();
-    HideToTray();
+    desktopLife_->HideToTray();
   };
   keys.CloseWindow = [this] {
-    closeToQuit_ = true;
+    desktopLife_->QuitAtNextClose();
     close();
   };
   keys_ = new WindowKeys(std::move(keys), this);
@@ -416,7 +402,7 @@ void TMainForm::ConnectHandlers() {
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Update check: the automatic check counts its delay from every showing.
-  updateTiming_.DelayMs = 0;
+  if (updateCheck_) updateCheck_->RestartDelay();
   ApplyFirstShow();
 }
 

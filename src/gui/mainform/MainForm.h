@@ -30,8 +30,10 @@
 #include "core/search/SearchSession.h"
 #include "core/search/SearchSummary.h"
 #include "core/search/SpecialFolders.h"
-#include "core/shell/UpdateCheckTiming.h"
+#include "gui/mainform/DesktopLifeController.h"
+#include "gui/mainform/LanguageController.h"
 #include "gui/mainform/MainFormCommands.h"
+#include "gui/mainform/UpdateCheckController.h"
 
 class QAction;
 class QButtonGroup;
@@ -39,7 +41,6 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QStackedWidget;
-class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 
@@ -52,7 +53,6 @@ class BusyAnimationWidget;
 class ExcludeTreeWidget;
 class ExtrasPageWidget;
 class FileActionsController;
-class GlobalHotKeys;
 class FoundFilesModel;
 class ListOutputController;
 class FoundFilesView;
@@ -69,9 +69,7 @@ class SetupPageWidget;
 class TDialogForm;
 class TEditForm;
 class TFindFile;
-class TLangForm;
 class TMRUComboBox;
-class TWizardForm;
 class WindowKeys;
 class PluginsController;
 class PluginsPageWidget;
@@ -131,16 +129,13 @@ class TMainForm : public QWidget {
   RulesController& Rules() { return *rules_; }
   ListOutputController& ListOutput() { return *listOutput_; }
 
-  // The update check (MainFormUpdate.cpp). The program's arguments decide
-  // whether the automatic check is due: not after a start with "auto".
-  void ScheduleStartupUpdateCheck(const QStringList& arguments);
-  bool IsUpdateCheckScheduled() const { return updateTiming_.CheckAtStart; }
-  // A request is out or its answer not yet handled (the wizard waits for it).
-  bool IsUpdateCheckRunning() const { return updateTiming_.Running; }
-  // Options.ini [Update] ServerHost, or the maker's server.
-  QString UpdateServerHost() const;
-  // Test seam: whether the machine is online; unset asks the system.
-  void SetInternetConnectedQuery(std::function<bool()> query);
+  // The desktop life (tray, hot keys, hand-over, autostart, help, restart),
+  // the update check and the languages with the wizard, each its own
+  // controller (DesktopLifeController.h, UpdateCheckController.h,
+  // LanguageController.h).
+  DesktopLifeController& DesktopLife() { return *desktopLife_; }
+  UpdateCheckController& UpdateCheck() { return *updateCheck_; }
+  LanguageController& Languages() { return *languages_; }
 
   // The Plugins tab and the About tab (PluginsController.h, AboutController.h).
   PluginsController& Plugins() { return *plugins_; }
@@ -150,26 +145,6 @@ class TMainForm : public QWidget {
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
   int TabIndex(Tab tab) const { return tabs_[tab]; }
 
-  // Languages (MainFormLanguage.cpp): the current language and character
-  // set, applying a language file, and the other windows' translation.
-  const QString& CurrentLanguage() const { return settings_.Language; }
-  void SetCurrentLanguage(const QString& name) { settings_.Language = name; }
-  int CurrentCharSet() const { return settings_.CharPage; }
-  QString LanguageFilePath(const QString& name) const;
-  void ApplyLanguage(const QString& name);
-  void TranslateOtherWindow(QWidget* window) const;
-  void B_LangClick();
-  // Every translatable text of this window and of the program's other
-  // windows, as the property lines of a language file (Window.Name.Property=
-  // Value), in window order.
-  QStringList TranslatableLines();
-  TLangForm* LangForm() const { return langForm_; }
-  // The new-features wizard (MainFormWizard.cpp); true when it ended with
-  // Finish (the settings were then saved and the restart asked for).
-  bool ShowNewFeaturesWizard(bool forceClassicView);
-  // The wizard window, made at its first use and then kept.
-  TWizardForm& NewFeaturesWizard();
-
  public slots:
   void B_FindClick();
   void B_StopClick();
@@ -177,22 +152,6 @@ class TMainForm : public QWidget {
   void B_FindNewClick();
   void ApplySkin(int index);
   void AutoSizeColumns();
-
- public:
-  // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp):
-  // the first showing (or the tray, for a minimised start with the session),
-  // the tray, a hand-over from a later start, the user guide.
-  void ShowAtStart();
-  void HideToTray();
-  void ShowMainWindow();
-  void ReceiveActivation(const QString& text);
-  void HelpCommand();
-  bool StartsHidden() const { return startHidden_; }
-  QSystemTrayIcon* TrayIcon() const { return tray_; }
-  QMenu* TrayMenu() const { return trayMenu_; }
-  // The hot keys by row: 0 the Search key, 1 Win+F, 2 the user's own.
-  enum HotKeyRow { HotKeySearch, HotKeyWinF, HotKeyCustom };
-  bool IsHotKeyRegistered(HotKeyRow row) const;
 
  signals:
   // Desktop life: the window closed for good; the program ends.
@@ -249,23 +208,9 @@ class TMainForm : public QWidget {
   // search it goes back there, or to the list when the box is out of sight.
   void RestoreFocusAfterSearch();
 
-  // Desktop life (MainFormLife.cpp, MainFormHotKeys.cpp, MainFormHelp.cpp).
-  void StartDesktopLife(const QStringList& arguments);
-  void BuildTray();
-  void TrayExitClick();
-  // True when a close only hides the window (the "Close to Tray Bar" option).
-  bool ClosesToTray() const;
-  void RegisterHotKeys();
-  void UnregisterHotKeys();
-  void ReregisterCustomHotKey();
-  void UpdateHotKeyControls();
-  void CB_HotkeyClick();
-  void HotKeyModifierClick(int bit, bool on);
-  void E_ShortcutKeyDown(int qtKey);
-  void HotKeyPressed(int row);
-  void ConnectDesktopLife();
-  void CB_ShellClick();
-  void SyncShellIntegration(bool on);
+  // Desktop life and the update check (MainFormLife.cpp): their controllers
+  // made and wired; the desktop life starts once the language is applied.
+  void MakeDesktopLife(const MainFormEnvironment& environment);
 
   // The rules files and the list's output, with the application menu's
   // enabling (MainForm.cpp).
@@ -314,12 +259,6 @@ class TMainForm : public QWidget {
   void Timer1Timer();
   void UpdateClock(bool resizePanel);
   void SetStatusText(const QString& text);
-  // The update check (MainFormUpdate.cpp).
-  void B_CheckClick();
-  void StartUpdateCheck();
-  void UpdateCheckTick();
-  void ShowUpdateAnswer();
-  void BringToFront();
   PhraseMode CurrentPhraseMode() const;
   void RebuildColumns();
 
@@ -355,7 +294,6 @@ class TMainForm : public QWidget {
   bool phraseIsHex_ = false;  // the phrase box shows hexadecimal digits
   bool tipsShown_ = true;
   bool listsSaved_ = false;
-  std::function<void()> restartApplication_;
   QString lastClockText_;
 
   // Rules files; copying, exporting and printing the list.
@@ -367,7 +305,6 @@ class TMainForm : public QWidget {
   std::unique_ptr<SearchSession> session_;
   MatchRowQueue queue_;
   bool abortCursor_ = false;
-  bool closeToQuit_ = false;
   bool searchRunning_ = false;
   bool contentSearch_ = false;
   ActivityBarState activityBar_;
@@ -421,40 +358,18 @@ class TMainForm : public QWidget {
   // The keys the window sees before the focused control (WindowKeys.h).
   WindowKeys* keys_ = nullptr;
 
-  // Desktop life.
-  GlobalHotKeys* hotKeys_ = nullptr;
-  QSystemTrayIcon* tray_ = nullptr;
-  QMenu* trayMenu_ = nullptr;
-  bool startHidden_ = false;
-  std::function<void(const QString& path)> openHelpFile_;
-  // Languages and the wizard (MainFormLanguage.cpp, MainFormWizard.cpp).
-  void BuildLanguageParts();
-  void RefreshDerivedTexts();
-  // Each ribbon tab with the hidden page whose caption it shows.
-  std::array<std::pair<Tab, QWidget*>, 7> TabPages() const;
-  // The wizard offer due at a tick of Timer1; true when it ended in a restart.
-  bool Timer1Wizard();
-  TLangForm* langForm_ = nullptr;
-  TWizardForm* wizardForm_ = nullptr;
-  QLabel* chrSet_ = nullptr;  // ChrSet: the language file's character set
-  bool wizardDue_ = false;
-  bool firstRunOffers_ = true;
-  // The update check: its timing, and the answer's lines while one waits.
-  UpdateCheckTiming updateTiming_;
-  QStringList updateAnswer_;
-  std::function<bool()> internetConnected_;
+  // Desktop life and the update check.
+  DesktopLifeController* desktopLife_ = nullptr;
+  UpdateCheckController* updateCheck_ = nullptr;
+  // Languages and the wizard (MainFormLanguage.cpp): the controller made,
+  // and the window's own texts and other windows after each language.
+  void StartLanguages(const MainFormEnvironment& environment);
+  void FollowLanguage();
+  LanguageController* languages_ = nullptr;
   // The about box and the web links.
   AboutController* about_ = nullptr;
   // The plug-in list on the Plugins page.
   PluginsController* plugins_ = nullptr;
-  // Languages: the last search summary shown, so that a switch words it anew.
-  struct ShownSummary {
-    SearchSummaryInput Input;
-    std::vector<UnsearchedLocation> Unsearched;
-    QString Text;
-  };
-  std::optional<ShownSummary> shownSummary_;
-  void RewordShownSummary();
 };
 
 }  // namespace trawlix

@@ -148,7 +148,7 @@ void TMainForm::AskToApplySetupChanges() {
     return;
   }
   SaveSettings();
-  restartApplication_();
+  desktopLife_->RestartApplication();
 }
 
 void TMainForm::CB_SimpleClick() {
@@ -327,10 +327,10 @@ void TMainForm::CB_TipsClick() {
 
 void TMainForm::Timer1Timer() {
   // The new-features wizard's offer; a restart ends the tick.
-  if (Timer1Wizard()) return;
+  if (languages_->Timer1Wizard()) return;
   UpdateClock(false);
   // Update check: its automatic start and its answer.
-  UpdateCheckTick();
+  updateCheck_->UpdateCheckTick();
 }
 
 void TMainForm::UpdateClock(bool resizePanel) {

@@ -197,8 +197,7 @@ const RibbonLayout& TMainForm::RibbonTable() {
           {"B_Feedback", "Feedback", Small, Push, {}, &C::Feedback},
           // Update check.
           {"B_Check", "Check for Updates", Small, Push,
-           {"system-software-update", Q::SP_BrowserReload}, &C::CheckUpdates,
-           &TMainForm::B_CheckClick},
+           {"system-software-update", Q::SP_BrowserReload}, &C::CheckUpdates},
         }},
       }},
     },

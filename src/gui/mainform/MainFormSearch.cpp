@@ -247,7 +247,7 @@ void TMainForm::FindFileSearchFinish() {
   // tooltip shows the whole note when the panel is too narrow for it.
   const std::vector<UnsearchedLocation> unsearched = session_->UnsearchedLocations();
   SetStatusText(WithUnsearchedNote(SearchSummary(summary), unsearched));
-  shownSummary_ = ShownSummary{summary, unsearched, statusText_->text()};  // languages
+  languages_->RememberShownSummary(summary, unsearched);  // a switch words it anew
   statusText_->setToolTip(ShownUnsearchedNote(unsearched));
   animate_->Stop();
   statusBar_->SetPanelVisible(animatePanel_, false);
@@ -271,7 +271,7 @@ void TMainForm::B_FindNewClick() {
 void TMainForm::ShowWaitBox(const QString& text) {
   if (!waitBox_) {
     waitBox_ = new TDialogForm(this);
-    TranslateOtherWindow(waitBox_);  // languages: the box follows the current one
+    languages_->TranslateOtherWindow(waitBox_);  // languages: the box follows the current one
   }
   waitBox_->SetMessage(text, TDialogForm::kWaitKind);
   waitBox_->SetWindowColor(windowColor_.rgb() & 0xFFFFFF);

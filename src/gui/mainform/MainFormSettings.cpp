@@ -172,7 +172,7 @@ void TMainForm::SaveSettings() {
   inputs.WindowIsNormal = !isMaximized() && !isMinimized();
   inputs.ListHasFifthColumn = extensionColumn_;
   // Desktop life: each save in registry mode re-applies the file-manager entries.
-  inputs.SyncShellIntegration = [this](bool on) { SyncShellIntegration(on); };
+  inputs.SyncShellIntegration = [this](bool on) { desktopLife_->SyncShellIntegration(on); };
   // A failed save is shown once (not at every change while it lasts); the
   // stored file keeps its old values and the next save tries again.
   static QString shownFailure;
@@ -275,7 +275,7 @@ void TMainForm::ApplyFirstShow() {
   // The new-features wizard is offered once per store, at the next tick.
   if (settings_.LastWizard < TWizardForm::kVersion) {
     settings_.LastWizard = TWizardForm::kVersion;
-    wizardDue_ = firstRunOffers_;
+    languages_->OfferWizardAtNextTick();
   }
 }
 
@@ -284,13 +284,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   if (session_->Engine().IsSearching()) session_->Engine().StopSearch();
   SaveSettings();
   // Desktop life: closing to the tray keeps the program and its hot keys.
-  if (ClosesToTray()) {
+  if (desktopLife_->ClosesToTray()) {
     closing_ = false;
     event->ignore();
-    HideToTray();
+    desktopLife_->HideToTray();
     return;
   }
-  UnregisterHotKeys();
+  desktopLife_->UnregisterHotKeys();
   SaveSearchBoxLists();
   event->accept();
   emit Closed();

@@ -155,7 +155,7 @@ class MainFormDesktopLifeTest : public QObject {
     auto* warning = Find<QLabel>(*window, "L_HotKey");
     QCOMPARE(edit->text(), QStringLiteral(" F"));  // the stored default
     // Offscreen there is no X11 session: the combination cannot be registered.
-    QVERIFY(!window->IsHotKeyRegistered(TMainForm::HotKeyCustom));
+    QVERIFY(!window->DesktopLife().IsHotKeyRegistered(DesktopLifeController::HotKeyCustom));
     QVERIFY(warning->isVisible());
     QCOMPARE(warning->text(), QStringLiteral("Not Available"));
 
@@ -197,8 +197,8 @@ class MainFormDesktopLifeTest : public QObject {
     window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabExtras));
     bool chooserShown = false;
     QTimer::singleShot(0, this, [&] {
-      chooserShown = window->LangForm()->isVisible();
-      window->LangForm()->reject();
+      chooserShown = window->Languages().LangForm()->isVisible();
+      window->Languages().LangForm()->reject();
     });
     QTest::mouseClick(Find<QLabel>(*window, "Img_Hotkey"), Qt::LeftButton);
     QVERIFY(chooserShown);
@@ -213,7 +213,7 @@ class MainFormDesktopLifeTest : public QObject {
 
     // No argument: only the window comes back.
     window->hide();
-    window->ReceiveActivation(ActivationText(QStringLiteral("/p/trawlix"), {}));
+    window->DesktopLife().ReceiveActivation(ActivationText(QStringLiteral("/p/trawlix"), {}));
     QVERIFY(window->isVisible());
     QCOMPARE(location->currentText(), QStringLiteral("/"));
 
@@ -228,7 +228,8 @@ class MainFormDesktopLifeTest : public QObject {
     };
     for (const auto& c : cases) {
       window->showMinimized();
-      window->ReceiveActivation(ActivationText(QStringLiteral("/p/trawlix"), {c.argument}));
+      window->DesktopLife().ReceiveActivation(
+          ActivationText(QStringLiteral("/p/trawlix"), {c.argument}));
       QVERIFY2(location->currentText() == c.location, c.name);
       QVERIFY2(window->isVisible() && !window->isMinimized(), c.name);
     }
@@ -240,7 +241,7 @@ class MainFormDesktopLifeTest : public QObject {
     {
       auto window = MakeWindow({folder});
       QCOMPARE(Find<QComboBox>(*window, "MRU_CB4")->currentText(), folder);
-      QVERIFY(!window->StartsHidden());
+      QVERIFY(!window->DesktopLife().StartsHidden());
     }
     // Registry mode: "Start Minimized" and "auto" keep the window hidden, and
     // "Start with the desktop session" writes the autostart entry.
@@ -250,10 +251,10 @@ class MainFormDesktopLifeTest : public QObject {
     const QString autostart = AutostartEntryPath(ConfigHomeFolder());
     {
       auto window = MakeWindow({QStringLiteral("AUTO")}, false);
-      QVERIFY(window->StartsHidden());
+      QVERIFY(window->DesktopLife().StartsHidden());
       // A location box that reads "auto" after loading holds the root.
       QCOMPARE(Find<QComboBox>(*window, "MRU_CB4")->currentText(), QStringLiteral("/"));
-      window->ShowAtStart();
+      window->DesktopLife().ShowAtStart();
       QVERIFY(!window->isVisible() || window->isMinimized());
       QVERIFY(QFile::exists(autostart));
     }
@@ -263,7 +264,7 @@ class MainFormDesktopLifeTest : public QObject {
                "\"LastWizard\"=dword:00000001"});
     {
       auto window = MakeWindow({}, false);
-      QVERIFY(!window->StartsHidden());
+      QVERIFY(!window->DesktopLife().StartsHidden());
     }
     WriteHive({"\"Language\"=\"English\"", "\"AutoStart\"=dword:00000000",
                "\"LastWizard\"=dword:00000001"});
@@ -281,13 +282,13 @@ class MainFormDesktopLifeTest : public QObject {
     // Offscreen there is no tray: hiding minimises, so the window stays reachable.
     QVERIFY(window->isMinimized() || !window->isVisible());
     QCOMPARE(closed.count(), 0);
-    window->ShowMainWindow();
+    window->DesktopLife().ShowMainWindow();
     QVERIFY(window->isVisible() && !window->isMinimized());
 
     // Closing the window the same way hides it too; without the option it ends.
     window->close();
     QCOMPARE(closed.count(), 0);
-    window->ShowMainWindow();
+    window->DesktopLife().ShowMainWindow();
     toTray->setChecked(false);
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     Find<QComboBox>(*window, "MRU_CB1")->setFocus();
@@ -298,7 +299,7 @@ class MainFormDesktopLifeTest : public QObject {
   void trayMenuHasItsItemsInOrder() {
     auto window = ShownWindow();
     QStringList names;
-    for (QAction* action : window->TrayMenu()->actions())
+    for (QAction* action : window->DesktopLife().TrayMenu()->actions())
       names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     QCOMPARE(names, (QStringList{"Show1", "-", "Help1", "-", "About1", "-", "Exit1"}));
     // About opens the about box.

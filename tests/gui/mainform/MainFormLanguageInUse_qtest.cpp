@@ -148,7 +148,7 @@ class MainFormLanguageInUseTest : public QObject {
 
   void ordinaryUseInGermanIsGermanAndLogsNothing() {
     auto window = MakeWindow();
-    QVERIFY(window->LangForm()->ChooseLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("Deutsch")));
     QFile::remove(home_->Base() + QStringLiteral("Config/") +
                   QLatin1String(kMissingTranslationsLogName));
 
@@ -257,7 +257,7 @@ class MainFormLanguageInUseTest : public QObject {
     // The wizard's window is named by its translated title.
     QString wizardTitle;
     QTimer::singleShot(0, window.get(), [&] {
-      TWizardForm& wizard = window->NewFeaturesWizard();
+      TWizardForm& wizard = window->Languages().NewFeaturesWizard();
       if (!wizard.isVisible()) return;
       wizardTitle = wizard.windowTitle();
       wizard.findChild<QAbstractButton*>(QStringLiteral("B_Cancel"))->click();
@@ -266,12 +266,12 @@ class MainFormLanguageInUseTest : public QObject {
     QCOMPARE(wizardTitle, German(QStringLiteral("WizardForm.L_Title.Caption")));
 
     QCOMPARE(LogText(), QString());
-    window->LangForm()->ChooseLanguage(QStringLiteral("English"));
+    window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English"));
   }
 
   void switchRewordsTheShownSearchSummary() {
     auto window = MakeWindow();
-    QVERIFY(window->LangForm()->ChooseLanguage(QStringLiteral("English")));
+    QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English")));
     Search(*window, root_);
     auto* status = window->findChild<QLabel*>(QStringLiteral("StatusText"));
     QVERIFY(status);
@@ -290,7 +290,7 @@ class MainFormLanguageInUseTest : public QObject {
       return true;
     };
     for (const char* language : {"Deutsch", "Francais", "English"}) {
-      QVERIFY(window->LangForm()->ChooseLanguage(QString::fromLatin1(language)));
+      QVERIFY(window->Languages().LangForm()->ChooseLanguage(QString::fromLatin1(language)));
       QString format = CurrentTranslations().Entry(11);
       if (format.isEmpty()) format = DefaultMessage(11);
       QVERIFY2(wordedIn(status->text(), format), qPrintable(language + (": " + status->text())));
@@ -300,9 +300,9 @@ class MainFormLanguageInUseTest : public QObject {
 
     // A panel that shows something else keeps it.
     status->setText(QStringLiteral("something else"));
-    QVERIFY(window->LangForm()->ChooseLanguage(QStringLiteral("Deutsch")));
+    QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("Deutsch")));
     QCOMPARE(status->text(), QStringLiteral("something else"));
-    window->LangForm()->ChooseLanguage(QStringLiteral("English"));
+    window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English"));
   }
 
   void aboutLinkLinesChangeTheWordsOnly() {

@@ -117,9 +117,9 @@ class MainFormLanguageTest : public QObject {
   void shippedLanguageReachesEveryWindowText() {
     QFETCH(QString, language);
     auto window = MakeWindow(kShippedLanguages);
-    window->LangForm()->ChooseLanguage(QStringLiteral("English"));
+    window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English"));
     // Every window made, in English: the texts a complete file must cover.
-    const QStringList english = window->TranslatableLines();
+    const QStringList english = window->Languages().TranslatableLines();
     QVERIFY(english.size() > 200);
     // Every window of the program has its lines, those made per use included,
     // and so do the run-time texts the main window holds.
@@ -149,9 +149,9 @@ class MainFormLanguageTest : public QObject {
       QCOMPARE(fileLines, english);
     }
 
-    QVERIFY(window->LangForm()->ChooseLanguage(language));
+    QVERIFY(window->Languages().LangForm()->ChooseLanguage(language));
     for (QDialog* dialog : window->findChildren<QDialog*>())
-      window->TranslateOtherWindow(dialog);
+      window->Languages().TranslateOtherWindow(dialog);
     for (const QString& line : lines) {
       if (!IsPropertyLine(line)) continue;
       const QString windowName = line.left(line.indexOf(QLatin1Char('.')));
@@ -191,7 +191,7 @@ class MainFormLanguageTest : public QObject {
     // A text outside the table is shown as it is and logged for translators.
     QCOMPARE(Translate(QStringLiteral("No such message")), QStringLiteral("No such message"));
     QCOMPARE(LogText(), QStringLiteral("No such message\r\n"));
-    window->LangForm()->ChooseLanguage(QStringLiteral("English"));
+    window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English"));
   }
 
   void switchingAtRunTimeRewritesTheFollowingTexts() {
@@ -216,12 +216,12 @@ class MainFormLanguageTest : public QObject {
         {"English", "&Search", "Search", "Name", "Please, select your language:", "All Items"},
     };
     // The list layout dialog, made before the switches, follows each of them.
-    window->TranslatableLines();
+    window->Languages().TranslatableLines();
     auto* layoutDialog = window->findChild<QDialog*>("ClipBrdForm");
     QVERIFY(layoutDialog);
     for (const Case& c : cases) {
-      QVERIFY(window->LangForm()->ChooseLanguage(QString::fromUtf8(c.Language)));
-      QCOMPARE(window->CurrentLanguage(), QString::fromUtf8(c.Language));
+      QVERIFY(window->Languages().LangForm()->ChooseLanguage(QString::fromUtf8(c.Language)));
+      QCOMPARE(window->Languages().CurrentLanguage(), QString::fromUtf8(c.Language));
       QCOMPARE(Find(*window, "B_Find")->text(), QString::fromUtf8(c.Find));
       // The ribbon tab follows its page, the group "Search" follows B_Find.
       QCOMPARE(ribbon.TabCaption(searchTab), QString::fromUtf8(c.SearchTab));
@@ -250,13 +250,13 @@ class MainFormLanguageTest : public QObject {
       QCOMPARE(tree->topLevelItem(4)->text(0), Translate(QStringLiteral("Custom Paths")));
     }
     // The choice is stored with the settings and comes back.
-    QVERIFY(window->LangForm()->ChooseLanguage(QStringLiteral("Francais")));
+    QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("Francais")));
     window->SaveSettings();
     window.reset();
     window = MakeWindow(kShippedLanguages);
-    QCOMPARE(window->CurrentLanguage(), QStringLiteral("Francais"));
+    QCOMPARE(window->Languages().CurrentLanguage(), QStringLiteral("Francais"));
     QCOMPARE(Find(*window, "B_Find")->text(), QStringLiteral("&Rechercher"));
-    window->LangForm()->ChooseLanguage(QStringLiteral("English"));
+    window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English"));
   }
 
   void chooserOffersTheFolderFilesAndEscGoesBack() {
@@ -269,15 +269,15 @@ class MainFormLanguageTest : public QObject {
     {
       // No language file at all: only "English", and no texts change.
       auto window = MakeWindow(base_ + QStringLiteral("none/"));
-      QCOMPARE(window->LangForm()->Languages(), QStringList{QStringLiteral("English")});
+      QCOMPARE(window->Languages().LangForm()->Languages(), QStringList{QStringLiteral("English")});
       QCOMPARE(Find(*window, "B_Find")->text(), QStringLiteral("&Search"));
     }
     auto window = MakeWindow(folder);
-    TLangForm* chooser = window->LangForm();
+    TLangForm* chooser = window->Languages().LangForm();
     QCOMPARE(chooser->Languages(), (QStringList{"Deutsch", "Francais"}));
     // No English file, and the stored "English" is not offered: the first is taken.
     QCOMPARE(chooser->SelectedLanguage(), QStringLiteral("Deutsch"));
-    QCOMPARE(window->CurrentLanguage(), QStringLiteral("Deutsch"));
+    QCOMPARE(window->Languages().CurrentLanguage(), QStringLiteral("Deutsch"));
     // Opened from the ribbon: a choice applies at once, Esc takes it back.
     QString shownWhileOpen;
     QTimer::singleShot(0, chooser, [&] {
@@ -288,7 +288,7 @@ class MainFormLanguageTest : public QObject {
     Find(*window, "B_Lang")->click();
     QVERIFY(!chooser->isVisible());
     QCOMPARE(shownWhileOpen, QStringLiteral("&Rechercher"));
-    QCOMPARE(window->CurrentLanguage(), QStringLiteral("Deutsch"));
+    QCOMPARE(window->Languages().CurrentLanguage(), QStringLiteral("Deutsch"));
     QCOMPARE(Find(*window, "B_Find")->text(), QStringLiteral("&Suchen"));
     // The status bar's language button opens the same chooser; Enter keeps the choice.
     QTimer::singleShot(0, chooser, [chooser] {
@@ -296,7 +296,7 @@ class MainFormLanguageTest : public QObject {
       QTest::keyClick(chooser, Qt::Key_Return);
     });
     Find(*window, "Img_Lang")->click();
-    QCOMPARE(window->CurrentLanguage(), QStringLiteral("Francais"));
+    QCOMPARE(window->Languages().CurrentLanguage(), QStringLiteral("Francais"));
   }
 
   void firstRunAsksForTheLanguageWhenThereIsAChoice() {
@@ -316,9 +316,9 @@ class MainFormLanguageTest : public QObject {
     });
     auto window = MakeWindow(kShippedLanguages, true);
     QVERIFY(asked);
-    QCOMPARE(window->CurrentLanguage(), QStringLiteral("Deutsch"));
+    QCOMPARE(window->Languages().CurrentLanguage(), QStringLiteral("Deutsch"));
     QCOMPARE(Find(*window, "B_Find")->text(), QStringLiteral("&Suchen"));
-    window->LangForm()->ChooseLanguage(QStringLiteral("English"));
+    window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English"));
   }
 
   void theTwoPassesFollowTheirOwnRules() {

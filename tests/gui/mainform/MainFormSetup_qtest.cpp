@@ -57,7 +57,7 @@ class MainFormSetupTest : public QObject {
   static void WhenWizardShows(TMainForm& window, bool finish,
                               const std::function<void(TWizardForm&)>& act = {}) {
     QTimer::singleShot(0, &window, [&window, finish, act] {
-      TWizardForm& wizard = window.NewFeaturesWizard();
+      TWizardForm& wizard = window.Languages().NewFeaturesWizard();
       if (!wizard.isVisible()) return;
       Activate(wizard);
       if (act) act(wizard);
@@ -310,7 +310,7 @@ class MainFormSetupTest : public QObject {
     QVERIFY(!Find(*window, "CB_Classic")->isChecked());
     bool shown = false;
     bool classicChoice = false;
-    TWizardForm& wizard = window->NewFeaturesWizard();
+    TWizardForm& wizard = window->Languages().NewFeaturesWizard();
     QTimer poll;
     connect(&poll, &QTimer::timeout, &wizard, [&] {
       if (!wizard.isVisible()) return;
@@ -332,7 +332,7 @@ class MainFormSetupTest : public QObject {
     // The store remembers the offer: the next start does not make it again.
     window = MakeWindow(false, true);
     shown = false;
-    TWizardForm& second = window->NewFeaturesWizard();
+    TWizardForm& second = window->Languages().NewFeaturesWizard();
     connect(&poll, &QTimer::timeout, &second, [&] { shown = second.isVisible(); });
     poll.start(20);
     QTest::qWait(2500);

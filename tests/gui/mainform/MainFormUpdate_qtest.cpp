@@ -63,7 +63,7 @@ class MainFormUpdateTest : public QObject {
       QVERIFY(shown[0].Content.contains(QStringLiteral("Download Standard Version</a> 9.8.7.6")));
     }
     QTRY_VERIFY(check->isEnabled());
-    QVERIFY(!window->IsUpdateCheckRunning());
+    QVERIFY(!window->UpdateCheck().IsUpdateCheckRunning());
     SetTaskMessageResponder({});
   }
 
@@ -88,7 +88,7 @@ class MainFormUpdateTest : public QObject {
     testing::MainFormTestHome home;
     auto window = home.MakeWindow();
     SetHost(*window, QStringLiteral("newer"));
-    window->SetInternetConnectedQuery([] { return false; });
+    window->UpdateCheck().SetInternetConnectedQuery([] { return false; });
     int boxes = 0;
     SetTaskMessageResponder([&](const TaskMessageRequest&) {
       ++boxes;
@@ -97,7 +97,7 @@ class MainFormUpdateTest : public QObject {
     auto* check = window->findChild<QToolButton*>(QStringLiteral("B_Check"));
     check->click();
     QVERIFY(check->isEnabled());
-    QVERIFY(!window->IsUpdateCheckRunning());
+    QVERIFY(!window->UpdateCheck().IsUpdateCheckRunning());
     QTest::qWait(1500);
     QCOMPARE(boxes, 0);
     SetTaskMessageResponder({});
@@ -110,10 +110,10 @@ class MainFormUpdateTest : public QObject {
     auto* option = window->findChild<QCheckBox*>(QStringLiteral("CB_Check"));
     QVERIFY(option);
     option->setChecked(true);
-    window->ScheduleStartupUpdateCheck({QStringLiteral("AUTO")});
-    QVERIFY(!window->IsUpdateCheckScheduled());
-    window->ScheduleStartupUpdateCheck({});
-    QVERIFY(window->IsUpdateCheckScheduled());
+    window->UpdateCheck().ScheduleStartupUpdateCheck({QStringLiteral("AUTO")});
+    QVERIFY(!window->UpdateCheck().IsUpdateCheckScheduled());
+    window->UpdateCheck().ScheduleStartupUpdateCheck({});
+    QVERIFY(window->UpdateCheck().IsUpdateCheckScheduled());
     QList<TaskMessageRequest> shown;
     SetTaskMessageResponder([&](const TaskMessageRequest& request) {
       shown << request;
@@ -123,7 +123,7 @@ class MainFormUpdateTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 90000);
     QCOMPARE(shown[0].VerificationText, QStringLiteral("Disable the updates check at startup"));
     QVERIFY(!option->isChecked());
-    QVERIFY(!window->IsUpdateCheckScheduled());
+    QVERIFY(!window->UpdateCheck().IsUpdateCheckScheduled());
     SetTaskMessageResponder({});
   }
 
@@ -133,7 +133,7 @@ class MainFormUpdateTest : public QObject {
     options.WriteString(QStringLiteral("Update"), QStringLiteral("ServerHost"),
                         QStringLiteral("127.0.0.1:%1/%2").arg(server_.Port()).arg(scenario));
     QVERIFY(options.UpdateFile());
-    QCOMPARE(window.UpdateServerHost(),
+    QCOMPARE(window.UpdateCheck().UpdateServerHost(),
              QStringLiteral("127.0.0.1:%1/%2").arg(server_.Port()).arg(scenario));
   }
 

@@ -1,9 +1,9 @@
-// The main window's side of the update check: the "Check for Updates"
-// command, the automatic check some 26 seconds after a normal start, and the
-// three answers shown from the one-second timer once no search runs.
+// The update check: a request on its own thread, its answer kept until the
+// window's tick finds no search running, then shown as one message box.
+#include "gui/mainform/UpdateCheckController.h"
+
 #include <QApplication>
 #include <QCheckBox>
-#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -11,10 +11,7 @@
 #include "core/config/IniFile.h"
 #include "core/shell/UpdateProtocol.h"
 #include "core/text/Translate.h"
-#include "gui/mainform/MainForm.h"
-#include "gui/mainform/SetupPageWidget.h"
 #include "gui/shell/InternetThread.h"
-#include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
@@ -31,55 +28,58 @@ bool WizardVisible() {
 
 }  // namespace
 
-void TMainForm::ScheduleStartupUpdateCheck(const QStringList& arguments) {
+UpdateCheckController::UpdateCheckController(UpdateCheckParts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)) {}
+
+void UpdateCheckController::ScheduleStartupUpdateCheck(const QStringList& arguments) {
   const bool autoStart =
       !arguments.isEmpty() && arguments.front().toLower() == QLatin1String("auto");
-  if (!autoStart && setupPage_->CheckUpdatesBox()->isChecked()) updateTiming_.CheckAtStart = true;
+  if (!autoStart && parts_.AtStart && parts_.AtStart->isChecked()) timing_.CheckAtStart = true;
 }
 
-QString TMainForm::UpdateServerHost() const {
-  const IniFile options(folders_.Config + QStringLiteral("Options.ini"));
+QString UpdateCheckController::UpdateServerHost() const {
+  const IniFile options(parts_.ConfigFolder + QStringLiteral("Options.ini"));
   const QString host = options.ReadString(QStringLiteral("Update"), QStringLiteral("ServerHost"),
                                           QLatin1String(kDefaultUpdateServerHost));
   return host.isEmpty() ? QLatin1String(kDefaultUpdateServerHost) : host;
 }
 
-void TMainForm::SetInternetConnectedQuery(std::function<bool()> query) {
+void UpdateCheckController::SetInternetConnectedQuery(std::function<bool()> query) {
   internetConnected_ = std::move(query);
 }
 
-void TMainForm::B_CheckClick() {
-  updateTiming_.CheckOnDemand();
+void UpdateCheckController::B_CheckClick() {
+  timing_.CheckOnDemand();
   StartUpdateCheck();
 }
 
-void TMainForm::StartUpdateCheck() {
+void UpdateCheckController::StartUpdateCheck() {
   const bool connected =
       internetConnected_ ? internetConnected_() : TInternetThread::InternetConnected();
-  if (!connected || updateTiming_.Running) return;
-  updateTiming_.Running = true;
-  commands_.CheckUpdates->setEnabled(false);
+  if (!connected || timing_.Running) return;
+  timing_.Running = true;
+  parts_.Check->setEnabled(false);
   auto* thread = new TInternetThread(VersionFileUrl(UpdateServerHost()));
   connect(thread, &TInternetThread::Answered, this,
-          [this](const QStringList& lines) { updateAnswer_ = lines; });
+          [this](const QStringList& lines) { answer_ = lines; });
   thread->start();
 }
 
-void TMainForm::UpdateCheckTick() {
+void UpdateCheckController::UpdateCheckTick() {
   UpdateTickBlockers blockers;
   blockers.DialogBusy = DialogBusy();
-  blockers.MenuOpen = ribbon_->ApplicationMenu() && ribbon_->ApplicationMenu()->isVisible();
+  blockers.MenuOpen = parts_.MenuOpen && parts_.MenuOpen();
   blockers.WizardVisible = WizardVisible();
-  if (updateTiming_.TickStartsCheck(blockers, timer1_->interval())) StartUpdateCheck();
+  if (timing_.TickStartsCheck(blockers, parts_.Tick->interval())) StartUpdateCheck();
   // An answer waits while a search runs.
-  if (!updateAnswer_.isEmpty() && commands_.Find->isEnabled()) ShowUpdateAnswer();
+  if (!answer_.isEmpty() && parts_.Find->isEnabled()) ShowUpdateAnswer();
 }
 
-void TMainForm::ShowUpdateAnswer() {
-  const bool automatic = updateTiming_.CheckAtStart;
-  updateTiming_.Running = false;
-  timer1_->stop();
-  const UpdateAnswerMeaning meaning = ReadUpdateAnswer(updateAnswer_, OwnVersion());
+void UpdateCheckController::ShowUpdateAnswer() {
+  const bool automatic = timing_.CheckAtStart;
+  timing_.Running = false;
+  parts_.Tick->stop();
+  const UpdateAnswerMeaning meaning = ReadUpdateAnswer(answer_, OwnVersion());
   TaskMessageRequest box;
   box.FirstButton = Translate(QStringLiteral("OK"));
   box.DefaultButton = kFirstButtonId;
@@ -105,25 +105,26 @@ void TMainForm::ShowUpdateAnswer() {
   }
   if (show) {
     BringToFront();
-    const TaskMessageResult result = TaskMessage(this, box);
+    const TaskMessageResult result = TaskMessage(parts_.Window, box);
     if (automatic && meaning.Verdict == UpdateVerdict::UpdateAvailable &&
-        result.VerificationChecked) {
-      setupPage_->CheckUpdatesBox()->setChecked(false);
+        result.VerificationChecked && parts_.AtStart) {
+      parts_.AtStart->setChecked(false);
     }
   }
-  updateAnswer_.clear();
-  updateTiming_.AnswerHandled();
-  timer1_->start();
-  commands_.CheckUpdates->setEnabled(true);
+  answer_.clear();
+  timing_.AnswerHandled();
+  parts_.Tick->start();
+  parts_.Check->setEnabled(true);
 }
 
-void TMainForm::BringToFront() {
+void UpdateCheckController::BringToFront() {
   // The window manager decides in the end; this asks as firmly as X11 allows.
-  if (isMinimized()) showNormal();
-  if (isHidden()) show();
-  raise();
-  activateWindow();
-  if (QWindow* handle = windowHandle()) handle->requestActivate();
+  QWidget* window = parts_.Window;
+  if (window->isMinimized()) window->showNormal();
+  if (window->isHidden()) window->show();
+  window->raise();
+  window->activateWindow();
+  if (QWindow* handle = window->windowHandle()) handle->requestActivate();
 }
 
 }  // namespace trawlix
