@@ -27,10 +27,8 @@
 #include <QVBoxLayout>
 
 #include "core/search/PhraseBox.h"
-#include "core/search/QtDispatcher.h"
 #include "core/text/ColorScheme.h"
 #include "core/text/Translate.h"
-#include "engine/FindFile.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainFormRibbon.h"
@@ -83,16 +81,12 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
     };
   }
 
-  dispatcher_ = std::make_unique<QtDispatcher>(this);
-  SearchSessionEvents events;
-  events.Begin = [this] { FindFileSearchBegin(); };
-  events.FolderEntered = [this](const std::string& folder) { FindFileFolderChange(folder); };
-  events.Match = [this](const std::string& folder, const TSearchRec& entry,
-                        const TMatchInfo& info) { FindFileFileMatch(folder, entry, info); };
-  events.Abort = [this] { FindFileSearchAbort(); };
-  events.Finish = [this] { FindFileSearchFinish(); };
-  session_ = std::make_unique<SearchSession>(dispatcher_.get(), std::move(events));
-  session_->Engine().OnWorkerError = [](TFindFile&, const std::exception_ptr&) {};
+  SearchRunWindow searchWindow;
+  searchWindow.RowsShown = [this] { return model_->rowCount(); };
+  searchWindow.ProgressShown = [this] {
+    return static_cast<SearchProgressShown>(setupPage_->StatusBarMode());
+  };
+  searchRun_ = std::make_unique<SearchRunController>(std::move(searchWindow));
 
   model_ = new FoundFilesModel(this);
   view_ = new FoundFilesView(this);
@@ -116,15 +110,12 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);
-  timerProgress_ = new QTimer(this);
-  timerProgress_->setObjectName(QStringLiteral("TimerProgress"));
-  timerProgress_->setInterval(100);
 
   stopMenu_ = new QMenu(this);
   stopMenu_->setObjectName(QStringLiteral("PM_Stop1"));
   QAction* stop = stopMenu_->addAction(tr("Stop"));
   stop->setObjectName(QStringLiteral("Stop2"));
-  connect(stop, &QAction::triggered, this, &TMainForm::Stop2Click);
+  connect(stop, &QAction::triggered, this, &TMainForm::B_StopClick);
 
   ConnectHandlers();
   LV_FoundFilesSelectItem();
@@ -152,7 +143,7 @@ TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
   SaveSearchBoxLists();
   // The search goes first: its worker may still hold this window's handlers.
-  session_.reset();
+  searchRun_.reset();
 }
 
 void TMainForm::BuildPages() {
@@ -288,7 +279,7 @@ void TMainForm::ConnectHandlers() {
   ribbon_->TabChanging = [this](int tab) { return RibbonBarTabChanging(tab); };
   connect(ribbon_, &RibbonWidget::TabChanged, this, [this](int tab) { RibbonBarTabChanged(tab); });
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(timerProgress_, &QTimer::timeout, this, [this] { TimerProgressTimer(); });
+  ConnectSearchRun();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -31,7 +30,7 @@
 #include "core/config/SettingsStore.h"
 #include "core/search/FoundFileList.h"
 #include "core/search/SearchFormState.h"
-#include "core/search/SearchSession.h"
+#include "core/search/SearchRunController.h"
 #include "core/search/SearchSummary.h"
 #include "core/search/SpecialFolders.h"
 #include "core/shell/UpdateCheckTiming.h"
@@ -60,7 +59,6 @@ class GlobalHotKeys;
 class FoundFilesModel;
 class FoundFilesView;
 class PredefinedLocationsWidget;
-class QtDispatcher;
 class RibbonGroup;
 class RibbonStatusBarWidget;
 struct RibbonCommandEntry;
@@ -71,7 +69,6 @@ class SetupPageWidget;
 class TClipBrdForm;
 class TDialogForm;
 class TEditForm;
-class TFindFile;
 class TLangForm;
 class TMRUComboBox;
 class TWizardForm;
@@ -109,8 +106,8 @@ class TMainForm : public QWidget {
   bool IsPortableMode() const { return portableMode_; }
   bool IsFirstRun() const { return firstRun_; }
   // True from the engine's begin event to the end of its finish handler.
-  bool IsSearchRunning() const { return searchRunning_; }
-  TFindFile& FindFile() { return session_->Engine(); }
+  bool IsSearchRunning() const { return searchRun_->IsRunning(); }
+  SearchRunController& SearchRun() { return *searchRun_; }
   FoundFilesModel& FoundFiles() { return *model_; }
   FoundFilesView& FoundFilesList() { return *view_; }
   RibbonWidget& Ribbon() { return *ribbon_; }
@@ -198,7 +195,6 @@ class TMainForm : public QWidget {
  public slots:
   void B_FindClick();
   void B_StopClick();
-  void Stop2Click();
   void B_FindNewClick();
   void ApplyAdvancedMode();
   void ApplyClassicView();
@@ -276,15 +272,8 @@ class TMainForm : public QWidget {
   void BuildSearchLocks();
   void LockForSearch();
   void UnlockAfterSearch();
-  void FindFileSearchBegin();
-  void FindFileFolderChange(const std::string& folder);
-  void FindFileFileMatch(const std::string& folder, const TSearchRec& entry,
-                         const TMatchInfo& info);
-  void FindFileSearchAbort();
-  void FindFileSearchFinish();
-  void TimerProgressTimer();
-  void MoveQueuedRowsToList();
-  void ServeWindowDuringSearch();
+  // The search run's signals turned into widget changes.
+  void ConnectSearchRun();
   void ShowWaitBox(const QString& text);
   void HideWaitBox();
   void LV_FoundFilesColumnClick(int column);
@@ -485,15 +474,9 @@ class TMainForm : public QWidget {
   QList<QAction*> recentRulesPane_;
 
   // The search.
-  std::unique_ptr<QtDispatcher> dispatcher_;
-  std::unique_ptr<SearchSession> session_;
-  MatchRowQueue queue_;
+  std::unique_ptr<SearchRunController> searchRun_;
   bool abortCursor_ = false;
   bool closeToQuit_ = false;
-  bool searchRunning_ = false;
-  bool contentSearch_ = false;
-  ActivityBarState activityBar_;
-  QElapsedTimer lastServed_;
   bool closing_ = false;
   bool altTapped_ = false;  // Alt is down and no other key came since
   QPointer<QWidget> focusBeforeSearch_;
@@ -536,7 +519,6 @@ class TMainForm : public QWidget {
   QToolButton* imgLang_ = nullptr;
   QToolButton* iFilter_ = nullptr;
   QTimer* timer1_ = nullptr;
-  QTimer* timerProgress_ = nullptr;
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
   QPointer<TEditForm> editForm_;  // made at the first rename, then reused

@@ -84,7 +84,7 @@ QMimeData* FilesMimeData(const std::vector<std::string>& paths, bool forClipboar
 
 void TMainForm::ShowItemMenu(const QPoint& globalPosition) {
   const std::vector<std::size_t> selected = SelectedRows();
-  if (selected.empty() || searchRunning_) return;
+  if (selected.empty() || IsSearchRunning()) return;
   std::vector<std::string> paths;
   for (const std::size_t index : selected)
     paths.push_back(RowRawFullPath(model_->List().Row(index)));

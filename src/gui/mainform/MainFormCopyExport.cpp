@@ -103,7 +103,7 @@ void TMainForm::B_ExportHTMLClick() {
 void TMainForm::ExportList(const QString& title, ExportKind kind) {
   // The menu disables these while a search runs or the list is empty; a
   // shortcut or a stale menu must not get past that either.
-  if (searchRunning_ || model_->rowCount() == 0) return;
+  if (IsSearchRunning() || model_->rowCount() == 0) return;
   const std::vector<std::size_t> selected = SelectedRows();
   TClipBrdForm& dialog = ClipBrdForm();
   const ExportCaptions captions = ListCaptions();

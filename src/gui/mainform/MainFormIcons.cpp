@@ -22,7 +22,7 @@ void TMainForm::StartIconLoader() {
 
 void TMainForm::IconLoaderFinished() {
   // A running search keeps the animation for itself and stops it at its end.
-  if (!searchRunning_) {
+  if (!IsSearchRunning()) {
     animate_->Stop();
     statusBar_->SetPanelVisible(animatePanel_, false);
   }

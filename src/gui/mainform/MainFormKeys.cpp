@@ -45,7 +45,7 @@ bool TMainForm::HandleKeyEvent(QEvent* event) {
 void TMainForm::ToggleRibbonKeyboard() {
   if (ribbon_->HasKeyboardFocus()) {
     ribbon_->LeaveKeyboard();
-  } else if (!searchRunning_) {
+  } else if (!IsSearchRunning()) {
     ribbon_->EnterKeyboard();
   }
 }
@@ -128,7 +128,7 @@ bool TMainForm::HandleKey(QKeyEvent* event) {
   if (event->matches(QKeySequence::SelectAll)) {
     // Only the list's own Ctrl+A selects rows; a text box selects its text.
     if (!view_->hasFocus()) return false;
-    if (view_->isEnabled() && model_->rowCount() > 0 && !searchRunning_) view_->selectAll();
+    if (view_->isEnabled() && model_->rowCount() > 0 && !IsSearchRunning()) view_->selectAll();
     return true;
   }
   return false;

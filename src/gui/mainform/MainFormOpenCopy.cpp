@@ -68,7 +68,7 @@ void TMainForm::ConnectFileActions() {
 
 void TMainForm::OpenFirstSelected() {
   const std::vector<std::size_t> selected = SelectedRows();
-  if (selected.empty() || searchRunning_) return;
+  if (selected.empty() || IsSearchRunning()) return;
   OpenWithDesktop(this, RowRawFullPath(model_->List().Row(selected.front())));
 }
 

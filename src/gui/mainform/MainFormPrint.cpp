@@ -93,7 +93,7 @@ void TMainForm::PrepareSystemPrintDialog() {
 }
 
 void TMainForm::B_PrintSetupClick() {
-  if (searchRunning_) return;
+  if (IsSearchRunning()) return;
   DialogBusyScope busy;
   PrepareSystemPrintDialog();
   QPrinter& printer = Printer();
@@ -104,7 +104,7 @@ void TMainForm::B_PrintSetupClick() {
 }
 
 void TMainForm::B_PageSetupClick() {
-  if (searchRunning_) return;
+  if (IsSearchRunning()) return;
   DialogBusyScope busy;
   PrepareSystemPrintDialog();
   QPrinter& printer = Printer();
@@ -126,7 +126,7 @@ void TMainForm::B_PageSetupClick() {
 }
 
 void TMainForm::B_PrintPreviewClick() {
-  if (searchRunning_ || model_->rowCount() == 0) return;
+  if (IsSearchRunning() || model_->rowCount() == 0) return;
   FillExportGrid();
   LoadStoredPrintSettings();
   PrintSettingsDialogRequest request;
@@ -152,7 +152,7 @@ void TMainForm::B_PrintPreviewClick() {
 }
 
 void TMainForm::B_PrintClick() {
-  if (searchRunning_ || model_->rowCount() == 0) return;
+  if (IsSearchRunning() || model_->rowCount() == 0) return;
   // The layout dialog is not shown: its last choices apply.
   FillExportGrid();
   LoadStoredPrintSettings();

@@ -88,7 +88,7 @@ void TMainForm::RebuildRecentRulesPane() {
     auto* action = new QAction(MenuText(path), menu);
     action->setObjectName(QStringLiteral("M_RecentRule"));
     action->setData(path);
-    action->setEnabled(!searchRunning_);
+    action->setEnabled(!IsSearchRunning());
     connect(action, &QAction::triggered, this, [this, path] { RecentRulesClick(path); });
     menu->insertAction(recentRulesAnchor_, action);
     recentRulesPane_ << action;
@@ -96,7 +96,7 @@ void TMainForm::RebuildRecentRulesPane() {
 }
 
 void TMainForm::AppMenuPopup() {
-  const bool idle = !searchRunning_;
+  const bool idle = !IsSearchRunning();
   const bool hasRows = model_->rowCount() > 0;
   QMenu* menu = ribbon_->ApplicationMenu();
   for (QAction* action : menu->actions()) {
@@ -146,7 +146,7 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::B_NewSearchClick() {
-  if (searchRunning_) return;
+  if (IsSearchRunning()) return;
   rulesRecord_ = NewSearchRules(DefaultLocationText());
   const QString path = NewSearchRulesFile();
   // The language's rules folder is the program's own; a read-only install
@@ -176,7 +176,7 @@ FileNameRequest RulesDialogRequest(bool save, const QString& title, const QStrin
 }  // namespace
 
 void TMainForm::B_OpenRulesClick() {
-  if (searchRunning_) return;
+  if (IsSearchRunning()) return;
   DialogBusyScope busy;
   const QString folder = QFileInfo(NewSearchRulesFile()).absolutePath() + u'/';
   const std::optional<QString> chosen = AskFileName(
@@ -198,7 +198,7 @@ void TMainForm::B_SaveRulesAsClick() {
 }
 
 void TMainForm::SaveRulesCommand(bool alwaysAsk) {
-  if (searchRunning_) return;
+  if (IsSearchRunning()) return;
   DialogBusyScope busy;
   QToolButton* button = alwaysAsk ? commands_.SaveRulesAs : commands_.SaveRules;
   QString target = currentRulesPath_;
@@ -234,7 +234,7 @@ void TMainForm::SaveRulesCommand(bool alwaysAsk) {
 }
 
 void TMainForm::RecentRulesClick(const QString& path) {
-  if (searchRunning_) return;
+  if (IsSearchRunning()) return;
   ReadRules(path, rulesRecord_);
   ApplyRules();
   SetCurrentRules(path);
