@@ -105,7 +105,8 @@ class TMainForm : public QWidget {
   const TAppFolders& AppFolders() const { return folders_; }
   bool IsPortableMode() const { return portableMode_; }
   bool IsFirstRun() const { return firstRun_; }
-  // True from the engine's begin event to the end of its finish handler.
+  // True while a search runs: from just after the window has laid itself out
+  // for it to the end of its finish handler.
   bool IsSearchRunning() const { return searchRun_->IsRunning(); }
   SearchRunController& SearchRun() { return *searchRun_; }
   FoundFilesModel& FoundFiles() { return *model_; }
