@@ -98,19 +98,19 @@ Handler SetSize(std::int64_t CliOptions::*member) {
   };
 }
 
-Handler SetAfter(TDateTime CliOptions::*member) {
+Handler SetAfter(TDateTime TDateTimeCriteria::*member) {
   return [member](ParseState& state, std::string_view value, std::string* why) {
     const auto bound = ParseDateTimeBound(value, why);
-    if (bound) state.options.*member = bound->value;
+    if (bound) state.options.timeStamps.*member = bound->value;
     return bound.has_value();
   };
 }
 
-Handler SetBefore(TDateTime CliOptions::*member, std::string_view option) {
+Handler SetBefore(TDateTime TDateTimeCriteria::*member, std::string_view option) {
   return [member, option](ParseState& state, std::string_view value, std::string* why) {
     const auto bound = ParseDateTimeBound(value, why);
     if (!bound) return false;
-    state.options.*member = bound->value;
+    state.options.timeStamps.*member = bound->value;
     state.beforeBounds.emplace_back(std::string(option), *bound);
     return true;
   };
@@ -138,7 +138,7 @@ bool SetAttribute(ParseState& state, std::string_view value, std::string* why) {
     return false;
   }
   state.options.attributes[index] =
-      answer == "yes" ? AttributeDemand::MustBeSet : AttributeDemand::MustBeClear;
+      answer == "yes" ? TFileAttributeStatus::fsSet : TFileAttributeStatus::fsUnset;
   return true;
 }
 
@@ -177,9 +177,10 @@ bool GoesWithRules(std::string_view option) {
 // The log describes one kind of time stamp, as the window's date page
 // chooses one; bounds on two kinds could not be told apart there.
 int TimeStampKindsUsed(const CliOptions& o) {
-  const bool used[] = {o.createdAfter != 0 || o.createdBefore != 0,
-                       o.modifiedAfter != 0 || o.modifiedBefore != 0,
-                       o.accessedAfter != 0 || o.accessedBefore != 0};
+  const TDateTimeCriteria& t = o.timeStamps;
+  const bool used[] = {t.CreatedAfter != 0 || t.CreatedBefore != 0,
+                       t.ModifiedAfter != 0 || t.ModifiedBefore != 0,
+                       t.AccessedAfter != 0 || t.AccessedBefore != 0};
   return static_cast<int>(std::count(std::begin(used), std::end(used), true));
 }
 
@@ -220,14 +221,15 @@ const std::vector<OptionEntry>& OptionTable() {
       {"--attr", true, true, SetAttribute},
       {"--min-size", true, false, SetSize(&CliOptions::minSize)},
       {"--max-size", true, false, SetSize(&CliOptions::maxSize)},
-      {"--created-after", true, false, SetAfter(&CliOptions::createdAfter)},
-      {"--created-before", true, false, SetBefore(&CliOptions::createdBefore, "--created-before")},
-      {"--modified-after", true, false, SetAfter(&CliOptions::modifiedAfter)},
+      {"--created-after", true, false, SetAfter(&TDateTimeCriteria::CreatedAfter)},
+      {"--created-before", true, false,
+       SetBefore(&TDateTimeCriteria::CreatedBefore, "--created-before")},
+      {"--modified-after", true, false, SetAfter(&TDateTimeCriteria::ModifiedAfter)},
       {"--modified-before", true, false,
-       SetBefore(&CliOptions::modifiedBefore, "--modified-before")},
-      {"--accessed-after", true, false, SetAfter(&CliOptions::accessedAfter)},
+       SetBefore(&TDateTimeCriteria::ModifiedBefore, "--modified-before")},
+      {"--accessed-after", true, false, SetAfter(&TDateTimeCriteria::AccessedAfter)},
       {"--accessed-before", true, false,
-       SetBefore(&CliOptions::accessedBefore, "--accessed-before")},
+       SetBefore(&TDateTimeCriteria::AccessedBefore, "--accessed-before")},
       {"--content", true, false,
        [](ParseState& s, std::string_view v, std::string* why) {
          if (v.empty()) *why = "the phrase is empty";
@@ -305,7 +307,7 @@ std::optional<std::string> ProblemWithCombination(const ParseState& state) {
   }
   // Folders are left out unless --folders lets them in, so this alone
   // could never match anything.
-  if (o.attributes[4] == AttributeDemand::MustBeSet && !o.folders) {
+  if (o.attributes[4] == TFileAttributeStatus::fsSet && !o.folders) {
     return "--attr directory=yes needs --folders, as folders are otherwise left out";
   }
   if (o.minSize > 0 && o.maxSize > 0 && o.minSize > o.maxSize) {
@@ -420,9 +422,9 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
     const auto digits = NormalizeHexDigits(options.content, &why);
     if (!digits) return fail("--content: " + why);
     options.content = *digits;
-    options.encoding = PhraseEncoding::Hex;
+    options.encoding = PhraseMode::Hex;
   } else if (state.unicode) {
-    options.encoding = PhraseEncoding::Unicode;
+    options.encoding = PhraseMode::Unicode;
   }
 
   std::string location = state.pathText.value_or("");

@@ -1,5 +1,5 @@
 // trawlix-cli's command line: the option table and the plain record it fills
-// (CliRequest.h turns that record into a search). Parsing is pure (no file
+// (CliRequest.h turns that record into a search query). Parsing is pure (no file
 // system, no output) so that every option can be tested alone.
 #pragma once
 
@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/search/SearchQuery.h"
+#include "engine/SearchCriteria.h"
 #include "engine/SearchRec.h"
 
 namespace trawlix {
 
-enum class PhraseEncoding { Text, Unicode, Hex };
-
 // What --format writes: full paths streamed as found, or the collected rows as
 // the tab-separated list text, an HTML table or an .xls workbook.
 enum class OutputFormat { Paths, List, Html, Xls };
-
-// One per-attribute condition of --attr, in the order of TAttributeCriteriaEx.
-enum class AttributeDemand { Ignore, MustBeSet, MustBeClear };
 
 // The --attr names, lower case, in the order of TAttributeCriteriaEx's
 // properties Archive .. Temporary.
@@ -36,17 +33,12 @@ struct CliOptions {
   std::uint16_t minLevel = 0;
   std::uint16_t maxLevel = 0;
   bool folders = false;
-  std::array<AttributeDemand, 11> attributes{};  // all Ignore
+  AttributeDemands attributes{};  // --attr, all fsIgnore
   std::int64_t minSize = 0;
   std::int64_t maxSize = 0;
-  TDateTime createdAfter = 0;
-  TDateTime createdBefore = 0;
-  TDateTime modifiedAfter = 0;
-  TDateTime modifiedBefore = 0;
-  TDateTime accessedAfter = 0;
-  TDateTime accessedBefore = 0;
-  std::string content;  // as typed; hex digits are upper-cased
-  PhraseEncoding encoding = PhraseEncoding::Text;
+  TDateTimeCriteria timeStamps;  // --created-after .. --accessed-before
+  std::string content;           // as typed; hex digits are upper-cased
+  PhraseMode encoding = PhraseMode::Text;
   bool matchCase = false;
   bool wholeWord = false;
   bool wildcard = false;

@@ -103,7 +103,7 @@ std::optional<SearchRequest> RequestFor(const CliOptions& options, int errFd) {
   for (const RequestNote note : rules.Request->Notes) {
     WriteText(errFd, "trawlix-cli: " + options.rulesFile + ": " + RulesNoteText(note) + "\n");
   }
-  if (options.threaded) rules.Request->Run.Threaded = rules.Request->Form.Threaded = true;
+  if (options.threaded) rules.Request->Query.Run.Threaded = true;
   return rules.Request;
 }
 
@@ -123,7 +123,7 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   std::optional<SearchRequest> request = RequestFor(options, errFd);
   if (!request) return kExitError;
   // The log is the command line's to ask for, whatever a rules file says.
-  request->Run.CreateLog = request->Form.CreateLog = logging;
+  request->Query.Run.CreateLog = logging;
 
   PendingOutputFile outputFile;
   int resultFd = outFd;
@@ -155,12 +155,13 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     if (!delivered) running->Stop();
   };
   events.Finish = [&] { finished = true; };
-  SearchSession session(&dispatcher, std::move(events));
-  running = &session;
-  session.Prepare(*request, SettingsForLog(request->Run));
+  SearchSessionOptions run;
+  run.Jobs = options.jobs;
   // Plain paths need no sizes, times or attributes, unless the log records them.
-  session.Engine().MatchDetailsWanted = options.format != OutputFormat::Paths || logging;
-  session.Engine().Jobs = options.jobs;
+  run.MatchDetailsWanted = options.format != OutputFormat::Paths || logging;
+  SearchSession session(&dispatcher, std::move(events), std::move(run));
+  running = &session;
+  session.Prepare(*request, LogSettingsForRun(request->Query.Run));
 
   try {
     // A header that cannot be written leaves the writer failed: the first

@@ -109,6 +109,9 @@ void TFindFile::PrepareSearch() {
     searching_ = false;
     throw;
   }
+  TargetSearch->SetStopFlag(&stopRequested_);
+  walkNeedsDetails_ = MatchDetailsWanted || TargetSearch->NeedsEntryDetails();
+  walkScansContent_ = TargetSearch->Content().PhraseLength() > 0;
   FireSearchBegin();
 }
 
@@ -207,6 +210,10 @@ bool TFindFile::AcceptFile(const std::string& folder, const TSearchRec& entry, T
                            platform::ReadOnlyFile* openedFile) {
   if (StopRequested()) return false;
   return TargetSearch->Matches(folder, entry, info, openFolder, openedFile);
+}
+
+const TTargetFolderList& TFindFile::Targets() const {
+  return TargetSearch->TargetFolders();
 }
 
 int TFindFile::EffectiveJobs() const {

@@ -30,6 +30,7 @@ struct FolderIdentity;
 class TFindFile;
 class TTargetSearch;
 class TTargetFolder;
+class TTargetFolderList;
 
 // What an OnFolderChange handler asks the walk to leave out of the folder
 // just entered.
@@ -139,6 +140,8 @@ class TFindFile {
   struct WalkState;
 
   int EffectiveJobs() const;
+  // The running search's folders and exclusion lists.
+  const TTargetFolderList& Targets() const;
   void WalkTarget(WalkState& state, const TTargetFolder& target, int jobs);
   void WalkFolder(WalkState& state, const platform::FolderHandle& folder);
   void WalkAhead(WalkState& state, platform::FolderHandle folder, const FolderIdentity* identity,
@@ -161,6 +164,11 @@ class TFindFile {
   TThreadPriority runningPriority_ = tpNormal;  // the worker's, for its helpers
   bool runsThreaded_ = false;
   std::unique_ptr<TTargetSearch> TargetSearch;
+  // Decided when a search starts: whether the walk describes every accepted
+  // entry (the owner or a test needs more than names), and whether it reads
+  // files' contents.
+  bool walkNeedsDetails_ = true;
+  bool walkScansContent_ = false;
   const TTargetFolder* CurrentTarget = nullptr;
   std::unique_ptr<TSearchThread> SearchThread;
   // Posted completions hold a weak reference to this, so that one arriving

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/FindFile.h"
-#include "engine/TargetSearch.h"
+#include "engine/TargetFolders.h"
 #include "engine/WalkParts.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FileStatus.h"
@@ -37,16 +37,6 @@ void FillSearchRec(std::string_view name, const platform::EntryStatus& status, T
   rec.FindData.cFileName.assign(name);
 }
 
-bool TestsNeedDetails(const TTargetSearch& search) {
-  constexpr std::uint32_t kFromStatus = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                        FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
-  const TAttributeCriteria& attributes = search.Attribute();
-  return attributes.ExactMatch() || (attributes.AttributeMask() & kFromStatus) != kFromStatus ||
-         search.AttributeEx().MustSet() != 0 || search.AttributeEx().MustUnset() != 0 ||
-         search.Size().Min != 0 || search.Size().Max != 0 || search.TimeStamp().HasBounds() ||
-         search.Content().PhraseLength() > 0;
-}
-
 void FillNameOnly(std::string_view name, bool isFolder, TSearchRec& rec) {
   // Field by field, so the strings keep their buffers from entry to entry.
   rec.Name.assign(name);
@@ -60,7 +50,7 @@ void FillNameOnly(std::string_view name, bool isFolder, TSearchRec& rec) {
   rec.FindData.cFileName.assign(name);
 }
 
-bool OpenSubfolder(const TTargetSearch& search, const PseudoRules& pseudo,
+bool OpenSubfolder(const TTargetFolderList& targets, const PseudoRules& pseudo,
                    const platform::FolderHandle& folder, const platform::DirectoryEntries& entries,
                    std::size_t i, const std::string& path, const FolderIdentity* here,
                    const std::function<bool(const FolderIdentity&)>& isAncestor,
@@ -69,7 +59,7 @@ bool OpenSubfolder(const TTargetSearch& search, const PseudoRules& pseudo,
   const platform::EntryType type = entries.Type(i);
   if (type != platform::EntryType::Directory && !platform::IsFolderEntry(folder, name))
     return false;
-  if (search.TargetFolders().IsExcludedPath(path)) return false;
+  if (targets.IsExcludedPath(path)) return false;
   // Fails for a folder that vanished, is unreadable, or when the process
   // is out of descriptors: the folder is then skipped like any other.
   child = folder.OpenChild(name);
@@ -90,8 +80,7 @@ bool OpenSubfolder(const TTargetSearch& search, const PseudoRules& pseudo,
 
 void TFindFile::WalkAllTargets() {
   const platform::MountTable mounts = platform::MountTable::ReadCurrent();
-  const TTargetFolderList& targets = TargetSearch->TargetFolders();
-  TargetSearch->SetStopFlag(&stopRequested_);
+  const TTargetFolderList& targets = Targets();
   const int jobs = EffectiveJobs();
   int n = targets.Count();
   while (!StopRequested() && n > 0) {
@@ -100,7 +89,7 @@ void TFindFile::WalkAllTargets() {
     CurrentTarget = &targets.Items(n);
     WalkState state;
     state.pseudo.mounts = &mounts;
-    state.namesOnly = !MatchDetailsWanted && !TestsNeedDetails(*TargetSearch);
+    state.namesOnly = !walkNeedsDetails_;
     WalkTarget(state, *CurrentTarget, jobs);
   }
 }
@@ -151,7 +140,7 @@ bool TFindFile::TestListedEntry(bool namesOnly, const platform::FolderHandle& fo
   // described from its descriptor: one look-up by name instead of two.
   // Where that fails (unreadable, replaced meanwhile) the entry is
   // looked up by name as any other.
-  if (TargetSearch->Content().PhraseLength() > 0 && list.Type(i) == platform::EntryType::Regular)
+  if (walkScansContent_ && list.Type(i) == platform::EntryType::Regular)
     opened = platform::ReadOnlyFile::OpenDescribedAt(folder, name, status, described);
   // An entry that vanished since the folder was read is no candidate.
   if (!described && !platform::ReadEntryStatus(folder, name, status)) return false;
@@ -229,8 +218,8 @@ void TFindFile::WalkFolder(WalkState& state, const platform::FolderHandle& folde
     } pathGuard{state.path, pathLength};
     platform::FolderHandle child;
     FolderIdentity identity;
-    if (!OpenSubfolder(*TargetSearch, state.pseudo, folder, entries, i, state.path, here,
-                       isAncestor, child, identity))
+    if (!OpenSubfolder(Targets(), state.pseudo, folder, entries, i, state.path, here, isAncestor,
+                       child, identity))
       continue;
     state.path.push_back('/');
     state.ancestors.push_back(identity);

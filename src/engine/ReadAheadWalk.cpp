@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/FindFile.h"
-#include "engine/TargetSearch.h"
+#include "engine/TargetFolders.h"
 #include "engine/WalkParts.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FolderHandle.h"
@@ -278,7 +278,7 @@ class TFindFile::ReadAheadWalk {
       return false;
     };
     task.enter =
-        OpenSubfolder(*owner_.TargetSearch, state_.pseudo, parent.handle, parent.candidates,
+        OpenSubfolder(owner_.Targets(), state_.pseudo, parent.handle, parent.candidates,
                       task.indexInParent, task.path, parent.identified ? &parent.identity : nullptr,
                       isAncestor, task.handle, task.identity);
     task.identified = task.enter;

@@ -110,17 +110,10 @@ class TAttributeCriteriaEx {
   TFileAttributeStatus ReparsePoint() const { return Get(9); }
   TFileAttributeStatus SparseFile() const { return Get(10); }
   TFileAttributeStatus Temporary() const { return Get(11); }
-  void SetArchive(TFileAttributeStatus s) { Set(1, s); }
-  void SetReadonly(TFileAttributeStatus s) { Set(2, s); }
   void SetHidden(TFileAttributeStatus s) { Set(3, s); }
-  void SetSystem(TFileAttributeStatus s) { Set(4, s); }
-  void SetDirectory(TFileAttributeStatus s) { Set(5, s); }
   void SetCompressed(TFileAttributeStatus s) { Set(6, s); }
   void SetEncrypted(TFileAttributeStatus s) { Set(7, s); }
-  void SetOffline(TFileAttributeStatus s) { Set(8, s); }
   void SetReparsePoint(TFileAttributeStatus s) { Set(9, s); }
-  void SetSparseFile(TFileAttributeStatus s) { Set(10, s); }
-  void SetTemporary(TFileAttributeStatus s) { Set(11, s); }
 
   std::uint32_t MustSet() const { return mustSet_; }
   std::uint32_t MustUnset() const { return mustUnset_; }

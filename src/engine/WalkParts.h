@@ -16,7 +16,7 @@
 
 namespace trawlix {
 
-class TTargetSearch;
+class TTargetFolderList;
 namespace platform {
 struct EntryStatus;
 class FolderHandle;
@@ -32,9 +32,6 @@ struct FolderIdentity {
 void FillSearchRec(std::string_view name, const platform::EntryStatus& status, TSearchRec& rec);
 // An entry described by its name and listed type alone.
 void FillNameOnly(std::string_view name, bool isFolder, TSearchRec& rec);
-// Whether any test of the search looks at more than the name and whether the
-// entry is a folder: the rest of the attribute word, sizes, times, content.
-bool TestsNeedDetails(const TTargetSearch& search);
 
 inline bool MayBeFolder(platform::EntryType type) {
   return type == platform::EntryType::Directory || type == platform::EntryType::SymbolicLink ||
@@ -53,7 +50,7 @@ struct PseudoRules {
 // identity of `folder` when known. Opens it into `child` when so. A folder
 // (or link to one) that is excluded, cannot be opened, is one of the walk's
 // ancestors, or lies in another pseudo file system is not entered.
-bool OpenSubfolder(const TTargetSearch& search, const PseudoRules& pseudo,
+bool OpenSubfolder(const TTargetFolderList& targets, const PseudoRules& pseudo,
                    const platform::FolderHandle& folder, const platform::DirectoryEntries& entries,
                    std::size_t i, const std::string& path, const FolderIdentity* here,
                    const std::function<bool(const FolderIdentity&)>& isAncestor,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cli/CliRequest.h"
 #include "cli/CliRunner.h"
 #include "cli/CliValues.h"
+#include "core/search/SearchLog.h"
 #include "engine/SearchCriteria.h"
 
 namespace trawlix {
@@ -195,9 +197,9 @@ TEST(CliOptions, ReadsEveryOption) {
        {"--folders", "--attr", "hidden=yes", "--attr", "temporary=no"},
        [](const CliOptions& o) {
          EXPECT_TRUE(o.folders);
-         EXPECT_EQ(o.attributes[2], AttributeDemand::MustBeSet);
-         EXPECT_EQ(o.attributes[10], AttributeDemand::MustBeClear);
-         EXPECT_EQ(o.attributes[0], AttributeDemand::Ignore);
+         EXPECT_EQ(o.attributes[2], TFileAttributeStatus::fsSet);
+         EXPECT_EQ(o.attributes[10], TFileAttributeStatus::fsUnset);
+         EXPECT_EQ(o.attributes[0], TFileAttributeStatus::fsIgnore);
        }},
       {"sizes",
        {"--min-size", "1024", "--max-size", "1024"},
@@ -209,21 +211,21 @@ TEST(CliOptions, ReadsEveryOption) {
        {"--modified-after", "2024-01-01", "--modified-before", "2024-01-01 12:00",
         "--created-after", "06:00", "--accessed-before", "23:00"},
        [](const CliOptions& o) {
-         EXPECT_EQ(o.modifiedAfter, kNewYear2024);
-         EXPECT_DOUBLE_EQ(o.modifiedBefore, kNewYear2024 + 0.5);
-         EXPECT_DOUBLE_EQ(o.createdAfter, 0.25);
-         EXPECT_DOUBLE_EQ(o.accessedBefore, 23 / 24.0);
-         EXPECT_EQ(o.createdBefore, 0);
-         EXPECT_EQ(o.accessedAfter, 0);
+         EXPECT_EQ(o.timeStamps.ModifiedAfter, kNewYear2024);
+         EXPECT_DOUBLE_EQ(o.timeStamps.ModifiedBefore, kNewYear2024 + 0.5);
+         EXPECT_DOUBLE_EQ(o.timeStamps.CreatedAfter, 0.25);
+         EXPECT_DOUBLE_EQ(o.timeStamps.AccessedBefore, 23 / 24.0);
+         EXPECT_EQ(o.timeStamps.CreatedBefore, 0);
+         EXPECT_EQ(o.timeStamps.AccessedAfter, 0);
        }},
       {"midnight is a fine lower bound",
        {"--modified-after", "2024-01-01 00:00"},
-       [](const CliOptions& o) { EXPECT_EQ(o.modifiedAfter, kNewYear2024); }},
+       [](const CliOptions& o) { EXPECT_EQ(o.timeStamps.ModifiedAfter, kNewYear2024); }},
       {"text content with its switches",
        {"--content", "Needle", "--match-case", "--whole-word", "--wildcard"},
        [](const CliOptions& o) {
          EXPECT_EQ(o.content, "Needle");
-         EXPECT_EQ(o.encoding, PhraseEncoding::Text);
+         EXPECT_EQ(o.encoding, PhraseMode::Text);
          EXPECT_TRUE(o.matchCase && o.wholeWord && o.wildcard);
        }},
       {"content that looks like an option",
@@ -234,11 +236,11 @@ TEST(CliOptions, ReadsEveryOption) {
        }},
       {"unicode phrase",
        {"--content", "ab", "--unicode"},
-       [](const CliOptions& o) { EXPECT_EQ(o.encoding, PhraseEncoding::Unicode); }},
+       [](const CliOptions& o) { EXPECT_EQ(o.encoding, PhraseMode::Unicode); }},
       {"hex phrase is upper-cased",
        {"--hex", "--content", "7f454c46"},
        [](const CliOptions& o) {
-         EXPECT_EQ(o.encoding, PhraseEncoding::Hex);
+         EXPECT_EQ(o.encoding, PhraseMode::Hex);
          EXPECT_EQ(o.content, "7F454C46");
        }},
       {"running switches",
@@ -534,68 +536,60 @@ TEST(CliRequest, EncodesThePhrase) {
   }
 }
 
-struct LogFormCase {
+struct LogLinesCase {
   const char* name;
   Args args;
-  std::function<void(const SearchFormState&)> check;
+  std::vector<std::string> expected;  // lines that must appear, in this order
+  std::vector<std::string> absent;    // beginnings no line may have
 };
 
-// The log's criteria lines come from the search form; the options must show
-// there as the window would hold the same search.
-TEST(CliRequest, OptionsShowOnTheFormAsTheWindowWouldHoldThem) {
-  const LogFormCase cases[] = {
-      {"nothing asked",
-       {},
-       [](const SearchFormState& f) {
-         EXPECT_FALSE(f.SmartSearch);
-         EXPECT_FALSE(f.ExcludeOn);
-         EXPECT_FALSE(f.FindContentOn);
-         EXPECT_TRUE(f.IgnoreCase);
-         EXPECT_FALSE(f.BeforeDateOn || f.BeforeTimeOn || f.AfterDateOn || f.AfterTimeOn);
-         for (CheckBoxState box : f.AttributeBoxes)
-           EXPECT_EQ(box, CheckBoxState::Grayed);
-       }},
+// The log's criteria lines name the options as the window would show the
+// same search: one kind of time stamp, each bound as a date and a time.
+TEST(CliRequest, OptionsShowInTheLogAsTheWindowWouldShowThem) {
+  std::vector<std::string> irrelevant;
+  for (const char* name : {"Archive", "Read Only", "Hidden", "System", "Directory", "Compressed",
+                           "Encrypted", "Offline", "ReparsePoint", "SparseFile", "Temporary"})
+    irrelevant.push_back(std::string("-- ") + name + ": irrelevant");
+  std::vector<std::string> nothingAsked = {"- Smart Search: no", "- Exclude: no", "- Content: no",
+                                           "- Ignore Case: yes"};
+  nothingAsked.insert(nothingAsked.end(), irrelevant.begin(), irrelevant.end());
+  nothingAsked.push_back("- Match TimeStamp: no");
+  const LogLinesCase cases[] = {
+      {"nothing asked", {}, nothingAsked, {"-- (", "-- Before", "-- After"}},
       {"exclusions joined, content with its mode",
        {"--exclude", "*.o;*.a", "--content", "4142", "--hex", "--match-case", "--whole-word"},
-       [](const SearchFormState& f) {
-         EXPECT_TRUE(f.ExcludeOn);
-         EXPECT_EQ(f.ExcludeText, "*.o;*.a");
-         EXPECT_TRUE(f.FindContentOn);
-         EXPECT_EQ(f.PhraseText, "4142");
-         EXPECT_EQ(f.Mode, PhraseMode::Hex);
-         EXPECT_FALSE(f.IgnoreCase);
-         EXPECT_TRUE(f.WholeWord);
-       }},
+       {"- Exclude=\"*.o;*.a\"", "- Content=\"4142\" (Hex)", "- Ignore Case: no",
+        "- Whole Word: yes"},
+       {}},
       {"attributes as box states",
        {"--folders", "--attr", "archive=yes", "--attr", "hidden=no"},
-       [](const SearchFormState& f) {
-         EXPECT_EQ(f.AttributeBoxes[CB_Archive], CheckBoxState::Checked);
-         EXPECT_EQ(f.AttributeBoxes[CB_Hidden], CheckBoxState::Unchecked);
-         EXPECT_EQ(f.AttributeBoxes[CB_System], CheckBoxState::Grayed);
-       }},
+       {"-- Archive: yes", "-- Hidden: no", "-- System: irrelevant"},
+       {}},
       {"a date and time bound split over the date and time pickers",
        {"--accessed-before", "2024-01-01 12:00", "--accessed-after", "06:00"},
-       [](const SearchFormState& f) {
-         EXPECT_EQ(f.DateKind, kDateKindAccess);
-         EXPECT_TRUE(f.BeforeDateOn && f.BeforeTimeOn);
-         EXPECT_EQ(f.BeforeDate, kNewYear2024);
-         EXPECT_DOUBLE_EQ(f.BeforeTime, 0.5);
-         EXPECT_FALSE(f.AfterDateOn);
-         EXPECT_TRUE(f.AfterTimeOn);
-         EXPECT_DOUBLE_EQ(f.AfterTime, 0.25);
-       }},
+       {"- Match TimeStamp: yes", "-- (Access)", "-- Before date: 01/01/2024",
+        "-- Before time: 12:00:00", "-- After time: 06:00:00"},
+       {"-- After date"}},
       {"a date alone ticks only the date box",
        {"--created-after", "2024-01-01"},
-       [](const SearchFormState& f) {
-         EXPECT_EQ(f.DateKind, kDateKindCreation);
-         EXPECT_TRUE(f.AfterDateOn);
-         EXPECT_FALSE(f.AfterTimeOn);
-         EXPECT_FALSE(f.BeforeDateOn || f.BeforeTimeOn);
-       }},
+       {"-- (Creation)", "-- After date: 01/01/2024"},
+       {"-- After time", "-- Before date", "-- Before time"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    c.check(SearchFormStateFromOptions(OptionsFrom(c.args)));
+    const SearchRequest request = SearchRequestFromOptions(OptionsFrom(c.args));
+    SearchLog log;
+    log.LogCriteria(request.Query, request.Criteria);
+    const std::vector<std::string> lines = log.Lines();
+    auto at = lines.begin();
+    for (const std::string& line : c.expected) {
+      at = std::find(at, lines.end(), line);
+      ASSERT_NE(at, lines.end()) << "missing or out of order: " << line;
+    }
+    for (const std::string& start : c.absent) {
+      for (const std::string& line : lines)
+        EXPECT_NE(line.rfind(start, 0), 0u) << line;
+    }
   }
 }
 

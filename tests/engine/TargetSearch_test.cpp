@@ -208,6 +208,48 @@ TEST(TargetSearch, ContentSearchDropsFoldersFromTheCopy) {
   EXPECT_EQ(criteria.Attribute.AttributeMask(), 0x30);
 }
 
+// The walk describes an entry beyond its listed name and type only when a
+// test reads more: the attribute word past folder and hidden, sizes, times,
+// contents.
+TEST(TargetSearch, NeedsEntryDetailsOnlyForTestsThatReadThem) {
+  const struct {
+    const char* name;
+    void (*change)(TSearchCriteria&);
+    bool needed;
+  } cases[] = {
+      {"names and the default attribute set", [](TSearchCriteria&) {}, false},
+      {"folders too",
+       [](TSearchCriteria& c) {
+         c.Attribute.SetAttributes({TFileAttribute::ffArchive, TFileAttribute::ffReadonly,
+                                    TFileAttribute::ffHidden, TFileAttribute::ffSystem,
+                                    TFileAttribute::ffDirectory});
+       },
+       false},
+      {"read-only left out of the set",
+       [](TSearchCriteria& c) {
+         c.Attribute.SetAttributes(
+             {TFileAttribute::ffArchive, TFileAttribute::ffHidden, TFileAttribute::ffSystem});
+       },
+       true},
+      {"exact attribute match", [](TSearchCriteria& c) { c.Attribute.SetExactMatch(true); }, true},
+      {"an attribute that must be set",
+       [](TSearchCriteria& c) { c.AttributeEx.SetHidden(TFileAttributeStatus::fsSet); }, true},
+      {"an attribute that must be clear",
+       [](TSearchCriteria& c) { c.AttributeEx.SetCompressed(TFileAttributeStatus::fsUnset); },
+       true},
+      {"a minimum size", [](TSearchCriteria& c) { c.Size.Min = 1; }, true},
+      {"a maximum size", [](TSearchCriteria& c) { c.Size.Max = 1; }, true},
+      {"a time bound", [](TSearchCriteria& c) { c.TimeStamp.AccessedBefore = 0.5; }, true},
+      {"a phrase", [](TSearchCriteria& c) { c.Content.SetPhrase("x"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSearchCriteria criteria;
+    c.change(criteria);
+    EXPECT_EQ(TTargetSearch(criteria).NeedsEntryDetails(), c.needed);
+  }
+}
+
 // ---- Matches on a fixture tree ----
 
 class TargetSearchMatches : public ::testing::Test {

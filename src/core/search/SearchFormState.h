@@ -9,16 +9,15 @@
 #include <optional>
 
 #include "core/config/RulesFile.h"
+#include "core/search/SearchQuery.h"
 
 namespace trawlix {
 
-// The three content modes of the phrase box (RB_Text, RB_Unicode, RB_Hex).
-enum class PhraseMode : std::uint8_t { Text = 0, Unicode = 1, Hex = 2 };
-
-// A tri-state check box; the values are those a rules file stores.
+// A tri-state check box as the rules file stores it; the query holds the
+// demand it stands for (AttributeBoxStatus, SearchRequest.h).
 enum class CheckBoxState : std::uint8_t { Unchecked = 0, Checked = 1, Grayed = 2 };
 
-// The eleven attribute boxes, in the order of TAttributeCriteriaEx's properties.
+// The eleven attribute boxes, in the order of the query's attribute demands.
 enum AttributeBox : int {
   CB_Archive = 0,
   CB_ReadOnly,
@@ -32,20 +31,7 @@ enum AttributeBox : int {
   CB_SparseFile,
   CB_Temporary,
 };
-inline constexpr int kAttributeBoxCount = 11;
-
-// The item indexes of CB_DateRangeChoice; -1 is "nothing chosen".
-inline constexpr int kDateKindNone = -1;
-inline constexpr int kDateKindCreation = 0;
-inline constexpr int kDateKindModification = 1;
-inline constexpr int kDateKindAccess = 2;
-
-// Bounds on one kind of time stamp; 0 is no bound.
-struct TimeStampRange {
-  TDateTime After = 0;
-  TDateTime Before = 0;
-  bool operator==(const TimeStampRange&) const = default;
-};
+inline constexpr int kAttributeBoxCount = kAttributeCount;
 
 // One field per control value the search reads. Defaults are the controls'
 // states after a fresh "New Search" in "/", except the dates and times (0).
@@ -83,7 +69,7 @@ struct SearchFormState {
   QString MaxSizeText = QStringLiteral("0");  // SE_SizeMax, KB as typed
 
   bool DateTimeOn = false;           // TS_DateTime
-  int DateKind = kDateKindCreation;  // CB_DateRangeChoice item index, -1 .. 2
+  int DateKind = kDateKindCreation;  // CB_DateRangeChoice item index, -1 (none) .. 2
   bool BeforeDateOn = false;         // CB_BD
   TDateTime BeforeDate = 0;          // DTP_BeforeDate: a whole day number, 0 when not a date
   bool BeforeTimeOn = false;         // CB_BT
@@ -96,16 +82,6 @@ struct SearchFormState {
   bool Threaded = true;    // CB_Threaded
   int Priority = 3;        // CB_Pri item index, 0 "Idle" .. 6 "TimeCritical"
   bool CreateLog = false;  // CB_CreateLOG
-
-  // What trawlix-cli asks for beyond the window's controls. The window leaves
-  // these at their defaults, which add no condition.
-  std::uint16_t MinLevel = 0;  // report entries from this folder depth on
-  std::uint16_t MaxLevel = 0;  // enter subfolders only above this depth (0: no limit)
-  std::int64_t SizeUnit =
-      1024;  // bytes per unit of the size texts (KB; the command line counts bytes)
-  // Bounds on the kinds of time stamp other than DateKind's, by kind index;
-  // they apply under the same conditions as the date page.
-  std::array<TimeStampRange, 3> OtherTimeStamps{};
 
   bool operator==(const SearchFormState&) const = default;
 };

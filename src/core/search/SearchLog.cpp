@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringList>
+#include <cmath>
 
+#include "core/text/RawBytes.h"
 #include "platform/AtomicFile.h"
 
 namespace trawlix {
@@ -71,6 +74,40 @@ QString PhraseModeWord(PhraseMode mode) {
   }
 }
 
+// What a query without a Shown record shows: its exclusions joined, its
+// phrase, its attribute demands, and the first kind of stamp with a bound,
+// each bound's whole days as a date and its fraction as a time of day.
+ShownCriteria ShownByQuery(const SearchQuery& query) {
+  ShownCriteria shown;
+  if (!query.Exclusions.empty()) {
+    QStringList masks;
+    for (const std::string& mask : query.Exclusions)
+      masks.append(TextFromRawBytes(mask));
+    shown.Exclusions = masks.join(QLatin1Char(';'));
+  }
+  if (!query.Phrase.empty()) shown.Phrase = TextFromRawBytes(query.Phrase);
+  shown.Attributes = query.Attributes;
+  for (int kind = kDateKindCreation; kind <= kDateKindAccess; ++kind) {
+    const TimeStampRange range = BoundsOfKind(query.TimeStamps, kind);
+    if (range.After == 0 && range.Before == 0) continue;
+    const auto dateOf = [](TDateTime bound) {
+      const TDateTime days = std::trunc(bound);
+      return days >= 1 ? std::optional<TDateTime>(days) : std::nullopt;
+    };
+    const auto timeOf = [](TDateTime bound) {
+      const TDateTime time = std::fabs(bound - std::trunc(bound));
+      return time > 0 ? std::optional<TDateTime>(time) : std::nullopt;
+    };
+    shown.DateKind = kind;
+    shown.BeforeDate = dateOf(range.Before);
+    shown.BeforeTime = timeOf(range.Before);
+    shown.AfterDate = dateOf(range.After);
+    shown.AfterTime = timeOf(range.After);
+    break;
+  }
+  return shown;
+}
+
 }  // namespace
 
 OSDescriptionText OSDescriptionFrom(const std::string& osRelease, const QString& kernelRelease,
@@ -116,13 +153,13 @@ QString YesNo(bool flag) {
   return flag ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-QString BoxStateWord(CheckBoxState state) {
-  switch (state) {
-    case CheckBoxState::Checked:
+QString DemandWord(TFileAttributeStatus demand) {
+  switch (demand) {
+    case TFileAttributeStatus::fsSet:
       return QStringLiteral("yes");
-    case CheckBoxState::Grayed:
+    case TFileAttributeStatus::fsIgnore:
       return QStringLiteral("irrelevant");
-    case CheckBoxState::Unchecked:
+    case TFileAttributeStatus::fsUnset:
     default:
       return QStringLiteral("no");
   }
@@ -169,10 +206,12 @@ void SearchLog::LogBegin(const QString& programVersion, const OSDescriptionText&
   Add(QStringLiteral("Criteria: "));
 }
 
-void SearchLog::LogCriteria(const SearchFormState& form, const TSearchCriteria& criteria) {
-  if (form.RecycleBinScan) Add(QStringLiteral("- Recycle Bin scan"));
-  Add(QStringLiteral("- File Name=") + kQuote + TrimBlanks(form.FileNameText) + kQuote);
-  if (form.SmartSearch)
+void SearchLog::LogCriteria(const SearchQuery& query, const TSearchCriteria& criteria) {
+  const ShownCriteria shown = query.Shown.value_or(ShownByQuery(query));
+  if (query.Run.RecycleBinScan) Add(QStringLiteral("- Recycle Bin scan"));
+  Add(QStringLiteral("- File Name=") + kQuote + TrimBlanks(TextFromRawBytes(query.NameMasks)) +
+      kQuote);
+  if (query.SmartSearch)
     Add(QStringLiteral("- Smart Search=") + kQuote +
         QString::fromStdString(criteria.Files.FileName) + kQuote);
   else
@@ -183,55 +222,56 @@ void SearchLog::LogCriteria(const SearchFormState& form, const TSearchCriteria& 
     AddLocked("- Location=\"" + criteria.Files.Location + "\"");
   }
   Add(QStringLiteral("- Subfolders: ") + YesNo(criteria.Files.Subfolders));
-  if (form.ExcludeOn)
-    Add(QStringLiteral("- Exclude=") + kQuote + form.ExcludeText + kQuote);
+  if (shown.Exclusions)
+    Add(QStringLiteral("- Exclude=") + kQuote + *shown.Exclusions + kQuote);
   else
     Add(QStringLiteral("- Exclude: no"));
-  if (form.FindContentOn)
-    Add(QStringLiteral("- Content=") + kQuote + form.PhraseText + kQuote + QStringLiteral(" (") +
-        PhraseModeWord(form.Mode) + QStringLiteral(")"));
+  if (shown.Phrase)
+    Add(QStringLiteral("- Content=") + kQuote + *shown.Phrase + kQuote + QStringLiteral(" (") +
+        PhraseModeWord(query.Mode) + QStringLiteral(")"));
   else
     Add(QStringLiteral("- Content: no"));
-  Add(QStringLiteral("- Ignore Case: ") + YesNo(form.IgnoreCase));
-  Add(QStringLiteral("- Whole Word: ") + YesNo(form.WholeWord));
-  Add(QStringLiteral("- Use Wildcard: ") + YesNo(form.UseWildcard));
+  Add(QStringLiteral("- Ignore Case: ") + YesNo(query.IgnoreCase));
+  Add(QStringLiteral("- Whole Word: ") + YesNo(query.WholeWord));
+  Add(QStringLiteral("- Use Wildcard: ") + YesNo(query.UseWildcard));
 
-  static const char* const kAttributeLabels[kAttributeBoxCount] = {
+  static const char* const kAttributeLabels[kAttributeCount] = {
       "-- Archive: ",      "-- Read Only: ",  "-- Hidden: ",    "-- System: ",
       "-- Directory: ",    "-- Compressed: ", "-- Encrypted: ", "-- Offline: ",
       "-- ReparsePoint: ", "-- SparseFile: ", "-- Temporary: "};
-  for (int box = 0; box < kAttributeBoxCount; ++box)
-    Add(QString::fromLatin1(kAttributeLabels[box]) + BoxStateWord(form.AttributeBoxes[box]));
+  for (int i = 0; i < kAttributeCount; ++i)
+    Add(QString::fromLatin1(kAttributeLabels[i]) +
+        DemandWord(shown.Attributes[static_cast<std::size_t>(i)]));
 
   Add(QStringLiteral("- Minimum File Size: ") + QString::number(criteria.Size.Min / 1024) +
       QStringLiteral("KB"));
   Add(QStringLiteral("- Maximum File Size: ") + QString::number(criteria.Size.Max / 1024) +
       QStringLiteral("KB (0 = no limit)"));
   const bool anyTimeBound =
-      form.BeforeDateOn || form.BeforeTimeOn || form.AfterDateOn || form.AfterTimeOn;
+      shown.BeforeDate || shown.BeforeTime || shown.AfterDate || shown.AfterTime;
   Add(QStringLiteral("- Match TimeStamp: ") + YesNo(anyTimeBound));
   if (!anyTimeBound) return;
-  const QString kindLine = DateKindLine(form.DateKind);
+  const QString kindLine = DateKindLine(shown.DateKind);
   if (!kindLine.isEmpty()) Add(kindLine);
-  if (form.BeforeDateOn) Add(QStringLiteral("-- Before date: ") + DateOnlyText(form.BeforeDate));
-  if (form.BeforeTimeOn) Add(QStringLiteral("-- Before time: ") + TimeOnlyText(form.BeforeTime));
-  if (form.AfterDateOn) Add(QStringLiteral("-- After date: ") + DateOnlyText(form.AfterDate));
-  if (form.AfterTimeOn) Add(QStringLiteral("-- After time: ") + TimeOnlyText(form.AfterTime));
+  if (shown.BeforeDate) Add(QStringLiteral("-- Before date: ") + DateOnlyText(*shown.BeforeDate));
+  if (shown.BeforeTime) Add(QStringLiteral("-- Before time: ") + TimeOnlyText(*shown.BeforeTime));
+  if (shown.AfterDate) Add(QStringLiteral("-- After date: ") + DateOnlyText(*shown.AfterDate));
+  if (shown.AfterTime) Add(QStringLiteral("-- After time: ") + TimeOnlyText(*shown.AfterTime));
 }
 
-void SearchLog::LogSettings(const TAppSettings& settings, TDateTime now) {
+void SearchLog::LogSettings(const SearchLogSettings& settings, TDateTime now) {
   Add(QString());
   Add(QStringLiteral("Settings:"));
   if (settings.Threaded)
     Add(QStringLiteral("- Threaded search mode, pririty level:") +
-        QString::number(settings.CB_Pri));
+        QString::number(settings.Priority));
   else
     Add(QStringLiteral("- Not threaded search mode"));
-  Add(QStringLiteral("- Check for updates: ") + YesNo(settings.cbCheckUpd));
-  Add(QStringLiteral("- Remember Names and Paths: ") + YesNo(settings.RemPath));
-  Add(QStringLiteral("- Remember Checkboxes: ") + YesNo(settings.RemCheck));
-  Add(QStringLiteral("- Activate from shortcuts: ") + YesNo(settings.cbHotKey));
-  Add(QStringLiteral("- Contextual Menu Integration: ") + YesNo(settings.cbShell));
+  Add(QStringLiteral("- Check for updates: ") + YesNo(settings.CheckForUpdates));
+  Add(QStringLiteral("- Remember Names and Paths: ") + YesNo(settings.RememberNamesAndPaths));
+  Add(QStringLiteral("- Remember Checkboxes: ") + YesNo(settings.RememberCheckboxes));
+  Add(QStringLiteral("- Activate from shortcuts: ") + YesNo(settings.HotKey));
+  Add(QStringLiteral("- Contextual Menu Integration: ") + YesNo(settings.ContextMenu));
   Add(QStringLiteral("- Language: ") + settings.Language);
   Add(QString());
   Add(QStringLiteral("--> Search start: ") + DateTimeText(now));

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config/AppSettings.h"
-#include "core/search/SearchFormState.h"
+#include "core/search/SearchQuery.h"
 #include "core/search/SearchSummary.h"
 #include "core/text/DateTimeFormat.h"
 #include "engine/SearchCriteria.h"
@@ -36,7 +35,7 @@ OSDescriptionText OSDescriptionFrom(const std::string& osRelease, const QString&
 
 // Value words of the log lines.
 QString YesNo(bool flag);
-QString BoxStateWord(CheckBoxState state);
+QString DemandWord(TFileAttributeStatus demand);  // yes, no or irrelevant
 // Upper-case hexadecimal, zero-padded to at least `digits`.
 QString HexText(std::uint64_t value, int digits);
 // A project version as major.minor.release.build ("0.1.0" gives "0.1.0.0").
@@ -46,16 +45,29 @@ QString FileVersionText(const QString& version);
 // QStandardPaths, $HOME/Desktop when that is unknown).
 std::string DefaultSearchLogPath();
 
+// The program settings the log's settings lines name.
+struct SearchLogSettings {
+  bool Threaded = false;
+  int Priority = 3;  // the priority's item index, 0 "Idle" .. 6 "TimeCritical"
+  bool CheckForUpdates = false;
+  bool RememberNamesAndPaths = false;
+  bool RememberCheckboxes = false;
+  bool HotKey = false;
+  bool ContextMenu = false;
+  QString Language = QStringLiteral("English");
+};
+
 class SearchLog {
  public:
   // Clears the log and writes the header up to "Criteria: ".
   void LogBegin(const QString& programVersion, const OSDescriptionText& system);
-  // The criteria lines: `form` as the window held it and `criteria` as the
-  // search request made them (file name after Smart Search, location,
-  // subfolders, size bounds in bytes).
-  void LogCriteria(const SearchFormState& form, const TSearchCriteria& criteria);
+  // The criteria lines: `query` as asked (its Shown record, when there is
+  // one, as the controls held them) and `criteria` as the search request
+  // made them (file name after Smart Search, location, subfolders, size
+  // bounds in bytes).
+  void LogCriteria(const SearchQuery& query, const TSearchCriteria& criteria);
   // The settings lines and the start line.
-  void LogSettings(const TAppSettings& settings, TDateTime now);
+  void LogSettings(const SearchLogSettings& settings, TDateTime now);
   // One match; safe to call from the engine's worker thread.
   void LogMatch(const std::string& folder, const TSearchRec& entry, const TMatchInfo& info);
   // Could not search "/a" (not found), for a location the walk could not

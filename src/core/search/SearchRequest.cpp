@@ -1,11 +1,10 @@
-// The search request: controls + context -> criteria and run options.
+// The search request: query + context -> criteria.
 #include "core/search/SearchRequest.h"
 
 #include <unistd.h>
 
 #include <QFileInfo>
 #include <QLocale>
-#include <limits>
 
 #include "core/search/RecycleBin.h"
 #include "core/text/RawBytes.h"
@@ -14,8 +13,6 @@
 
 namespace trawlix {
 namespace {
-
-constexpr std::int64_t kBytesPerKB = 1024;
 
 // Texts hold paths and phrases as typed, or as raw bytes from the command line.
 std::string Utf8(const QString& text) {
@@ -31,102 +28,42 @@ std::vector<std::string> Utf8List(const QStringList& list) {
 }
 
 // What the engine looks for inside files, as bytes.
-std::string PhraseBytes(const SearchFormState& s) {
-  const std::string text = Utf8(s.PhraseText);
-  switch (s.Mode) {
+std::string PhraseBytes(const SearchQuery& q) {
+  switch (q.Mode) {
     case PhraseMode::Unicode:
-      return UnicodePhrase(text);
+      return UnicodePhrase(q.Phrase);
     case PhraseMode::Hex:
-      return HexPhrase(text);
+      return HexPhrase(q.Phrase);
     case PhraseMode::Text:
       break;
   }
-  return TextPhrase(text);
+  return TextPhrase(q.Phrase);
 }
 
-void FillLocation(const SearchFormState& s, const SearchRequestContext& context,
-                  TFileCriteria& files) {
+void FillLocation(const SearchQuery& q, const SearchRequestContext& context, TFileCriteria& files) {
   const QString recycleBin = context.Folders.RecycleBinPath();
-  if (s.RecycleBinScan && s.AdvancedMode) {
+  if (q.RecycleBin) {
     files.Location = Utf8(RecycleBinLocation(recycleBin, context.EnabledVolumes, context.UserId));
     files.Subfolders = true;
     return;
   }
-  files.Location = Utf8(s.LocationText);
+  files.Location = q.Folders;
   // A location inside the bin is not walked into: the bin's own subfolders
   // are the deleted folders, not places the user meant to search.
-  const bool insideRecycleBin =
-      !recycleBin.isEmpty() && s.LocationText.contains(recycleBin, Qt::CaseInsensitive);
-  files.Subfolders = s.IncludeSubfolders && !insideRecycleBin;
+  const bool insideRecycleBin = !recycleBin.isEmpty() && TextFromRawBytes(q.Folders).contains(
+                                                             recycleBin, Qt::CaseInsensitive);
+  files.Subfolders = q.Subfolders && !insideRecycleBin;
 }
 
-void FillAttributes(const SearchFormState& s, TSearchCriteria& criteria) {
+void FillAttributes(const SearchQuery& q, TSearchCriteria& criteria) {
   TFileAttributes attributes{TFileAttribute::ffArchive, TFileAttribute::ffReadonly,
                              TFileAttribute::ffHidden, TFileAttribute::ffSystem};
-  if (s.FilesAndFolders || !s.AdvancedMode) attributes.Include(TFileAttribute::ffDirectory);
+  if (q.FilesAndFolders) attributes.Include(TFileAttribute::ffDirectory);
   criteria.Attribute.SetAttributes(attributes);
   criteria.Attribute.SetExactMatch(false);
-  for (int i = TAttributeCriteriaEx::kFirstIndex; i <= TAttributeCriteriaEx::kLastIndex; ++i)
-    criteria.AttributeEx.Set(i, TFileAttributeStatus::fsIgnore);
-  if (!(s.AttributesOn && s.AdvancedMode)) return;
-  for (int box = 0; box < kAttributeBoxCount; ++box) {
-    criteria.AttributeEx.Set(TAttributeCriteriaEx::kFirstIndex + box,
-                             AttributeBoxStatus(s.AttributeBoxes[static_cast<std::size_t>(box)]));
-  }
-}
-
-void FillSize(const SearchFormState& s, const SearchRequestContext& context,
-              SearchRequest& request) {
-  TSizeCriteria& size = request.Criteria.Size;
-  size.Min = 0;
-  size.Max = 0;
-  if (!(s.SizeOn && s.AdvancedMode)) return;
-  // An unreadable field counts as 0 KB, so the search still starts and the
-  // window is unlocked at its end as usual.
-  if (s.MinSizeOn) {
-    const std::optional<std::int64_t> kb = ParseKB(s.MinSizeText, context.ThousandsSeparators);
-    if (!kb) request.Notes.push_back(RequestNote::MinSizeNotANumber);
-    size.Min = UnitsToBytes(kb.value_or(0), s.SizeUnit);
-  }
-  if (s.MaxSizeOn) {
-    const std::optional<std::int64_t> kb = ParseKB(s.MaxSizeText, context.ThousandsSeparators);
-    if (!kb) request.Notes.push_back(RequestNote::MaxSizeNotANumber);
-    size.Max = UnitsToBytes(kb.value_or(0), s.SizeUnit);
-    if (size.Max == 0) size.Max = 1;
-  }
-}
-
-void SetTimeStampBounds(int dateKind, TDateTime after, TDateTime before,
-                        TDateTimeCriteria& stamps) {
-  switch (dateKind) {
-    case kDateKindCreation:
-      stamps.CreatedBefore = before;
-      stamps.CreatedAfter = after;
-      break;
-    case kDateKindModification:
-      stamps.ModifiedBefore = before;
-      stamps.ModifiedAfter = after;
-      break;
-    case kDateKindAccess:
-      stamps.AccessedBefore = before;
-      stamps.AccessedAfter = after;
-      break;
-    default:
-      break;
-  }
-}
-
-void FillTimeStamps(const SearchFormState& s, TDateTimeCriteria& stamps) {
-  stamps = TDateTimeCriteria{};
-  if (!(s.DateTimeOn && s.AdvancedMode)) return;
-  const TDateTime before = DateBound(s.BeforeDateOn, s.BeforeDate, s.BeforeTimeOn, s.BeforeTime);
-  const TDateTime after = DateBound(s.AfterDateOn, s.AfterDate, s.AfterTimeOn, s.AfterTime);
-  SetTimeStampBounds(s.DateKind, after, before, stamps);
-  for (int kind = kDateKindCreation; kind <= kDateKindAccess; ++kind) {
-    const TimeStampRange& other = s.OtherTimeStamps[static_cast<std::size_t>(kind)];
-    if (kind != s.DateKind && (other.After != 0 || other.Before != 0))
-      SetTimeStampBounds(kind, other.After, other.Before, stamps);
-  }
+  for (int i = 0; i < kAttributeCount; ++i)
+    criteria.AttributeEx.Set(TAttributeCriteriaEx::kFirstIndex + i,
+                             q.Attributes[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace
@@ -139,50 +76,51 @@ SearchRequestContext CurrentSearchRequestContext() {
   return context;
 }
 
-SearchRequest AssembleSearchRequest(const SearchFormState& s, const SearchRequestContext& context) {
+SearchRequest AssembleSearchRequest(const SearchQuery& q, const SearchRequestContext& context) {
   SearchRequest request;
-  request.Form = s;
+  request.Query = q;
   TSearchCriteria& criteria = request.Criteria;
 
-  request.Run.Threaded = s.Threaded;
-  if (s.Priority >= platform::tpIdle && s.Priority <= platform::tpTimeCritical)
-    request.Run.Priority = static_cast<platform::TThreadPriority>(s.Priority);
-  request.Run.CreateLog = s.CreateLog;
-  request.Run.RecycleBinScan = s.RecycleBinScan;
-
-  request.TrimmedFileName = s.FileNameText.trimmed();
+  request.TrimmedFileName = TextFromRawBytes(q.NameMasks).trimmed();
   QString fileName = request.TrimmedFileName;
-  if (s.SmartSearch && !fileName.contains(QLatin1Char('*'))) fileName = ApplySmartSearch(fileName);
+  if (q.SmartSearch && !fileName.contains(QLatin1Char('*'))) fileName = ApplySmartSearch(fileName);
   criteria.Files.FileName = Utf8(fileName);
 
-  FillLocation(s, context, criteria.Files);
-  criteria.Files.MinLevel = s.MinLevel;
-  criteria.Files.MaxLevel = s.MaxLevel;
+  FillLocation(q, context, criteria.Files);
+  criteria.Files.MinLevel = q.MinLevel;
+  criteria.Files.MaxLevel = q.MaxLevel;
 
+  // Each mask is trimmed, and one repeated apart from letter case goes.
   QStringList excluded;
-  if (s.ExcludeOn && s.AdvancedMode) AddSplitItems(excluded, s.ExcludeText);
+  for (const std::string& mask : q.Exclusions)
+    AddSplitItems(excluded, TextFromRawBytes(mask));
   criteria.Files.Excluded = Utf8List(excluded);
-  criteria.Files.ExcludedPath.clear();
-  if (s.ExcludePathsOn) {
-    criteria.Files.ExcludedPath =
-        Utf8List(BuildExcludedPathList(context.Marks, context.Folders, context.CustomPaths));
-  }
+  criteria.Files.ExcludedPath = q.ExcludedPaths;
 
-  criteria.Content.SetPhrase(s.FindContentOn && s.AdvancedMode ? PhraseBytes(s) : std::string());
-  criteria.Content.SetIgnoreCase(s.IgnoreCase);
-  criteria.Content.SetWholeWord(s.WholeWord);
-  criteria.Content.SetUseWildcard(s.UseWildcard);
+  criteria.Content.SetPhrase(q.Phrase.empty() ? std::string() : PhraseBytes(q));
+  criteria.Content.SetIgnoreCase(q.IgnoreCase);
+  criteria.Content.SetWholeWord(q.WholeWord);
+  criteria.Content.SetUseWildcard(q.UseWildcard);
 
-  FillAttributes(s, criteria);
-  FillSize(s, context, request);
-  FillTimeStamps(s, criteria.TimeStamp);
+  FillAttributes(q, criteria);
+  criteria.Size.Min = q.MinSize;
+  criteria.Size.Max = q.MaxSize;
+  criteria.TimeStamp = q.TimeStamps;
+  return request;
+}
+
+SearchRequest AssembleSearchRequest(const SearchFormState& state,
+                                    const SearchRequestContext& context) {
+  std::vector<RequestNote> notes;
+  SearchRequest request = AssembleSearchRequest(QueryFromForm(state, context, &notes), context);
+  request.Notes = std::move(notes);
   return request;
 }
 
 void ApplySearchRequest(const SearchRequest& request, TFindFile& engine) {
   engine.Criteria.Assign(request.Criteria);
-  engine.Threaded = request.Run.Threaded;
-  if (request.Run.Priority) engine.ThreadPriority = *request.Run.Priority;
+  engine.Threaded = request.Query.Run.Threaded;
+  if (request.Query.Run.Priority) engine.ThreadPriority = *request.Query.Run.Priority;
 }
 
 QString ApplySmartSearch(const QString& masks) {
@@ -229,47 +167,6 @@ void AddSplitItems(QStringList& list, const QString& text) {
     if (item.isEmpty() || list.contains(item, Qt::CaseInsensitive)) continue;
     list.append(item);
   }
-}
-
-TFileAttributeStatus AttributeBoxStatus(CheckBoxState box) {
-  switch (box) {
-    case CheckBoxState::Unchecked:
-      return TFileAttributeStatus::fsUnset;
-    case CheckBoxState::Checked:
-      return TFileAttributeStatus::fsSet;
-    case CheckBoxState::Grayed:
-      break;
-  }
-  return TFileAttributeStatus::fsIgnore;
-}
-
-std::optional<std::int64_t> ParseKB(const QString& text, const QString& thousandsSeparators) {
-  QString digits = text;
-  for (QChar separator : thousandsSeparators)
-    digits.remove(separator);
-  digits = digits.trimmed();
-  if (digits.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const qlonglong value = digits.toLongLong(&ok, 10);
-  if (!ok) return std::nullopt;
-  return static_cast<std::int64_t>(value);
-}
-
-std::int64_t KilobytesToBytes(std::int64_t kilobytes) {
-  return UnitsToBytes(kilobytes, kBytesPerKB);
-}
-
-std::int64_t UnitsToBytes(std::int64_t units, std::int64_t unitBytes) {
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-  if (unitBytes < 1) unitBytes = 1;
-  if (units > kMax / unitBytes) return kMax;
-  if (units < kMin / unitBytes) return kMin;
-  return units * unitBytes;
-}
-
-TDateTime DateBound(bool dateOn, TDateTime date, bool timeOn, TDateTime time) {
-  return (dateOn ? date : 0) + (timeOn ? time : 0);
 }
 
 SearchFormState NewSearchFormState() {

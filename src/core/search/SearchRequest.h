@@ -1,7 +1,8 @@
-// Turning the search controls into the engine's criteria and run options: the
-// one place where criteria are built, for the window and for trawlix-cli
-// alike. Pure functions: nothing here touches a control, and nothing throws;
-// a field that cannot be read is reported in the request and never stops it.
+// Turning a search query into the engine's criteria: the one place where
+// criteria are built, for the window and for trawlix-cli alike; and the
+// window's side of the query, from the search controls (QueryFromForm).
+// Pure functions: nothing here touches a control, and nothing throws; a
+// field that cannot be read is reported in the request and never stops it.
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +16,7 @@
 
 #include "core/search/ExcludedPathList.h"
 #include "core/search/SearchFormState.h"
+#include "core/search/SearchQuery.h"
 #include "core/search/SpecialFolders.h"
 #include "engine/SearchCriteria.h"
 #include "platform/ThreadPriority.h"
@@ -45,30 +47,29 @@ enum class RequestNote {
   MaxSizeNotANumber,  // read as 0 KB: a maximum of 1 byte
 };
 
-struct SearchRunOptions {
-  bool Threaded = false;
-  // Only an item index from 0 to 6 sets the engine's priority; otherwise the
-  // engine keeps the one it has.
-  std::optional<platform::TThreadPriority> Priority;
-  bool CreateLog = false;
-  bool RecycleBinScan = false;  // the log's "- Recycle Bin scan" line
-};
-
 struct SearchRequest {
-  // What was asked, as the controls held it: the log's criteria lines.
-  SearchFormState Form;
+  // What was asked: also the log's criteria lines.
+  SearchQuery Query;
   TSearchCriteria Criteria;
-  SearchRunOptions Run;
-  // The file-name text after trimming, before Smart Search (for the log).
+  // The file-name text after trimming, before Smart Search.
   QString TrimmedFileName;
   std::vector<RequestNote> Notes;
 };
 
-// Assembles the request from the controls and the context.
+// The query the controls describe. The simple mode leaves the advanced
+// conditions out; sizes are read in KB (`context`'s thousands separators
+// removed), a field that is not a number noted in `notes`; the excluded
+// paths come from `context`'s marks and custom paths when their box is on.
+SearchQuery QueryFromForm(const SearchFormState& state, const SearchRequestContext& context,
+                          std::vector<RequestNote>* notes = nullptr);
+
+// Assembles the request from a query and the context.
+SearchRequest AssembleSearchRequest(const SearchQuery& query, const SearchRequestContext& context);
+// The same from the controls, with the notes of QueryFromForm.
 SearchRequest AssembleSearchRequest(const SearchFormState& state,
                                     const SearchRequestContext& context);
 
-// Copies the request's criteria and run options into the search component.
+// Copies the request's criteria, threading and priority into the search component.
 void ApplySearchRequest(const SearchRequest& request, TFindFile& engine);
 
 // Smart Search: encloses every name part and extension part in "*" and drops
@@ -90,8 +91,6 @@ std::optional<std::int64_t> ParseKB(const QString& text, const QString& thousand
 
 // KB to bytes, held at the int64 limits instead of overflowing.
 std::int64_t KilobytesToBytes(std::int64_t kilobytes);
-// The same for units of `unitBytes` bytes (at least 1).
-std::int64_t UnitsToBytes(std::int64_t units, std::int64_t unitBytes);
 
 // One time-stamp bound: a date, a time of day, both added, or 0 for none.
 TDateTime DateBound(bool dateOn, TDateTime date, bool timeOn, TDateTime time);

@@ -7,10 +7,15 @@
 
 namespace trawlix {
 
-SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events)
+SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events,
+                             SearchSessionOptions options)
     : events_(std::move(events)), engine_(std::make_unique<TFindFile>(dispatcher)) {
-  // Read-ahead on every core: the events still come in the single walk's order.
-  engine_->Jobs = 0;
+  engine_->Jobs = options.Jobs;
+  engine_->MatchDetailsWanted = options.MatchDetailsWanted;
+  if (options.OnWorkerError) {
+    engine_->OnWorkerError = [onError = std::move(options.OnWorkerError)](
+                                 TFindFile&, const std::exception_ptr& error) { onError(error); };
+  }
   engine_->OnSearchBegin = [this](TFindFile&) {
     progress_.Reset();
     matches_ = 0;
@@ -27,7 +32,7 @@ SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events)
   };
   engine_->OnTargetUnreadable = [this](TFindFile&, const std::string& folder, int error) {
     // A trash folder that was never made is an empty trash, not a fault.
-    if (request_.Run.RecycleBinScan && error == ENOENT) return;
+    if (request_.Query.Run.RecycleBinScan && error == ENOENT) return;
     const UnsearchedLocation location{folder, error};
     {
       std::lock_guard lock(unsearchedMutex_);
@@ -52,13 +57,13 @@ SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events)
 
 SearchSession::~SearchSession() = default;
 
-void SearchSession::Prepare(const SearchRequest& request, const TAppSettings& settings) {
+void SearchSession::Prepare(const SearchRequest& request, const SearchLogSettings& settings) {
   request_ = request;
   ApplySearchRequest(request_, *engine_);
-  logging_ = request_.Run.CreateLog;
+  logging_ = request_.Query.Run.CreateLog;
   if (!logging_) return;
   log_.LogBegin(QStringLiteral(TRAWLIX_VERSION), OSDescription());
-  log_.LogCriteria(request_.Form, request_.Criteria);
+  log_.LogCriteria(request_.Query, request_.Criteria);
   log_.LogSettings(settings, NowDateTime());
 }
 

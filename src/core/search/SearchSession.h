@@ -11,13 +11,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "core/config/AppSettings.h"
 #include "core/search/SearchLog.h"
 #include "core/search/SearchProgress.h"
 #include "core/search/SearchRequest.h"
@@ -36,10 +36,24 @@ struct SearchSessionEvents {
   std::function<void()> Finish;
 };
 
+// How the owner wants its searches run, whatever they look for.
+struct SearchSessionOptions {
+  // Threads of the walk: 1 walks on one thread, 0 uses one per core (the
+  // events still come in the single walk's order).
+  int Jobs = 0;
+  // Whether the owner reads the sizes, times and attributes of matches; when
+  // not, and no test needs them, entries are matched by name and type alone.
+  bool MatchDetailsWanted = true;
+  // An error that ended the walk of a threaded search, on the owner's thread
+  // before Finish; without one it is written to the standard error stream.
+  std::function<void(const std::exception_ptr& error)> OnWorkerError;
+};
+
 class SearchSession {
  public:
   // The session's engine hands its events to `dispatcher` (see TFindFile).
-  SearchSession(Dispatcher* dispatcher, SearchSessionEvents events);
+  SearchSession(Dispatcher* dispatcher, SearchSessionEvents events,
+                SearchSessionOptions options = {});
   ~SearchSession();
   SearchSession(const SearchSession&) = delete;
   SearchSession& operator=(const SearchSession&) = delete;
@@ -47,18 +61,17 @@ class SearchSession {
   // Sets the engine up from the request and, when the request asks for a log,
   // writes the log's header, criteria and settings lines (`settings` as the
   // log names them). Nothing starts yet.
-  void Prepare(const SearchRequest& request, const TAppSettings& settings);
+  void Prepare(const SearchRequest& request, const SearchLogSettings& settings);
   // Runs the prepared search: returns at its end, or at once when threaded.
   // What the walk throws on this thread reaches the caller.
   void Start();
   void Stop();
 
-  // The search component itself, for its settings (threading, priority).
-  TFindFile& Engine() { return *engine_; }
-  const TFindFile& Engine() const { return *engine_; }
   bool IsSearching() const { return engine_->IsSearching(); }
   bool IsThreaded() const { return engine_->Threaded; }
   bool StopRequested() const { return engine_->StopRequested(); }
+  // The priority of a threaded search: the last request's, else Normal.
+  platform::TThreadPriority ThreadPriority() const { return engine_->ThreadPriority; }
 
   // Whether the folder being searched is kept for a status line; any thread.
   void SetKeepFolderText(bool keep) { keepFolderText_ = keep; }

@@ -26,10 +26,8 @@
 #include <QVBoxLayout>
 
 #include "core/search/PhraseBox.h"
-#include "core/search/QtDispatcher.h"
 #include "core/text/ColorScheme.h"
 #include "core/text/Translate.h"
-#include "engine/FindFile.h"
 #include "gui/mainform/AboutController.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/DesktopLifeController.h"
@@ -74,16 +72,12 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
     screen_ = ScreenSize{screen->size().width(), screen->size().height()};
   }
 
-  dispatcher_ = std::make_unique<QtDispatcher>(this);
-  SearchSessionEvents events;
-  events.Begin = [this] { FindFileSearchBegin(); };
-  events.FolderEntered = [this](const std::string& folder) { FindFileFolderChange(folder); };
-  events.Match = [this](const std::string& folder, const TSearchRec& entry,
-                        const TMatchInfo& info) { FindFileFileMatch(folder, entry, info); };
-  events.Abort = [this] { FindFileSearchAbort(); };
-  events.Finish = [this] { FindFileSearchFinish(); };
-  session_ = std::make_unique<SearchSession>(dispatcher_.get(), std::move(events));
-  session_->Engine().OnWorkerError = [](TFindFile&, const std::exception_ptr&) {};
+  SearchRunWindow searchWindow;
+  searchWindow.RowsShown = [this] { return model_->rowCount(); };
+  searchWindow.ProgressShown = [this] {
+    return static_cast<SearchProgressShown>(setupPage_->StatusBarMode());
+  };
+  searchRun_ = std::make_unique<SearchRunController>(std::move(searchWindow));
 
   model_ = new FoundFilesModel(this);
   view_ = new FoundFilesView(this);
@@ -108,15 +102,12 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);
-  timerProgress_ = new QTimer(this);
-  timerProgress_->setObjectName(QStringLiteral("TimerProgress"));
-  timerProgress_->setInterval(100);
 
   stopMenu_ = new QMenu(this);
   stopMenu_->setObjectName(QStringLiteral("PM_Stop1"));
   QAction* stop = stopMenu_->addAction(tr("Stop"));
   stop->setObjectName(QStringLiteral("Stop2"));
-  connect(stop, &QAction::triggered, this, &TMainForm::Stop2Click);
+  connect(stop, &QAction::triggered, this, &TMainForm::B_StopClick);
 
   ConnectHandlers();
   BuildSearchLocks();
@@ -138,7 +129,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
                              else
                                animate_->Stop();
                            },
-                           [this] { return searchRunning_; }},
+                           [this] { return IsSearchRunning(); }},
                           this);
   // The plug-in list.
   PluginsParts plugins;
@@ -174,7 +165,7 @@ TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
   SaveSearchBoxLists();
   // The search goes first: its worker may still hold this window's handlers.
-  session_.reset();
+  searchRun_.reset();
 }
 
 void TMainForm::BuildPages() {
@@ -356,7 +347,7 @@ void TMainForm::ConnectHandlers() {
   files.Commands = {commands_.SelectAll, commands_.Open,   commands_.Explore,   commands_.Copy,
                     commands_.Delete,    commands_.Rename, commands_.Properties};
   files.MoveToTrashBox = setupPage_->MoveToTrashBox();
-  files.SearchRunning = [this] { return searchRunning_; };
+  files.SearchRunning = [this] { return IsSearchRunning(); };
   files.TranslateWindow = [this](QWidget* dialog) { languages_->TranslateOtherWindow(dialog); };
   files.ShowWaitBox = [this](const QString& text) -> TDialogForm* {
     ShowWaitBox(text);
@@ -377,7 +368,7 @@ void TMainForm::ConnectHandlers() {
   keys.Open = commands_.Open;
   keys.Delete = commands_.Delete;
   keys.Rename = commands_.Rename;
-  keys.SearchRunning = [this] { return searchRunning_; };
+  keys.SearchRunning = [this] { return IsSearchRunning(); };
   keys.SelectedCount = [this] { return fileActions_->SelectedRows().size(); };
   keys.Help = [this] { desktopLife_->HelpCommand(); };
   keys.StartSearch = [this] { B_FindClick(); };
@@ -396,7 +387,7 @@ void TMainForm::ConnectHandlers() {
   ribbon_->TabChanging = [this](int tab) { return RibbonBarTabChanging(tab); };
   connect(ribbon_, &RibbonWidget::TabChanged, this, [this](int tab) { RibbonBarTabChanged(tab); });
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(timerProgress_, &QTimer::timeout, this, [this] { TimerProgressTimer(); });
+  ConnectSearchRun();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -27,7 +26,7 @@
 #include "core/config/SettingsStore.h"
 #include "core/search/FoundFileList.h"
 #include "core/search/SearchFormState.h"
-#include "core/search/SearchSession.h"
+#include "core/search/SearchRunController.h"
 #include "core/search/SearchSummary.h"
 #include "core/search/SpecialFolders.h"
 #include "gui/mainform/DesktopLifeController.h"
@@ -57,7 +56,6 @@ class FoundFilesModel;
 class ListOutputController;
 class FoundFilesView;
 class PredefinedLocationsWidget;
-class QtDispatcher;
 class RibbonGroup;
 class RibbonStatusBarWidget;
 struct RibbonCommandEntry;
@@ -68,7 +66,6 @@ class SearchPageWidget;
 class SetupPageWidget;
 class TDialogForm;
 class TEditForm;
-class TFindFile;
 class TMRUComboBox;
 class WindowKeys;
 class PluginsController;
@@ -103,9 +100,10 @@ class TMainForm : public QWidget {
   const TAppFolders& AppFolders() const { return folders_; }
   bool IsPortableMode() const { return portableMode_; }
   bool IsFirstRun() const { return firstRun_; }
-  // True from the engine's begin event to the end of its finish handler.
-  bool IsSearchRunning() const { return searchRunning_; }
-  TFindFile& FindFile() { return session_->Engine(); }
+  // True while a search runs: from just after the window has laid itself out
+  // for it to the end of its finish handler.
+  bool IsSearchRunning() const { return searchRun_->IsRunning(); }
+  SearchRunController& SearchRun() { return *searchRun_; }
   FoundFilesModel& FoundFiles() { return *model_; }
   FoundFilesView& FoundFilesList() { return *view_; }
   RibbonWidget& Ribbon() { return *ribbon_; }
@@ -148,7 +146,6 @@ class TMainForm : public QWidget {
  public slots:
   void B_FindClick();
   void B_StopClick();
-  void Stop2Click();
   void B_FindNewClick();
   void ApplySkin(int index);
   void AutoSizeColumns();
@@ -191,15 +188,8 @@ class TMainForm : public QWidget {
   void BuildSearchLocks();
   void LockForSearch();
   void UnlockAfterSearch();
-  void FindFileSearchBegin();
-  void FindFileFolderChange(const std::string& folder);
-  void FindFileFileMatch(const std::string& folder, const TSearchRec& entry,
-                         const TMatchInfo& info);
-  void FindFileSearchAbort();
-  void FindFileSearchFinish();
-  void TimerProgressTimer();
-  void MoveQueuedRowsToList();
-  void ServeWindowDuringSearch();
+  // The search run's signals turned into widget changes.
+  void ConnectSearchRun();
   void ShowWaitBox(const QString& text);
   void HideWaitBox();
   void LV_FoundFilesColumnClick(int column);
@@ -301,14 +291,8 @@ class TMainForm : public QWidget {
   ListOutputController* listOutput_ = nullptr;
 
   // The search.
-  std::unique_ptr<QtDispatcher> dispatcher_;
-  std::unique_ptr<SearchSession> session_;
-  MatchRowQueue queue_;
+  std::unique_ptr<SearchRunController> searchRun_;
   bool abortCursor_ = false;
-  bool searchRunning_ = false;
-  bool contentSearch_ = false;
-  ActivityBarState activityBar_;
-  QElapsedTimer lastServed_;
   bool closing_ = false;
   QPointer<QWidget> focusBeforeSearch_;
 
@@ -350,7 +334,6 @@ class TMainForm : public QWidget {
   QToolButton* imgLang_ = nullptr;
   QToolButton* iFilter_ = nullptr;
   QTimer* timer1_ = nullptr;
-  QTimer* timerProgress_ = nullptr;
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
   // The commands on found files (FileActionsController.h).

@@ -76,7 +76,7 @@ class RedrawSuspension {
 
 bool TMainForm::RibbonBarTabChanging(int newTab) {
   // While searching only the list may be looked at.
-  if (searchRunning_ && newTab != tabs_[TabList]) return false;
+  if (IsSearchRunning() && newTab != tabs_[TabList]) return false;
   QWidget* page = nullptr;
   if (newTab == tabs_[TabSearch]) page = searchPage_;
   if (newTab == tabs_[TabList]) page = listPage_;

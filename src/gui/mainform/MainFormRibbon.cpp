@@ -276,7 +276,7 @@ void TMainForm::BuildRibbon() {
       menu->addAction(ThemeIcon("configure", QStyle::SP_FileDialogDetailedView), tr("Options"));
   commands_.Options->setObjectName(QStringLiteral("B_SetupOptions"));
   connect(commands_.Options, &QAction::triggered, this, [this] {
-    if (!searchRunning_) ribbon_->SelectTab(tabs_[TabSetup]);
+    if (!IsSearchRunning()) ribbon_->SelectTab(tabs_[TabSetup]);
   });
   menu->addSeparator();
   using C = MainFormCommands;
@@ -300,7 +300,7 @@ void TMainForm::BuildRibbon() {
       menu->addAction(ThemeIcon("application-exit", QStyle::SP_DialogCloseButton), tr("Exit"));
   commands_.Exit->setObjectName(QStringLiteral("B_Exit"));
   connect(commands_.Exit, &QAction::triggered, this, [this] {
-    if (!searchRunning_) close();
+    if (!IsSearchRunning()) close();
   });
 
   for (const RibbonCommandEntry& command : RibbonTable().QuickAccess) {

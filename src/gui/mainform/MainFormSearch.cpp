@@ -1,10 +1,7 @@
-// The main window's search side: starting a search from the controls, the
-// engine's event handlers, the progress timer that moves queued rows into the
-// list, stopping and the sort refusal (the keys are in MainFormKeys.cpp).
-//
-// Hazard: in a threaded search FindFileFolderChange and FindFileFileMatch run
-// on the engine's worker. They touch no widget; they write the row queue,
-// which carries its own lock (the session keeps the counts and the log).
+// The main window's search side: the locks of a running search, starting it
+// from the controls, and the widget changes that follow the search run's
+// signals (SearchRunController), stopping and the sort refusal (the keys are
+// in MainFormKeys.cpp).
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,10 +17,10 @@
 #include <QTreeWidget>
 
 #include "core/search/SearchRequest.h"
+#include "core/search/SearchRunController.h"
 #include "core/search/SearchSummary.h"
 #include "core/text/DateTimeFormat.h"
 #include "core/text/Translate.h"
-#include "engine/FindFile.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/SearchPageWidget.h"
@@ -43,10 +40,22 @@ namespace {
 
 // A list this long takes a noticeable moment to clear.
 constexpr int kWaitBoxRowCount = 5000;
-// How often a search on the window's own thread lets the window breathe.
-constexpr qint64 kServeIntervalMs = 50;
 
 enum StatusBarMode { kShowPath = 0, kShowActivityBar = 1, kShowNothing = 2 };
+
+// The settings the search log names, as the controls show them.
+SearchLogSettings LogSettingsOf(const TAppSettings& settings) {
+  SearchLogSettings log;
+  log.Threaded = settings.Threaded;
+  log.Priority = settings.CB_Pri;
+  log.CheckForUpdates = settings.cbCheckUpd;
+  log.RememberNamesAndPaths = settings.RemPath;
+  log.RememberCheckboxes = settings.RemCheck;
+  log.HotKey = settings.cbHotKey;
+  log.ContextMenu = settings.cbShell;
+  log.Language = settings.Language;
+  return log;
+}
 
 }  // namespace
 
@@ -113,8 +122,64 @@ void TMainForm::UnlockAfterSearch() {
   RestoreFocusAfterSearch();
 }
 
+void TMainForm::ConnectSearchRun() {
+  SearchRunController* run = searchRun_.get();
+  connect(run, &SearchRunController::Started, this, [this] {
+    ribbon_->SelectTab(commands_.ClassicView->isChecked() ? tabs_[TabSearch] : tabs_[TabList]);
+    pages_->setEnabled(false);
+    view_->setEnabled(false);
+    model_->SetListEnabled(false);
+    model_->SetIconsShown(setupPage_->IconsBox()->isChecked());
+    activityBarWidget_->SetLevelColor(kActivityGreen);
+    activityBarWidget_->SetBackgroundColor(kActivityGray);
+    activityBarWidget_->SetPosition(0);
+    const int mode = setupPage_->StatusBarMode();
+    statusBar_->SetPanelVisible(statusTextPanel_, mode != kShowActivityBar);
+    statusBar_->SetPanelVisible(activityPanel_, mode == kShowActivityBar);
+    emit SearchStarted();
+  });
+  connect(run, &SearchRunController::RowsReady, this, [this](std::vector<FoundFileRow>* rows) {
+    model_->AppendRows(std::move(*rows));
+    if (!model_->IsListEnabled()) {
+      pages_->setEnabled(true);
+      view_->setEnabled(true);
+      model_->SetListEnabled(true);
+    }
+  });
+  connect(run, &SearchRunController::FolderTextChanged, this, [this](const QString& folder) {
+    if (statusText_->text() != folder) SetStatusText(folder);
+  });
+  connect(run, &SearchRunController::ActivityStepped, this, [this](const ActivityBarState& bar) {
+    activityBarWidget_->SetLevelColor(bar.LevelColor);
+    activityBarWidget_->SetBackgroundColor(bar.BackgroundColor);
+    activityBarWidget_->SetPosition(bar.Position);
+  });
+  connect(run, &SearchRunController::Stopping, this, [this] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    abortCursor_ = true;
+    ShowWaitBox(Translate(QStringLiteral("Please wait... Stopping search...")));
+  });
+  connect(run, &SearchRunController::Finished, this, [this](const SearchRunSummary& summary) {
+    statusBar_->SetPanelVisible(activityPanel_, false);
+    statusBar_->SetPanelVisible(statusTextPanel_, true);
+    HideWaitBox();
+    if (abortCursor_) {
+      QApplication::restoreOverrideCursor();
+      abortCursor_ = false;
+    }
+    // The tooltip shows the whole note when the panel is too narrow for it.
+    SetStatusText(summary.Text);
+    languages_->RememberShownSummary(summary.Input, summary.Unsearched);  // a switch words it anew
+    statusText_->setToolTip(summary.ToolTip);
+    animate_->Stop();
+    statusBar_->SetPanelVisible(animatePanel_, false);
+    UnlockAfterSearch();
+    emit SearchFinished();
+  });
+}
+
 void TMainForm::B_FindClick() {
-  if (!commands_.Find->isEnabled() || session_->IsSearching()) return;
+  if (!commands_.Find->isEnabled() || searchRun_->IsSearching()) return;
 
   LockForSearch();
   if (model_->rowCount() > kWaitBoxRowCount) {
@@ -134,134 +199,17 @@ void TMainForm::B_FindClick() {
   context.EnabledVolumes = predefined_->EnabledVolumes();
   context.Marks = excludeTree_->Marks();
   context.CustomPaths = excludeTree_->CustomPaths();
-  const SearchRequest request = AssembleSearchRequest(form, context);
-  contentSearch_ = form.FindContentOn && form.AdvancedMode;
+  const SearchRequest request = AssembleSearchRequest(QueryFromForm(form, context), context);
 
-  queue_.Clear();
   model_->Clear(CurrentRowFormat(extensionColumn_));
-  session_->Prepare(request, CollectSettings());
-
   HideWaitBox();
   QApplication::restoreOverrideCursor();
-  try {
-    session_->Start();
-  } catch (const std::exception&) {
-    // The walk failed on this thread before it could finish: the window must
-    // not stay locked.
-    if (searchRunning_ || !commands_.Find->isEnabled()) FindFileSearchFinish();
-  }
-}
-
-void TMainForm::FindFileSearchBegin() {
-  ribbon_->SelectTab(commands_.ClassicView->isChecked() ? tabs_[TabSearch] : tabs_[TabList]);
-  pages_->setEnabled(false);
-  view_->setEnabled(false);
-  model_->SetListEnabled(false);
-  model_->SetIconsShown(setupPage_->IconsBox()->isChecked());
-  activityBar_ = ActivityBarState{};
-  activityBarWidget_->SetLevelColor(kActivityGreen);
-  activityBarWidget_->SetBackgroundColor(kActivityGray);
-  activityBarWidget_->SetPosition(0);
-  const int mode = setupPage_->StatusBarMode();
-  session_->SetKeepFolderText(mode == kShowPath);
-  statusBar_->SetPanelVisible(statusTextPanel_, mode != kShowActivityBar);
-  statusBar_->SetPanelVisible(activityPanel_, mode == kShowActivityBar);
-  // The first folder of a search on this thread already serves the window.
-  lastServed_.invalidate();
-  // Rows move into the list on this timer whatever the status bar shows.
-  timerProgress_->start();
-  searchRunning_ = true;
-  emit SearchStarted();
-}
-
-void TMainForm::FindFileFolderChange(const std::string& /*folder*/) {
-  if (!session_->IsThreaded()) ServeWindowDuringSearch();
-}
-
-void TMainForm::FindFileFileMatch(const std::string& folder, const TSearchRec& entry,
-                                  const TMatchInfo& /*info*/) {
-  queue_.Push(folder, entry);
-  if (!session_->IsThreaded()) ServeWindowDuringSearch();
-}
-
-void TMainForm::ServeWindowDuringSearch() {
-  if (lastServed_.isValid() && lastServed_.elapsed() < kServeIntervalMs) return;
-  MoveQueuedRowsToList();
-  QCoreApplication::processEvents();
-  lastServed_.restart();
-}
-
-void TMainForm::MoveQueuedRowsToList() {
-  std::vector<FoundFileRow> rows = queue_.TakeRows();
-  if (rows.empty()) return;
-  model_->AppendRows(std::move(rows));
-  if (!model_->IsListEnabled()) {
-    pages_->setEnabled(true);
-    view_->setEnabled(true);
-    model_->SetListEnabled(true);
-  }
-}
-
-void TMainForm::TimerProgressTimer() {
-  MoveQueuedRowsToList();
-  switch (setupPage_->StatusBarMode()) {
-    case kShowActivityBar:
-      if (!session_->Progress().TakeFolderCountChange()) return;
-      activityBar_ = ActivityBarStep(activityBar_);
-      activityBarWidget_->SetLevelColor(activityBar_.LevelColor);
-      activityBarWidget_->SetBackgroundColor(activityBar_.BackgroundColor);
-      activityBarWidget_->SetPosition(activityBar_.Position);
-      return;
-    case kShowPath: {
-      const QString folder = session_->Progress().CurrentFolderText();
-      if (statusText_->text() != folder) SetStatusText(folder);
-      return;
-    }
-    default:
-      return;
-  }
-}
-
-void TMainForm::FindFileSearchAbort() {
-  if (!contentSearch_) return;
-  // The file being scanned is read to its end first, which may take a while.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  abortCursor_ = true;
-  ShowWaitBox(Translate(QStringLiteral("Please wait... Stopping search...")));
-}
-
-void TMainForm::FindFileSearchFinish() {
-  timerProgress_->stop();
-  statusBar_->SetPanelVisible(activityPanel_, false);
-  statusBar_->SetPanelVisible(statusTextPanel_, true);
-  MoveQueuedRowsToList();
-  HideWaitBox();
-  if (abortCursor_) {
-    QApplication::restoreOverrideCursor();
-    abortCursor_ = false;
-  }
-  session_->SaveLog(DefaultSearchLogPath());  // a log that cannot be written is not reported
-  SearchSummaryInput summary = session_->SummaryInput(model_->rowCount());
-  summary.DecimalSeparator = CurrentFormatSettings().DecimalSeparator;
-  // Locations that could not be searched are named after the summary; the
-  // tooltip shows the whole note when the panel is too narrow for it.
-  const std::vector<UnsearchedLocation> unsearched = session_->UnsearchedLocations();
-  SetStatusText(WithUnsearchedNote(SearchSummary(summary), unsearched));
-  languages_->RememberShownSummary(summary, unsearched);  // a switch words it anew
-  statusText_->setToolTip(ShownUnsearchedNote(unsearched));
-  animate_->Stop();
-  statusBar_->SetPanelVisible(animatePanel_, false);
-  UnlockAfterSearch();
-  searchRunning_ = false;
-  emit SearchFinished();
+  searchRun_->Run(request, LogSettingsOf(CollectSettings()),
+                  form.FindContentOn && form.AdvancedMode);
 }
 
 void TMainForm::B_StopClick() {
-  session_->Stop();
-}
-
-void TMainForm::Stop2Click() {
-  session_->Stop();
+  searchRun_->Stop();
 }
 
 void TMainForm::B_FindNewClick() {
@@ -284,7 +232,7 @@ void TMainForm::HideWaitBox() {
 }
 
 void TMainForm::LV_FoundFilesColumnClick(int column) {
-  if (searchRunning_) {
+  if (IsSearchRunning()) {
     InfoMessage(this, Translate(QStringLiteral("Please Note:")),
                 Translate(QStringLiteral("Sorting not allowed while searching.")) + BodyEnding(),
                 kFirstButtonId, Translate(QStringLiteral("OK")));
@@ -294,7 +242,7 @@ void TMainForm::LV_FoundFilesColumnClick(int column) {
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* event) {
-  if (searchRunning_) {
+  if (IsSearchRunning()) {
     // The list is disabled until the first match, so presses over it land
     // here; a margin keeps presses on its border from opening the menu.
     QWidget* area = commands_.ClassicView->isChecked() ? searchPage_->ListPanel() : listPage_;

@@ -68,7 +68,7 @@ void TMainForm::SaveSearchBoxLists() {
 
 void TMainForm::InitialiseSettings() {
   advancedPage_->DateKindBox()->setCurrentIndex(0);
-  setupPage_->PriorityBox()->setCurrentIndex(static_cast<int>(session_->Engine().ThreadPriority));
+  setupPage_->PriorityBox()->setCurrentIndex(static_cast<int>(searchRun_->ThreadPriority()));
 
   LoadAndApplySettings();
   if (settings_.Language.isEmpty()) {
@@ -281,7 +281,7 @@ void TMainForm::ApplyFirstShow() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   closing_ = true;
-  if (session_->Engine().IsSearching()) session_->Engine().StopSearch();
+  searchRun_->Stop();
   SaveSettings();
   // Desktop life: closing to the tray keeps the program and its hot keys.
   if (desktopLife_->ClosesToTray()) {

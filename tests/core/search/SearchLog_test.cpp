@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/search/SearchRequest.h"
 #include "engine/FindFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/TempTree.h"
@@ -57,13 +58,18 @@ TEST_F(SearchLogTest, RealSearchIsLoggedInOrder) {
   findFile.Criteria.Files.FileName = "*";
   findFile.Criteria.Files.Location = root;
   findFile.Criteria.Files.Subfolders = true;
-  TAppSettings settings;
+  SearchLogSettings settings;
   settings.Threaded = false;
+  settings.CheckForUpdates = true;
+  settings.RememberNamesAndPaths = true;
+  settings.RememberCheckboxes = true;
+  settings.HotKey = true;
+  settings.ContextMenu = true;
   settings.Language = "English";
 
   SearchLog log;
   log.LogBegin("0.1.0", system_);
-  log.LogCriteria(form, findFile.Criteria);
+  log.LogCriteria(QueryFromForm(form, {}), findFile.Criteria);
   log.LogSettings(settings, kStart);
   std::vector<std::string> matched;  // relative paths in match order
   findFile.OnFileMatch = [&](TFindFile&, const std::string& folder, const TSearchRec& entry,
@@ -282,7 +288,7 @@ TEST_F(SearchLogTest, CriteriaLinesFollowTheWindowState) {
     TSearchCriteria criteria;
     c.change(form, criteria);
     SearchLog log;
-    log.LogCriteria(form, criteria);
+    log.LogCriteria(QueryFromForm(form, {}), criteria);
     const Lines lines = log.Lines();
     auto at = lines.begin();
     for (const std::string& line : c.expected) {
@@ -295,11 +301,14 @@ TEST_F(SearchLogTest, CriteriaLinesFollowTheWindowState) {
 }
 
 TEST_F(SearchLogTest, SettingsLinesAndMatchFields) {
-  TAppSettings settings;
+  SearchLogSettings settings;
   settings.Threaded = true;
-  settings.CB_Pri = 5;
-  settings.cbCheckUpd = false;
-  settings.cbHotKey = false;
+  settings.Priority = 5;
+  settings.CheckForUpdates = false;
+  settings.RememberNamesAndPaths = true;
+  settings.RememberCheckboxes = true;
+  settings.HotKey = false;
+  settings.ContextMenu = true;
   settings.Language = "Italiano";
   SearchLog log;
   log.LogSettings(settings, *EncodeDate(2023, 11, 5));

@@ -168,7 +168,7 @@ TEST(AssembleSearchRequest, FormStatesBecomeCriteria) {
        [](const SearchRequest& r) {
          EXPECT_EQ(r.Criteria.Files.Location, "/home/u/.local/share/Trash/files");
          EXPECT_TRUE(r.Criteria.Files.Subfolders);
-         EXPECT_TRUE(r.Run.RecycleBinScan);
+         EXPECT_TRUE(r.Query.Run.RecycleBinScan);
        }},
       {"recycle-bin scan in simple mode uses the typed location",
        [](SearchFormState& s) {
@@ -374,13 +374,13 @@ TEST(AssembleSearchRequest, FormStatesBecomeCriteria) {
          s.CreateLog = true;
        },
        [](const SearchRequest& r) {
-         EXPECT_TRUE(r.Run.Threaded);
-         EXPECT_EQ(r.Run.Priority, platform::tpLowest);
-         EXPECT_TRUE(r.Run.CreateLog);
+         EXPECT_TRUE(r.Query.Run.Threaded);
+         EXPECT_EQ(r.Query.Run.Priority, platform::tpLowest);
+         EXPECT_TRUE(r.Query.Run.CreateLog);
        }},
       {"priority index out of range leaves the engine's",
        [](SearchFormState& s) { s.Priority = 7; },
-       [](const SearchRequest& r) { EXPECT_FALSE(r.Run.Priority.has_value()); }},
+       [](const SearchRequest& r) { EXPECT_FALSE(r.Query.Run.Priority.has_value()); }},
   };
   SearchRequestContext context = TestContext();
   context.Marks.cbMyMus = true;
@@ -534,7 +534,7 @@ TEST(SearchRequestFromRulesFile, RunsTheSearchTheFileDescribes) {
   const RulesFileRequest result =
       SearchRequestFromRulesFile(QString::fromStdString(rules), TestContext());
   ASSERT_TRUE(result.Request.has_value()) << result.Error.toStdString();
-  EXPECT_FALSE(result.Request->Run.Threaded);
+  EXPECT_FALSE(result.Request->Query.Run.Threaded);
   const Strings expected =
       FindNames(tree.Path("src"), "-type f -name '*.cpp' -exec grep -qi total {} \\;");
   EXPECT_EQ(expected, (Strings{"deep/util.cpp", "main.cpp"}));

@@ -65,7 +65,7 @@ class SearchSessionTest : public ::testing::TestWithParam<bool> {
     events.Finish = [&] { ++run.finishes; };
     SearchSession session(&dispatcher, std::move(events));
     running = &session;
-    session.Prepare(request, TAppSettings{});
+    session.Prepare(request, SearchLogSettings{});
     session.Start();
     if (session.IsThreaded()) dispatcher.RunUntil([&] { return run.finishes > 0; });
     run.matchCount = session.MatchCount();
@@ -80,7 +80,7 @@ class SearchSessionTest : public ::testing::TestWithParam<bool> {
   void ExpectNamedAsUnsearched(const char* folder, int error, const char* reason) {
     SearchRequest request =
         RequestFor(QStringLiteral("*.txt"), tree_.Path("a/b") + ";" + tree_.Path(folder));
-    request.Run.CreateLog = true;
+    request.Query.Run.CreateLog = true;
     const std::string logPath = tree_.Path("unsearched.log");
     const Outcome run = RunSearch(request, logPath);
     EXPECT_EQ(run.matches, std::vector<std::string>{"a/b/y.txt"});
@@ -123,7 +123,7 @@ TEST_P(SearchSessionTest, WritesTheLogTheRequestAsksFor) {
   const Outcome quiet = RunSearch(request, logPath);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(logPath))) << "no log was asked for";
 
-  request.Run.CreateLog = true;
+  request.Query.Run.CreateLog = true;
   const Outcome logged = RunSearch(request, logPath);
   const std::vector<std::string> lines = LogLines(logPath);
   ASSERT_FALSE(lines.empty());
@@ -143,7 +143,7 @@ TEST_P(SearchSessionTest, WritesTheLogTheRequestAsksFor) {
 
 TEST_P(SearchSessionTest, AStopFromTheMatchHandlerEndsTheWalk) {
   SearchRequest request = RequestFor(QStringLiteral("*"));
-  request.Run.CreateLog = true;
+  request.Query.Run.CreateLog = true;
   const std::string logPath = tree_.Path("stopped.log");
   const Outcome run = RunSearch(request, logPath, /*stopAfter=*/1);
   EXPECT_EQ(run.matches.size(), 1u);
@@ -174,7 +174,7 @@ TEST_P(SearchSessionTest, AMissingTrashFolderIsAnEmptyTrash) {
   tree_.Folder("locked", 0);  // as root it opens, as anyone else it is named
   SearchRequest request = RequestFor(QStringLiteral("*"), tree_.Path("never-made/files"));
   request.Criteria.Files.Location += ";" + tree_.Path("locked");
-  request.Run.RecycleBinScan = true;
+  request.Query.Run.RecycleBinScan = true;
   const Outcome run = RunSearch(request);
   const auto expected = ::geteuid() == 0
                             ? std::vector<UnsearchedLocation>{}

@@ -104,7 +104,7 @@ class MainFormLanguageInUseTest : public QObject {
     window.findChild<QComboBox*>(QStringLiteral("MRU_CB4"))->setEditText(folder);
     QSignalSpy finished(&window, &TMainForm::SearchFinished);
     window.findChild<QAbstractButton*>(QStringLiteral("B_Find"))->click();
-    if (window.IsSearchRunning() || window.FindFile().IsSearching()) QVERIFY(finished.wait(60000));
+    if (window.IsSearchRunning() || window.SearchRun().IsSearching()) QVERIFY(finished.wait(60000));
   }
 
   // The captions of the found items' pop-up menu, opened on row 0.

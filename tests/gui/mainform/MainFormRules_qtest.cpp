@@ -73,7 +73,7 @@ QSet<QString> FoundPaths(TMainForm& window) {
 }
 
 void WaitForSearchEnd(TMainForm& window) {
-  if (!window.IsSearchRunning() && !window.FindFile().IsSearching()) return;
+  if (!window.IsSearchRunning() && !window.SearchRun().IsSearching()) return;
   QSignalSpy finished(&window, &TMainForm::SearchFinished);
   QVERIFY(finished.wait(120000));
 }

@@ -192,7 +192,7 @@ class MainFormTest : public QObject {
   }
 
   static void WaitForSearchEnd(TMainForm& window) {
-    if (!window.IsSearchRunning() && !window.FindFile().IsSearching()) return;
+    if (!window.IsSearchRunning() && !window.SearchRun().IsSearching()) return;
     QSignalSpy finished(&window, &TMainForm::SearchFinished);
     QVERIFY(finished.wait(120000));
   }
