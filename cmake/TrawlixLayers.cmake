@@ -3,7 +3,11 @@
 set(TRAWLIX_STD_PCH <algorithm> <functional> <map> <memory> <optional> <set> <string> <vector>)
 set(TRAWLIX_QTCORE_PCH ${TRAWLIX_STD_PCH} <QByteArray> <QDir> <QFile> <QFileInfo> <QString>
     <QStringList>)
-set(TRAWLIX_QTWIDGETS_PCH <QtWidgets/QtWidgets>)
+# Not the whole QtWidgets module: a header that large costs every file more to
+# load than it saves.
+set(TRAWLIX_QTWIDGETS_PCH <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog>
+    <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPushButton> <QStyle> <QToolButton>
+    <QVBoxLayout> <QWidget>)
 
 # Each source folder is one library of one layer (see the README's Layout):
 # platform and engine are plain C++, the core folders use Qt Core at most, and
@@ -167,6 +171,12 @@ function(trawlix_add_qtests)
   trawlix_test_program(${target})
   set_property(SOURCE ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp TARGET_DIRECTORY ${target}
     APPEND PROPERTY COMPILE_DEFINITIONS TRAWLIX_QTEST_PREFIX="${prefix}")
+  # Small files that would spend longer loading the precompiled header than
+  # compiling: the runner (which includes the registry itself) and the moc
+  # file of AUTOMOC, empty since each test file includes its own.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp
+    ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set(pch ${TRAWLIX_QTEST_PCH})
   if(ARG_LINKS MATCHES "trawlix_gui")
     list(APPEND pch ${TRAWLIX_QTWIDGETS_PCH})
