@@ -171,19 +171,10 @@ function(trawlix_add_qtests)
   trawlix_test_program(${target})
   set_property(SOURCE ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp TARGET_DIRECTORY ${target}
     APPEND PROPERTY COMPILE_DEFINITIONS TRAWLIX_QTEST_PREFIX="${prefix}")
-  # Small files that would spend longer loading the precompiled header than
-  # compiling: the runner (which includes the registry itself) and the moc
-  # file of AUTOMOC, empty since each test file includes its own.
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp
-    ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  set(pch ${TRAWLIX_QTEST_PCH})
-  if(ARG_LINKS MATCHES "trawlix_gui")
-    list(APPEND pch ${TRAWLIX_QTWIDGETS_PCH})
-  endif()
-  list(REMOVE_DUPLICATES pch)
-  # The registry comes last: it changes QTEST_MAIN, which QtTest defines.
-  target_precompile_headers(${target} PRIVATE ${pch} ${PROJECT_SOURCE_DIR}/tests/QtTestRegistry.h)
+  # No precompiled header here: one holding QtTest and the widgets is over
+  # 300 MB, and loading it cost each file about what it saved.
+  set_property(SOURCE ${tests} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+    -include ${PROJECT_SOURCE_DIR}/tests/QtTestRegistry.h)
   foreach(test_source IN LISTS tests)
     get_filename_component(stem ${test_source} NAME_WE)
     add_test(NAME ${prefix}${stem} COMMAND ${target} ${stem})

@@ -1,7 +1,7 @@
 // Lets the Qt Test files of one folder share one program. Included ahead of
-// each of them (through the program's precompiled header), it turns
-// QTEST_MAIN and its kin into the registration of a function doing what that
-// main() did, under the file's name; QtTestMain.cpp runs the one named.
+// each of them (-include), it turns QTEST_MAIN and its kin into the
+// registration of a function doing what that main() did, under the file's
+// name; QtTestMain.cpp runs the one named.
 #pragma once
 
 #include <QtTest/qtest.h>
