@@ -1,3 +1,14 @@
+# Headers that most files of a layer include: each library and test program
+# parses them once, into its precompiled header, instead of once per file.
+set(TRAWLIX_STD_PCH <algorithm> <functional> <map> <memory> <optional> <set> <string> <vector>)
+set(TRAWLIX_QTCORE_PCH ${TRAWLIX_STD_PCH} <QByteArray> <QDir> <QFile> <QFileInfo> <QString>
+    <QStringList>)
+# Not the whole QtWidgets module: a header that large costs every file more to
+# load than it saves.
+set(TRAWLIX_QTWIDGETS_PCH <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog>
+    <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit> <QMenu> <QPushButton> <QStyle> <QToolButton>
+    <QVBoxLayout> <QWidget>)
+
 # Each source folder is one library of one layer (see the README's Layout):
 # platform and engine are plain C++, the core folders use Qt Core at most, and
 # the gui folders hold every widget. tests/LayerIncludes_test.cpp keeps the
@@ -39,6 +50,7 @@ function(trawlix_core_library name)
     endif()
   endforeach()
   trawlix_folder_library(${name} Qt6::Core ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${TRAWLIX_QTCORE_PCH})
 endfunction()
 
 # trawlix_gui_library(<name> [LINKS ...]): widgets on Qt Widgets.
@@ -46,16 +58,19 @@ function(trawlix_gui_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   trawlix_folder_library(${name} Qt6::Widgets ${ARG_LINKS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_precompile_headers(${name} PRIVATE ${TRAWLIX_QTCORE_PCH} ${TRAWLIX_QTWIDGETS_PCH})
 endfunction()
 
 # How the test programs of this folder are named and labelled: by the folder's
-# path below tests/ ("core/search" gives core_search_<stem>, label core/search).
+# path below tests/ ("core/search" gives the prefix core_search_ and the label
+# core/search; tests/ itself gives trawlix_ and tests).
 function(trawlix_test_names prefix_out label_out)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${folder}")
   if(prefix)
     string(APPEND prefix "_")
   else()
+    set(prefix "trawlix_")
     set(folder "tests")
   endif()
   set(${prefix_out} "${prefix}" PARENT_SCOPE)
@@ -82,57 +97,88 @@ function(trawlix_unprivileged_filter source out)
   set(${out} "${filter}" PARENT_SCOPE)
 endfunction()
 
-# trawlix_add_gtests(LINKS ...): one test program per *_test.cpp of the folder,
-# so that one broken suite never keeps the others from building.
+# What every test program of the folder is compiled with.
+function(trawlix_test_program target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Compiled in rather than passed through the environment, so a test program
+  # run by hand finds the source and build trees as well as under ctest.
+  target_compile_definitions(${target} PRIVATE
+    TRAWLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRAWLIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
+# trawlix_add_gtests(LINKS ...): one GoogleTest program per folder,
+# <prefix>tests, holding every *_test.cpp of the folder: each program links Qt
+# and the libraries, so one per file cost more to link than to compile. Each
+# TEST stays its own ctest entry, named as GoogleTest names it.
 function(trawlix_add_gtests)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  if(NOT tests)
+    return()
+  endif()
   trawlix_test_names(prefix label)
+  set(target "${prefix}tests")
+  add_executable(${target} ${tests})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  trawlix_test_program(${target})
+  set(pch ${TRAWLIX_GTEST_PCH})
+  if(ARG_LINKS MATCHES "^trawlix_(core|gui|cli)|;trawlix_(core|gui|cli)")
+    list(APPEND pch ${TRAWLIX_QTCORE_PCH} <QTemporaryDir>)
+  endif()
+  list(REMOVE_DUPLICATES pch)
+  target_precompile_headers(${target} PRIVATE ${pch})
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${label}")
+  # Tests that look at geteuid() need a user whom permissions stop; as root
+  # they skip. A second copy labelled "unprivileged" is what scripts/test
+  # runs again under such a user.
+  set(filters "")
   foreach(test_source IN LISTS tests)
-    get_filename_component(stem ${test_source} NAME_WE)
-    set(target "${prefix}${stem}")
-    add_executable(${target} ${test_source})
-    target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    gtest_discover_tests(${target}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${label}")
-    # Tests that look at geteuid() need a user whom permissions stop; as root
-    # they skip. A second copy labelled "unprivileged" is what scripts/test
-    # runs again under such a user.
     trawlix_unprivileged_filter(${test_source} filter)
     if(filter)
-      gtest_discover_tests(${target}
-        DISCOVERY_TIMEOUT 60
-        TEST_FILTER "${filter}"
-        TEST_PREFIX "unprivileged:"
-        PROPERTIES LABELS "unprivileged")
+      list(APPEND filters "${filter}")
     endif()
-    # Compiled in rather than passed through the environment, so a test program
-    # run by hand finds the source and build trees as well as under ctest.
-    target_compile_definitions(${target} PRIVATE
-      TRAWLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRAWLIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
   endforeach()
+  list(JOIN filters ":" filter)
+  if(filter)
+    gtest_discover_tests(${target}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${filter}"
+      TEST_PREFIX "unprivileged:"
+      PROPERTIES LABELS "unprivileged")
+  endif()
 endfunction()
 
-# trawlix_add_qtests(LINKS ...): one Qt Test program per *_qtest.cpp of the
-# folder, for widget wiring. They run on the offscreen platform, so no display
-# is needed; the test file ends with `#include "<Name>_qtest.moc"`.
+# trawlix_add_qtests(LINKS ...): one Qt Test program per folder,
+# <prefix>qtests, for widget wiring, holding every *_qtest.cpp of the folder
+# (each ends with `QTEST_MAIN(<Class>)` and `#include "<Name>_qtest.moc"`).
+# tests/QtTestRegistry.h, included ahead of each file, makes QTEST_MAIN
+# register the class; each file keeps its ctest entry <prefix><Name>_qtest,
+# which runs that class alone. They run on the offscreen platform, so no
+# display is needed.
 function(trawlix_add_qtests)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp")
+  if(NOT tests)
+    return()
+  endif()
   trawlix_test_names(prefix label)
+  set(target "${prefix}qtests")
+  add_executable(${target} ${tests} ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} Qt6::Test)
+  trawlix_test_program(${target})
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp TARGET_DIRECTORY ${target}
+    APPEND PROPERTY COMPILE_DEFINITIONS TRAWLIX_QTEST_PREFIX="${prefix}")
+  # No precompiled header here: one holding QtTest and the widgets is over
+  # 300 MB, and loading it cost each file about what it saved.
+  set_property(SOURCE ${tests} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+    -include ${PROJECT_SOURCE_DIR}/tests/QtTestRegistry.h)
   foreach(test_source IN LISTS tests)
     get_filename_component(stem ${test_source} NAME_WE)
-    set(target "${prefix}${stem}")
-    add_executable(${target} ${test_source})
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
-    target_link_libraries(${target} PRIVATE ${ARG_LINKS} Qt6::Test)
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_compile_definitions(${target} PRIVATE
-      TRAWLIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TRAWLIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES
+    add_test(NAME ${prefix}${stem} COMMAND ${target} ${stem})
+    set_tests_properties(${prefix}${stem} PROPERTIES
       LABELS "${label};gui" TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()

@@ -48,8 +48,6 @@ QByteArray Read(const QString& path) {
   return file.readAll();
 }
 
-}  // namespace
-
 // Takes the URLs the desktop would have opened.
 class UrlRecorder : public QObject {
   Q_OBJECT
@@ -58,6 +56,8 @@ class UrlRecorder : public QObject {
  public slots:
   void Open(const QUrl& url) { Urls << url; }
 };
+
+}  // namespace
 
 class MainFormItemCommandsTest : public QObject {
   Q_OBJECT
