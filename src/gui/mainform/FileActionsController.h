@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/mainform/MainFormCommands.h"
+
 class QAction;
 class QCheckBox;
 class QMimeData;
@@ -25,17 +27,6 @@ class FoundFilesModel;
 class FoundFilesView;
 class TDialogForm;
 class TEditForm;
-
-// The commands on found rows; each one is enabled while rows are selected.
-struct FoundFileCommands {
-  QAction* SelectAll = nullptr;   // B_SelectAll
-  QAction* Open = nullptr;        // B_Execute
-  QAction* Explore = nullptr;     // B_Explore
-  QAction* Copy = nullptr;        // B_Save
-  QAction* Delete = nullptr;      // B_Delete
-  QAction* Rename = nullptr;      // B_Rename
-  QAction* Properties = nullptr;  // B_Properties
-};
 
 // What the controller gets from the window that builds it.
 struct FileActionsParts {

@@ -344,8 +344,7 @@ void TMainForm::ConnectHandlers() {
   files.Window = this;
   files.Model = model_;
   files.View = view_;
-  files.Commands = {commands_.SelectAll, commands_.Open,   commands_.Explore,   commands_.Copy,
-                    commands_.Delete,    commands_.Rename, commands_.Properties};
+  files.Commands = commands_;
   files.MoveToTrashBox = setupPage_->MoveToTrashBox();
   files.SearchRunning = [this] { return IsSearchRunning(); };
   files.TranslateWindow = [this](QWidget* dialog) { languages_->TranslateOtherWindow(dialog); };

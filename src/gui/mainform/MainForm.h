@@ -264,7 +264,6 @@ class TMainForm : public QWidget {
   // Values without a control of their own (language, wizard, drives, marks,
   // hot key ...) are kept here as loaded and written back unchanged.
   TAppSettings settings_;
-  bool updatingControls_ = false;
   bool firstRun_ = false;
   bool firstShowDone_ = false;
   // From the first showing until the window manager has framed the window.

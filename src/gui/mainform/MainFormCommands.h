@@ -16,7 +16,22 @@ namespace trawlix {
 
 class RibbonGroup;
 
-struct MainFormCommands {
+// The commands on found rows: one action each, shown by a button on the
+// Search tab (classic view) and one on the List tab; each is enabled while
+// rows are selected.
+struct FoundFileCommands {
+  QAction* SelectAll = nullptr;   // B_SelectAll
+  QAction* Open = nullptr;        // B_Execute
+  QAction* Explore = nullptr;     // B_Explore
+  QAction* Copy = nullptr;        // B_Save
+  QAction* Delete = nullptr;      // B_Delete
+  QAction* Rename = nullptr;      // B_Rename
+  QAction* Properties = nullptr;  // B_Properties
+};
+
+// The found-file commands are the first part, so the file actions are given
+// exactly those.
+struct MainFormCommands : FoundFileCommands {
   // Search tab: group "Search".
   QToolButton* Find = nullptr;             // B_Find
   QToolButton* StopOnSearchTab = nullptr;  // B_Stop2, shown in classic view
@@ -74,15 +89,6 @@ struct MainFormCommands {
   QToolButton* SaveRules = nullptr;    // B_SaveRules
   QToolButton* SaveRulesAs = nullptr;  // B_SaveRulesAs
 
-  // The commands on found files: one action each, shown by a button on the
-  // Search tab (classic view) and one on the List tab.
-  QAction* SelectAll = nullptr;   // B_SelectAll
-  QAction* Open = nullptr;        // B_Execute
-  QAction* Explore = nullptr;     // B_Explore
-  QAction* Copy = nullptr;        // B_Save
-  QAction* Delete = nullptr;      // B_Delete
-  QAction* Rename = nullptr;      // B_Rename
-  QAction* Properties = nullptr;  // B_Properties
   // The application menu.
   QAction* Options = nullptr;  // B_SetupOptions
   QAction* Exit = nullptr;     // B_Exit
