@@ -100,6 +100,9 @@ endfunction()
 # What every test program of the folder is compiled with.
 function(trawlix_test_program target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # The code under test is optimised in its libraries; optimising the tests
+  # themselves, compiled again in every build, cost more than they ran.
+  target_compile_options(${target} PRIVATE -O0)
   # Compiled in rather than passed through the environment, so a test program
   # run by hand finds the source and build trees as well as under ctest.
   target_compile_definitions(${target} PRIVATE
@@ -150,7 +153,7 @@ function(trawlix_add_gtests)
   endif()
 endfunction()
 
-# trawlix_add_qtests(LINKS ...): one Qt Test program per folder,
+# trawlix_add_qtests(LINKS ... [PCH headers...]): one Qt Test program per folder,
 # <prefix>qtests, for widget wiring, holding every *_qtest.cpp of the folder
 # (each ends with `QTEST_MAIN(<Class>)` and `#include "<Name>_qtest.moc"`).
 # tests/QtTestRegistry.h, included ahead of each file, makes QTEST_MAIN
@@ -158,7 +161,7 @@ endfunction()
 # which runs that class alone. They run on the offscreen platform, so no
 # display is needed.
 function(trawlix_add_qtests)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;PCH" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_qtest.cpp")
   if(NOT tests)
     return()
@@ -171,10 +174,17 @@ function(trawlix_add_qtests)
   trawlix_test_program(${target})
   set_property(SOURCE ${PROJECT_SOURCE_DIR}/tests/QtTestMain.cpp TARGET_DIRECTORY ${target}
     APPEND PROPERTY COMPILE_DEFINITIONS TRAWLIX_QTEST_PREFIX="${prefix}")
-  # No precompiled header here: one holding QtTest and the widgets is over
-  # 300 MB, and loading it cost each file about what it saved.
-  set_property(SOURCE ${tests} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-    -include ${PROJECT_SOURCE_DIR}/tests/QtTestRegistry.h)
+  # Nearly all of a file's compile time went into parsing QtTest (which pulls
+  # in the whole of QtCore) and the widgets: they are parsed once, into the
+  # precompiled header, which also brings QtTestRegistry.h ahead of each file.
+  # The files are not joined into a unity build: each keeps its own helpers.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  set(pch ${TRAWLIX_QTCORE_PCH} <QSignalSpy> <QTemporaryDir> <QtTest>)
+  if(ARG_LINKS MATCHES "trawlix_gui")
+    list(APPEND pch ${TRAWLIX_QTWIDGETS_PCH})
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    ${pch} ${PROJECT_SOURCE_DIR}/tests/QtTestRegistry.h ${ARG_PCH})
   foreach(test_source IN LISTS tests)
     get_filename_component(stem ${test_source} NAME_WE)
     add_test(NAME ${prefix}${stem} COMMAND ${target} ${stem})

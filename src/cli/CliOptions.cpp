@@ -15,10 +15,6 @@
 namespace trawlix {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 bool IsTrimmable(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }

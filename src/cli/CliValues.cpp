@@ -9,6 +9,11 @@
 #include "platform/FileTimes.h"
 
 namespace trawlix {
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
 namespace {
 
 bool IsDigit(char c) {
@@ -17,10 +22,6 @@ bool IsDigit(char c) {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
 }
 
 void SetReason(std::string* why, std::string reason) {

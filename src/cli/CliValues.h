@@ -11,6 +11,9 @@
 
 namespace trawlix {
 
+// A value as messages quote it: 'like this'.
+std::string Quoted(std::string_view text);
+
 // A non-negative decimal byte count; no sign, no suffix, no overflow.
 std::optional<std::int64_t> ParseByteCount(std::string_view text, std::string* why);
 

@@ -7,18 +7,12 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/RetryOpenAt.h"
+
 namespace trawlix::platform {
 
 namespace {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
-
-int RetryOpenAt(int dir, const char* name) {
-  int fd;
-  do {
-    fd = ::openat(dir, name, kFolderFlags);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 }  // namespace
 
 FolderHandle::~FolderHandle() {
@@ -45,12 +39,12 @@ bool FolderHandle::RewindEntries() const {
 }
 
 FolderHandle FolderHandle::Open(const std::string& path) {
-  return FolderHandle(RetryOpenAt(AT_FDCWD, path.empty() ? "." : path.c_str()));
+  return FolderHandle(RetryOpenAt(AT_FDCWD, path.empty() ? "." : path.c_str(), kFolderFlags));
 }
 
 FolderHandle FolderHandle::OpenChild(std::string_view name) const {
   if (fd_ < 0) return FolderHandle();
-  return FolderHandle(RetryOpenAt(fd_, std::string(name).c_str()));
+  return FolderHandle(RetryOpenAt(fd_, std::string(name).c_str(), kFolderFlags));
 }
 
 bool FolderHandle::Identify(std::uint64_t& device, std::uint64_t& inode) const {

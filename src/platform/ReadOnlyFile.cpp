@@ -11,6 +11,7 @@
 
 #include "platform/FileStatus.h"
 #include "platform/FolderHandle.h"
+#include "platform/RetryOpenAt.h"
 
 namespace trawlix::platform {
 
@@ -18,14 +19,6 @@ namespace {
 // Non-blocking so that opening a FIFO never waits for a writer; it is then
 // refused by the type check before anything is read.
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-
-int RetryOpenAt(int dir, const char* name, int extraFlags = 0) {
-  int fd;
-  do {
-    fd = ::openat(dir, name, kOpenFlags | extraFlags);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
 }  // namespace
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -78,7 +71,7 @@ void ReadOnlyFile::Adopt(int fd, mode_t mode, std::int64_t size) {
 }
 
 ReadOnlyFile ReadOnlyFile::Open(const std::string& path) {
-  return FromDescriptor(RetryOpenAt(AT_FDCWD, path.c_str()));
+  return FromDescriptor(RetryOpenAt(AT_FDCWD, path.c_str(), kOpenFlags));
 }
 
 ReadOnlyFile ReadOnlyFile::OpenAt(const FolderHandle& folder, std::string_view name) {
@@ -87,7 +80,7 @@ ReadOnlyFile ReadOnlyFile::OpenAt(const FolderHandle& folder, std::string_view n
     file.error_ = EBADF;
     return file;
   }
-  return FromDescriptor(RetryOpenAt(folder.Native(), std::string(name).c_str()));
+  return FromDescriptor(RetryOpenAt(folder.Native(), std::string(name).c_str(), kOpenFlags));
 }
 
 ReadOnlyFile ReadOnlyFile::OpenDescribedAt(const FolderHandle& folder, std::string_view name,
@@ -100,7 +93,7 @@ ReadOnlyFile ReadOnlyFile::OpenDescribedAt(const FolderHandle& folder, std::stri
   }
   // Not following links means the descriptor is the entry itself, so its
   // details are those a look-up by name without following would give.
-  const int fd = RetryOpenAt(folder.Native(), std::string(name).c_str(), O_NOFOLLOW);
+  const int fd = RetryOpenAt(folder.Native(), std::string(name).c_str(), kOpenFlags | O_NOFOLLOW);
   if (fd < 0) {
     file.error_ = errno;
     return file;

@@ -20,7 +20,7 @@
 namespace trawlix::platform {
 namespace {
 
-std::map<std::string, EntryType> ReadAll(const std::string& path) {
+std::map<std::string, EntryType> ReadEntries(const std::string& path) {
   const FolderHandle folder = FolderHandle::Open(path);
   DirectoryEntries entries;
   EXPECT_TRUE(ReadDirectory(folder, entries));
@@ -41,7 +41,7 @@ TEST(DirectoryReader, ReadsEveryEntryWithItsType) {
   const std::string bytes = "caf\xE9";  // not UTF-8
   tree.File(bytes);
 
-  const auto found = ReadAll(tree.Root());
+  const auto found = ReadEntries(tree.Root());
   const std::map<std::string, EntryType> expected = {
       {"sub", EntryType::Directory},   {"plain.txt", EntryType::Regular},
       {".hidden", EntryType::Regular}, {"link", EntryType::SymbolicLink},
@@ -60,7 +60,7 @@ TEST(DirectoryReader, ReadsEveryEntryWithItsType) {
 
 TEST(DirectoryReader, EmptyFolderGivesNoEntries) {
   testing::TempTree tree;
-  EXPECT_TRUE(ReadAll(tree.Root()).empty());
+  EXPECT_TRUE(ReadEntries(tree.Root()).empty());
 }
 
 TEST(DirectoryReader, ClosedHandleIsAFailure) {

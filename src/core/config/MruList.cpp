@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "core/config/IniFile.h"
+#include "core/config/SettingsStore.h"
 #include "platform/RegistryHive.h"
 
 namespace trawlix {
 namespace {
 
-const QString kApplicationName = QStringLiteral("Trawlix");
-const QString kSettingsKey = QStringLiteral("\\Software\\Velmora\\Trawlix");
 constexpr std::uint8_t kSearchBoxMaximum = 16;
 
 std::optional<platform::RegistryRoot> HiveRootOf(TRootKey root) {
@@ -179,10 +178,10 @@ void UseSearchBoxStore(MruList& list, const QString& saveKey, bool portableMode,
     QString folder = portableFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
     list.SaveMode = TMruSaveMode::smIniFile;
-    list.SaveName = folder + kApplicationName + QStringLiteral("_MRU.ini");
+    list.SaveName = folder + QString::fromLatin1(kApplicationName) + QStringLiteral("_MRU.ini");
   } else {
     list.SaveMode = TMruSaveMode::smRegistry;
-    list.SaveName = kSettingsKey;
+    list.SaveName = QString::fromLatin1(kSettingsRegistryKey);
   }
   list.HivePath = hivePath;
 }

@@ -10,13 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/widgets/SchemeColor.h"
+
 namespace trawlix {
 
 namespace {
-
-QColor ColorOf(quint32 rgb) {
-  return QColor::fromRgb(static_cast<QRgb>(rgb));
-}
 
 constexpr int kSpinnerDots = 8;
 constexpr int kSpinnerIntervalMs = 90;
@@ -97,8 +95,8 @@ void RibbonStatusBarWidget::ApplyScheme(const ColorScheme& scheme) {
   scheme_ = scheme;
   const RibbonColors colors = RibbonColorsFor(scheme);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, ColorOf(colors.StatusText));
-  palette.setColor(QPalette::Text, ColorOf(colors.StatusText));
+  palette.setColor(QPalette::WindowText, SchemeColor(colors.StatusText));
+  palette.setColor(QPalette::Text, SchemeColor(colors.StatusText));
   setPalette(palette);
   update();
 }
@@ -108,13 +106,13 @@ void RibbonStatusBarWidget::paintEvent(QPaintEvent*) {
   const RibbonColors colors = RibbonColorsFor(scheme_);
   if (scheme_.Style == RibbonStyle::Office2007) {
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0.0, ColorOf(colors.StatusTop));
-    gradient.setColorAt(1.0, ColorOf(colors.StatusBottom));
+    gradient.setColorAt(0.0, SchemeColor(colors.StatusTop));
+    gradient.setColorAt(1.0, SchemeColor(colors.StatusBottom));
     painter.fillRect(rect(), gradient);
   } else {
-    painter.fillRect(rect(), ColorOf(colors.StatusBottom));
+    painter.fillRect(rect(), SchemeColor(colors.StatusBottom));
   }
-  painter.setPen(ColorOf(colors.Border));
+  painter.setPen(SchemeColor(colors.Border));
   painter.drawLine(0, 0, width(), 0);
 
   // A dark line with a light edge after every shown panel but the last.
@@ -123,9 +121,9 @@ void RibbonStatusBarWidget::paintEvent(QPaintEvent*) {
     if (!panel.Container->isHidden()) shown.push_back(panel.Container);
   for (size_t i = 0; i + 1 < shown.size(); ++i) {
     const int x = shown[i]->geometry().right() - 1;
-    painter.setPen(ColorOf(MixColors(colors.StatusBottom, 0x000000, 0.3)));
+    painter.setPen(SchemeColor(MixColors(colors.StatusBottom, 0x000000, 0.3)));
     painter.drawLine(x, 4, x, height() - 4);
-    painter.setPen(ColorOf(MixColors(colors.StatusTop, 0xffffff, 0.4)));
+    painter.setPen(SchemeColor(MixColors(colors.StatusTop, 0xffffff, 0.4)));
     painter.drawLine(x + 1, 4, x + 1, height() - 4);
   }
 }
@@ -160,16 +158,16 @@ QSize ActivityBarWidget::sizeHint() const {
 void ActivityBarWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect frame = rect().adjusted(0, 0, -1, -1);
-  painter.fillRect(frame, ColorOf(backgroundColor_));
+  painter.fillRect(frame, SchemeColor(backgroundColor_));
   const int filled = (frame.width() - 1) * position_ / 100;
   if (filled > 0) {
     const QRect level(frame.left() + 1, frame.top() + 1, filled, frame.height() - 1);
     QLinearGradient gradient(0, level.top(), 0, level.bottom());
-    gradient.setColorAt(0.0, ColorOf(MixColors(levelColor_, 0xffffff, 0.35)));
-    gradient.setColorAt(1.0, ColorOf(levelColor_));
+    gradient.setColorAt(0.0, SchemeColor(MixColors(levelColor_, 0xffffff, 0.35)));
+    gradient.setColorAt(1.0, SchemeColor(levelColor_));
     painter.fillRect(level, gradient);
   }
-  painter.setPen(ColorOf(MixColors(backgroundColor_, 0x000000, 0.4)));
+  painter.setPen(SchemeColor(MixColors(backgroundColor_, 0x000000, 0.4)));
   painter.drawRect(frame);
 }
 

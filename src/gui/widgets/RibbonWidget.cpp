@@ -19,15 +19,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/widgets/SchemeColor.h"
+
 namespace trawlix {
 
 namespace {
 
 constexpr int kSmallButtonsPerColumn = 3;
 
-QColor ColorOf(quint32 rgb) {
-  return QColor::fromRgb(static_cast<QRgb>(rgb));
-}
 constexpr int kLargeIconSize = 32;
 constexpr int kSmallIconSize = 16;
 constexpr int kTabRowHeight = 24;
@@ -56,7 +55,7 @@ QPixmap ApplicationButtonPixmap(const ColorScheme& scheme, const RibbonColors& p
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF bounds(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
-  const QColor accent = ColorOf(palette.Accent);
+  const QColor accent = SchemeColor(palette.Accent);
   if (isOrb) {
     QRadialGradient glow(bounds.center().x(), bounds.top() + bounds.height() * 0.3,
                          bounds.width() * 0.7);
@@ -131,17 +130,17 @@ QString ButtonStyleSheet(const RibbonColors& palette) {
              "QToolButton#ApplicationButton { border: none; padding: 0; background: transparent; }"
              "QToolButton#ApplicationButton:hover { background: rgba(255,255,255,60); }"
              "QToolButton[ribbonStrip=\"true\"] { color: %9; }")
-      .arg(name(ColorOf(palette.ButtonText)), name(ColorOf(palette.HoverBorder)),
-           name(ColorOf(palette.HoverTop)), name(ColorOf(palette.HoverBottom)),
-           name(ColorOf(palette.PressedBorder)), name(ColorOf(palette.PressedTop)),
-           name(ColorOf(palette.PressedBottom)), name(ColorOf(palette.DisabledText)),
-           name(ColorOf(palette.StripText)));
+      .arg(name(SchemeColor(palette.ButtonText)), name(SchemeColor(palette.HoverBorder)),
+           name(SchemeColor(palette.HoverTop)), name(SchemeColor(palette.HoverBottom)),
+           name(SchemeColor(palette.PressedBorder)), name(SchemeColor(palette.PressedTop)),
+           name(SchemeColor(palette.PressedBottom)), name(SchemeColor(palette.DisabledText)),
+           name(SchemeColor(palette.StripText)));
 }
 
 // Keyboard focus looks like hover, as in familiar ribbons, so that a Tab or
 // arrow stop is always visible; the application button gets a dotted frame.
 QString FocusStyleSheet(const RibbonColors& palette) {
-  const auto name = [](quint32 rgb) { return ColorOf(rgb).name(QColor::HexRgb); };
+  const auto name = [](quint32 rgb) { return SchemeColor(rgb).name(QColor::HexRgb); };
   return QStringLiteral(
              "QToolButton:focus { border-color: %1; background: qlineargradient(x1:0, y1:0, "
              "x2:0, y2:1, stop:0 %2, stop:1 %3); }"
@@ -214,17 +213,17 @@ class RibbonTabBar : public QWidget {
         path.lineTo(r.right() - 3, r.top());
         path.quadTo(r.topRight(), QPointF(r.right(), r.top() + 3));
         path.lineTo(r.bottomRight());
-        painter.fillPath(path, ColorOf(Colors.BandTop));
-        painter.setPen(QPen(ColorOf(Colors.Border), 1.0));
+        painter.fillPath(path, SchemeColor(Colors.BandTop));
+        painter.setPen(QPen(SchemeColor(Colors.Border), 1.0));
         painter.drawPath(path);
-        painter.setPen(ColorOf(Colors.ActiveTabText));
+        painter.setPen(SchemeColor(Colors.ActiveTabText));
       } else {
         if (i == hovered_ && Enabled[i]) {
           QPainterPath path;
           path.addRoundedRect(QRectF(rect).adjusted(1.5, 1.5, -1.5, 0), 3, 3);
-          painter.fillPath(path, ColorOf(Colors.TabHover));
+          painter.fillPath(path, SchemeColor(Colors.TabHover));
         }
-        painter.setPen(ColorOf(Enabled[i] ? Colors.StripText : Colors.DisabledText));
+        painter.setPen(SchemeColor(Enabled[i] ? Colors.StripText : Colors.DisabledText));
       }
       painter.drawText(rect.adjusted(0, 0, 0, -1), Qt::AlignCenter, text);
       if (i == Current && hasFocus()) PaintFocus(painter, rect);
@@ -281,7 +280,7 @@ class RibbonTabBar : public QWidget {
   void PaintFocus(QPainter& painter, const QRect& rect) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(ColorOf(Colors.ActiveTabText), 1.0, Qt::DotLine));
+    painter.setPen(QPen(SchemeColor(Colors.ActiveTabText), 1.0, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(3, 3, -4, -3));
     painter.restore();
@@ -714,30 +713,30 @@ void RibbonWidget::paintEvent(QPaintEvent*) {
 
   if (scheme_.Style == RibbonStyle::Office2007) {
     QLinearGradient gradient(0, strip.top(), 0, strip.bottom());
-    gradient.setColorAt(0.0, ColorOf(palette.StripTop));
-    gradient.setColorAt(1.0, ColorOf(palette.StripBottom));
+    gradient.setColorAt(0.0, SchemeColor(palette.StripTop));
+    gradient.setColorAt(1.0, SchemeColor(palette.StripBottom));
     painter.fillRect(strip, gradient);
   } else {
-    painter.fillRect(strip, ColorOf(palette.StripBottom));
+    painter.fillRect(strip, SchemeColor(palette.StripBottom));
   }
 
   // The band: a soft gradient in 2010, a two-tone glossy one in 2007.
   const QRect bandArea(0, band.top(), width(), height() - band.top());
-  painter.fillRect(bandArea, ColorOf(palette.StripBottom));
+  painter.fillRect(bandArea, SchemeColor(palette.StripBottom));
   QLinearGradient fill(0, band.top(), 0, band.bottom());
-  fill.setColorAt(0.0, ColorOf(palette.BandTop));
+  fill.setColorAt(0.0, SchemeColor(palette.BandTop));
   if (scheme_.Style == RibbonStyle::Office2007) {
-    fill.setColorAt(0.18, ColorOf(palette.BandTop).darker(103));
-    fill.setColorAt(0.19, ColorOf(palette.BandMiddle));
+    fill.setColorAt(0.18, SchemeColor(palette.BandTop).darker(103));
+    fill.setColorAt(0.19, SchemeColor(palette.BandMiddle));
   }
-  fill.setColorAt(0.82, ColorOf(palette.BandBottom));
-  fill.setColorAt(1.0, ColorOf(palette.BandFooter));
+  fill.setColorAt(0.82, SchemeColor(palette.BandBottom));
+  fill.setColorAt(1.0, SchemeColor(palette.BandFooter));
   const QRect bandRect = QRect(1, band.top(), width() - 3, band.height() + 1);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
   path.addRoundedRect(QRectF(bandRect).adjusted(0.5, 0.5, 0.5, 0.5), 2, 2);
   painter.fillPath(path, fill);
-  painter.setPen(QPen(ColorOf(palette.Border), 1.0));
+  painter.setPen(QPen(SchemeColor(palette.Border), 1.0));
   painter.drawPath(path);
 }
 

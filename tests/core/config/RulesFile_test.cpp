@@ -19,17 +19,15 @@
 #include <utility>
 #include <vector>
 
+#include "QtTestHelpers.h"
+
 namespace trawlix {
 namespace {
 
 // 1 January 2010, 18:00.
 constexpr TDateTime kNow = 40179.75;
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
-}
+using testing::ReadBytes;
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "QtTestHelpers.h"
 #include "core/config/RulesFile.h"
 
 namespace trawlix {
@@ -27,10 +28,7 @@ constexpr ShippedLanguage kLanguages[] = {
 
 const QString kDataFolder = QStringLiteral(TRAWLIX_SOURCE_DIR "/data/");
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing::ReadBytes;
 
 // The language file's caption of the quick-access "New Search" button, when
 // the language file is shipped too.

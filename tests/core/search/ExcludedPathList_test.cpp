@@ -14,7 +14,7 @@
 namespace trawlix {
 namespace {
 
-SpecialFolders TestFolders() {
+SpecialFolders FoldersWithoutPictures() {
   SpecialFolderSources s;
   s.Home = QStringLiteral("/home/u");
   s.Desktop = QStringLiteral("/home/u/Desktop");
@@ -53,7 +53,7 @@ TEST(BuildExcludedPathList, MarksSelectTheirFoldersAndGroupsCoverChildren) {
        {.cbMyDoc = true, .cbProgr = true, .cbDocsA = true, .cbWindo = true},
        {"/home/u/Documents/", "/home", "/opt/", "/usr/"}},
   };
-  const SpecialFolders folders = TestFolders();
+  const SpecialFolders folders = FoldersWithoutPictures();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(BuildExcludedPathList(c.marks, folders, {}), c.expected);
@@ -65,7 +65,7 @@ TEST(BuildExcludedPathList, CustomPathsWhenTickedOrAllUnderTheGroupMark) {
                                           {QStringLiteral("/srv/b"), false},
                                           {QString(), true},
                                           {QStringLiteral("/srv/c"), true}};
-  const SpecialFolders folders = TestFolders();
+  const SpecialFolders folders = FoldersWithoutPictures();
   EXPECT_EQ(BuildExcludedPathList({.cbWindo = true}, folders, custom),
             (QStringList{"/usr/", "/srv/a", "/srv/c"}));
   EXPECT_EQ(BuildExcludedPathList({.cbCusto = true}, folders, custom),

@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <random>
 
+#include "QtTestHelpers.h"
+
 namespace trawlix {
 namespace {
 
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+using testing::Q;
 
 QByteArray Utf16Bytes(const QString& text, bool isLittleEndian, bool withTerminator) {
   QByteArray bytes = isLittleEndian ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2);

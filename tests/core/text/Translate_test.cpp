@@ -8,15 +8,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "QtTestHelpers.h"
 #include "core/text/LanguageFile.h"
 #include "core/text/NamedTexts.h"
 
 namespace trawlix {
 namespace {
 
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+using testing::Q;
 
 QByteArray Utf16LittleEndian(const QString& text) {
   QByteArray bytes("\xFF\xFE", 2);
