@@ -58,7 +58,7 @@ TEST(PrintGeometryTest, PreviewBoxKeepsThePageProportionsInsideThePanel) {
       {500, 500, true, {491, 327}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.PanelWidth << "x" << c.PanelHeight << " " << c.Landscape);
+    SCOPED_TRACE(::testing::Message() << c.PanelWidth << "x" << c.PanelHeight << " " << c.Landscape);
     const PreviewBoxSize box =
         PreviewBoxFor(c.PanelWidth, c.PanelHeight, 21000, 29700, c.Landscape);
     EXPECT_EQ(box.Width, c.Box.Width);
