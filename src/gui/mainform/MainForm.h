@@ -243,6 +243,7 @@ class TMainForm : public QWidget {
   WindowPlacement* placement_ = nullptr;
   // The restart snapshot of the Setup tab.
   SetupSnapshot setupSnapshot_;
+  // The list's column layout, the colours and the tooltips, as chosen.
   MainFormViewChoices choices_;
   bool phraseIsHex_ = false;  // the phrase box shows hexadecimal digits
   bool listsSaved_ = false;
@@ -265,11 +266,14 @@ class TMainForm : public QWidget {
   // on found rows, which a search disables too (BuildSearchLocks).
   std::vector<QWidget*> lockedDuringSearch_;
   std::vector<QAction*> rowCommands_;
+  // One page per ribbon tab, and the location widgets they share.
   MainFormPages pages_;
   FoundFilesModel* model_ = nullptr;
   FoundFilesView* view_ = nullptr;
   MainFormSearchBoxes boxes_;
+  // The status bar with its panels (MainStatusBar.h).
   MainStatusBar* statusBar_ = nullptr;
+  // Ticks once a second: the clock, the wizard's offer, the update check.
   QTimer* timer1_ = nullptr;
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;
