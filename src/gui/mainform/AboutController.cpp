@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QMenu>
 #include <QUrl>
 
 #include "core/shell/UpdateProtocol.h"
@@ -21,12 +20,8 @@ AboutController::AboutController(AboutParts parts, QObject* parent)
   aboutForm_ = new TAboutForm(ServerHost(), parts_.Window);
   aboutForm_->setWindowFlag(Qt::Window);
   TranslateDialog(aboutForm_);  // languages: on creation and on every showing
-  if (parts_.ApplicationMenu) {
-    for (QAction* action : parts_.ApplicationMenu->actions()) {
-      if (action->objectName() == QLatin1String("M_About"))
-        connect(action, &QAction::triggered, this, [this] { B_AboutClick(); });
-    }
-  }
+  if (parts_.AboutEntry)
+    connect(parts_.AboutEntry, &QAction::triggered, this, [this] { B_AboutClick(); });
   const std::pair<QAbstractButton*, void (AboutController::*)()> buttons[] = {
       {parts_.About, &AboutController::B_AboutClick},
       {parts_.HomePage, &AboutController::B_HomeClick},

@@ -7,7 +7,7 @@
 #include <functional>
 
 class QAbstractButton;
-class QMenu;
+class QAction;
 class QWidget;
 
 namespace trawlix {
@@ -17,7 +17,7 @@ class TAboutForm;
 // What the controller gets from the window that builds it.
 struct AboutParts {
   QWidget* Window = nullptr;             // the about box's parent and the messages' owner
-  QMenu* ApplicationMenu = nullptr;      // its "M_About" entry shows the box
+  QAction* AboutEntry = nullptr;         // the application menu's M_About
   QAbstractButton* About = nullptr;      // B_About
   QAbstractButton* HomePage = nullptr;   // B_Home
   QAbstractButton* Products = nullptr;   // B_Products

@@ -9,15 +9,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMoveEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
@@ -36,12 +33,14 @@
 #include "gui/mainform/ListIconsController.h"
 #include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainFormRibbon.h"
+#include "gui/mainform/MainStatusBar.h"
 #include "gui/mainform/PluginsController.h"
 #include "gui/mainform/RulesController.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/mainform/UpdateCheckController.h"
 #include "gui/mainform/WindowKeys.h"
+#include "gui/mainform/WindowPlacement.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
@@ -65,17 +64,12 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   portableMode_ = PortableMode(folders_);
   store_ = SettingsStoreFor(folders_, portableMode_);
   specialFolders_ = SpecialFolders::Current();
-  if (environment.Screen) {
-    screen_ = *environment.Screen;
-    screenGiven_ = true;
-  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    screen_ = ScreenSize{screen->size().width(), screen->size().height()};
-  }
+  placement_ = new WindowPlacement(this, environment.Screen);
 
   SearchRunWindow searchWindow;
   searchWindow.RowsShown = [this] { return model_->rowCount(); };
   searchWindow.ProgressShown = [this] {
-    return static_cast<SearchProgressShown>(setupPage_->StatusBarMode());
+    return static_cast<SearchProgressShown>(pages_.Setup->StatusBarMode());
   };
   searchRun_ = std::make_unique<SearchRunController>(std::move(searchWindow));
 
@@ -89,15 +83,15 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
 
   BuildRibbon();
   BuildPages();
-  BuildStatusBar();
+  statusBar_ = new MainStatusBar(this);
   BuildRulesAndListOutput();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(ribbon_);
-  layout->addWidget(pages_, 1);
-  layout->addWidget(statusBar_);
+  layout->addWidget(pages_.Stack, 1);
+  layout->addWidget(statusBar_->Widget());
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -121,24 +115,17 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   // Desktop life: hot keys, autostart entry, command line, tray.
   desktopLife_->StartDesktopLife(environment.Arguments);
   // File-type icons: loaded on their own thread from here on.
-  new ListIconsController({model_,
-                           [this](bool on) {
-                             statusBar_->SetPanelVisible(animatePanel_, on);
-                             if (on)
-                               animate_->Start();
-                             else
-                               animate_->Stop();
-                           },
-                           [this] { return IsSearchRunning(); }},
+  new ListIconsController({model_, [this](bool on) { statusBar_->SetBusy(on); },
+                           [this] { return searchRun_->IsRunning(); }},
                           this);
   // The plug-in list.
   PluginsParts plugins;
   plugins.Window = this;
-  plugins.List = static_cast<PluginsPageWidget*>(pluginsPage_);
+  plugins.List = static_cast<PluginsPageWidget*>(pages_.Plugins);
   plugins.PluginsFolder = folders_.Plugins;
-  plugins.SmartBox = searchPage_->SmartBox();
-  plugins.WarnIfDelete = setupPage_->WarnIfDeletePluginBox();
-  plugins.WarnIfOverwrite = setupPage_->WarnIfOverwritePluginBox();
+  plugins.SmartBox = pages_.Search->SmartBox();
+  plugins.WarnIfDelete = pages_.Setup->WarnIfDeletePluginBox();
+  plugins.WarnIfOverwrite = pages_.Setup->WarnIfOverwritePluginBox();
   plugins.Add = commands_.PluginAdd;
   plugins.Remove = commands_.PluginRemove;
   plugins.Edit = commands_.PluginEdit;
@@ -147,7 +134,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   // The about box and the web links.
   AboutParts about;
   about.Window = this;
-  about.ApplicationMenu = ribbon_->ApplicationMenu();
+  about.AboutEntry = commands_.AboutEntry;
   about.About = commands_.About;
   about.HomePage = commands_.HomePage;
   about.Products = commands_.Products;
@@ -169,83 +156,43 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::BuildPages() {
-  pages_ = new QStackedWidget(this);
-  pages_->setObjectName(QStringLiteral("PageControl"));
+  pages_.Stack = new QStackedWidget(this);
+  pages_.Stack->setObjectName(QStringLiteral("PageControl"));
 
-  searchPage_ = new SearchPageWidget(pages_);
-  fileNameBox_ = searchPage_->FileNameBox();
-  excludeBox_ = searchPage_->ExcludeBox();
-  phraseBox_ = searchPage_->FindContentBox();
-  locationBox_ = searchPage_->LocationBox();
+  pages_.Search = new SearchPageWidget(pages_.Stack);
+  boxes_.FileName = pages_.Search->FileNameBox();
+  boxes_.Exclude = pages_.Search->ExcludeBox();
+  boxes_.Phrase = pages_.Search->FindContentBox();
+  boxes_.Location = pages_.Search->LocationBox();
 
-  listPage_ = new QWidget(pages_);
-  listPage_->setObjectName(QStringLiteral("TS_List"));
-  auto* listLayout = new QVBoxLayout(listPage_);
+  pages_.List = new QWidget(pages_.Stack);
+  pages_.List->setObjectName(QStringLiteral("TS_List"));
+  auto* listLayout = new QVBoxLayout(pages_.List);
   listLayout->setContentsMargins(6, 6, 6, 6);
   listLayout->addWidget(view_);
 
-  advancedPage_ = new AdvancedPageWidget(pages_);
-  extrasPage_ = new ExtrasPageWidget(pages_);
-  predefined_ = new PredefinedLocationsWidget(this);
-  predefined_->SetSpecialFolders(specialFolders_);
-  searchPage_->PredefinedButton()->setToolTip(tr("Search into predefined path(s)"));
-  excludeTree_ = new ExcludeTreeWidget(extrasPage_->ExcludeTreeSlot());
-  extrasPage_->ExcludeTreeSlot()->layout()->addWidget(excludeTree_);
-  excludeTree_->SetStore(portableMode_, folders_.Portable, store_.RegistryHivePath);
-  excludeTree_->SetFolderCaptions(predefined_->FolderCaptions());
-  excludeTree_->LoadCustomPaths();
-  setupPage_ = new SetupPageWidget(pages_);
+  pages_.Advanced = new AdvancedPageWidget(pages_.Stack);
+  pages_.Extras = new ExtrasPageWidget(pages_.Stack);
+  pages_.Predefined = new PredefinedLocationsWidget(this);
+  pages_.Predefined->SetSpecialFolders(specialFolders_);
+  pages_.Search->PredefinedButton()->setToolTip(tr("Search into predefined path(s)"));
+  pages_.ExcludeTree = new ExcludeTreeWidget(pages_.Extras->ExcludeTreeSlot());
+  pages_.Extras->ExcludeTreeSlot()->layout()->addWidget(pages_.ExcludeTree);
+  pages_.ExcludeTree->SetStore(portableMode_, folders_.Portable, store_.RegistryHivePath);
+  pages_.ExcludeTree->SetFolderCaptions(pages_.Predefined->FolderCaptions());
+  pages_.ExcludeTree->LoadCustomPaths();
+  pages_.Setup = new SetupPageWidget(pages_.Stack);
   // The plug-in list and its details (TS_Plugins).
-  pluginsPage_ = new PluginsPageWidget(pages_);
-  aboutPage_ = new QWidget(pages_);
-  aboutPage_->setObjectName(QStringLiteral("TS_About"));
+  pages_.Plugins = new PluginsPageWidget(pages_.Stack);
+  pages_.About = new QWidget(pages_.Stack);
+  pages_.About->setObjectName(QStringLiteral("TS_About"));
 
-  for (QWidget* page : {static_cast<QWidget*>(searchPage_), listPage_,
-                        static_cast<QWidget*>(advancedPage_), static_cast<QWidget*>(extrasPage_),
-                        static_cast<QWidget*>(setupPage_), pluginsPage_, aboutPage_}) {
-    pages_->addWidget(page);
+  for (QWidget* page :
+       {static_cast<QWidget*>(pages_.Search), pages_.List, static_cast<QWidget*>(pages_.Advanced),
+        static_cast<QWidget*>(pages_.Extras), static_cast<QWidget*>(pages_.Setup), pages_.Plugins,
+        pages_.About}) {
+    pages_.Stack->addWidget(page);
   }
-}
-
-void TMainForm::BuildStatusBar() {
-  statusBar_ = new RibbonStatusBarWidget(this);
-  statusBar_->setObjectName(QStringLiteral("sbStatusBar"));
-
-  auto* buttons = new QWidget(statusBar_);
-  auto* buttonRow = new QHBoxLayout(buttons);
-  buttonRow->setContentsMargins(2, 0, 2, 0);
-  buttonRow->setSpacing(2);
-  imgLang_ = new QToolButton(buttons);
-  imgLang_->setObjectName(QStringLiteral("Img_Lang"));
-  imgLang_->setText(tr("Language"));
-  imgLang_->setToolTip(tr("Language"));
-  imgLang_->setIcon(ThemeIcon("preferences-desktop-locale", QStyle::SP_DesktopIcon));
-  imgLang_->setAutoRaise(true);
-  iFilter_ = new QToolButton(buttons);
-  iFilter_->setObjectName(QStringLiteral("I_Filter"));
-  iFilter_->setIcon(ThemeIcon("view-filter", QStyle::SP_FileDialogListView));
-  iFilter_->setToolTip(tr("Exclude paths from search (SpeedUp)"));
-  iFilter_->setAutoRaise(true);
-  iFilter_->setVisible(false);
-  buttonRow->addWidget(imgLang_);
-  buttonRow->addWidget(iFilter_);
-  statusBar_->AddPanel(buttons);
-
-  statusText_ = statusBar_->AddTextPanel(100, true, &statusTextPanel_);
-  statusText_->setObjectName(QStringLiteral("StatusText"));
-
-  activityBarWidget_ = new ActivityBarWidget(statusBar_);
-  activityBarWidget_->setObjectName(QStringLiteral("APB1"));
-  activityPanel_ = statusBar_->AddPanel(activityBarWidget_, 100, true);
-  statusBar_->SetPanelVisible(activityPanel_, false);
-
-  clockText_ = statusBar_->AddTextPanel(90, false, &clockPanel_);
-  clockText_->setObjectName(QStringLiteral("ClockText"));
-
-  animate_ = new BusyAnimationWidget(statusBar_);
-  animate_->setObjectName(QStringLiteral("Animate"));
-  animatePanel_ = statusBar_->AddPanel(animate_);
-  statusBar_->SetPanelVisible(animatePanel_, false);
 }
 
 void TMainForm::BuildRulesAndListOutput() {
@@ -262,7 +209,7 @@ void TMainForm::BuildRulesAndListOutput() {
   rules.RulesFolder = folders_.Rules;
   rules.ConfigFolder = folders_.Config;
   rules.CurrentLanguage = [this] { return settings_.Language; };
-  rules.SearchRunning = [this] { return IsSearchRunning(); };
+  rules.SearchRunning = [this] { return searchRun_->IsRunning(); };
   rules.ReadForm = [this] { return ReadSearchForm(); };
   rules.WriteForm = [this](const SearchFormState& state) { WriteSearchForm(state); };
   rules.ShowSearchTab = [this] { ribbon_->SelectTab(tabs_[TabSearch]); };
@@ -277,20 +224,18 @@ void TMainForm::BuildRulesAndListOutput() {
   output.PrintEntry = commands_.PrintEntry;
   output.ConfigFolder = folders_.Config;
   output.SelectedRows = [this] { return fileActions_->SelectedRows(); };
-  output.SearchRunning = [this] { return IsSearchRunning(); };
-  output.WindowColor = [this] { return windowColor_; };
+  output.SearchRunning = [this] { return searchRun_->IsRunning(); };
+  output.WindowColor = [this] { return choices_.WindowColor; };
   output.TranslateWindow = [this](QWidget* window) { languages_->TranslateOtherWindow(window); };
   listOutput_ = new ListOutputController(std::move(output), this);
 
   // The application menu's enabling, each time it opens: its commands wait
   // for the search to end, and copy, export and print need rows as well.
+  // Separators and section headers stay as they are, and "Close Menu" works.
   connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-    const bool idle = !IsSearchRunning();
+    const bool idle = !searchRun_->IsRunning();
     for (QAction* action : menu->actions()) {
-      const QString name = action->objectName();
-      if (name.isEmpty() || name == QLatin1String("M_RecentRulesHeader") ||
-          name == QLatin1String("M_CloseMenu"))
-        continue;
+      if (action->isSeparator() || action == commands_.CloseMenuEntry) continue;
       action->setEnabled(idle);
     }
     listOutput_->UpdateMenuEntries();
@@ -307,36 +252,38 @@ void TMainForm::ConnectHandlers() {
   // The ribbon's clicks are wired as it is built; loading the settings or a
   // rules file sets this toggle without a click.
   connect(commands_.ExcludePaths, &QAbstractButton::toggled, this, [this](bool on) {
-    excludeTree_->SetExclusionsOn(on);
+    pages_.ExcludeTree->SetExclusionsOn(on);
     UpdateExclusionIndicator();
   });
-  connect(excludeTree_, &ExcludeTreeWidget::MarksChanged, this,
+  connect(pages_.ExcludeTree, &ExcludeTreeWidget::MarksChanged, this,
           [this] { UpdateExclusionIndicator(); });
-  QCheckBox* warnIfDelete = setupPage_->WarnIfDeleteCustomBox();
-  connect(warnIfDelete, &QAbstractButton::toggled, excludeTree_,
+  QCheckBox* warnIfDelete = pages_.Setup->WarnIfDeleteCustomBox();
+  connect(warnIfDelete, &QAbstractButton::toggled, pages_.ExcludeTree,
           &ExcludeTreeWidget::SetWarnIfDeleteCustom);
-  connect(excludeTree_, &ExcludeTreeWidget::WarnIfDeleteCustomChanged, warnIfDelete,
+  connect(pages_.ExcludeTree, &ExcludeTreeWidget::WarnIfDeleteCustomChanged, warnIfDelete,
           &QAbstractButton::setChecked);
 
-  connect(setupPage_, &SetupPageWidget::IconsClicked, this, [this] { CB_IconsClick(); });
-  connect(setupPage_, &SetupPageWidget::TipsClicked, this, [this] { CB_TipsClick(); });
-  connect(setupPage_, &SetupPageWidget::PolygamyClicked, this, [this] { SaveSettings(); });
+  connect(pages_.Setup, &SetupPageWidget::IconsClicked, this, [this] { CB_IconsClick(); });
+  connect(pages_.Setup, &SetupPageWidget::TipsClicked, this, [this] { CB_TipsClick(); });
+  connect(pages_.Setup, &SetupPageWidget::PolygamyClicked, this, [this] { SaveSettings(); });
 
-  connect(iFilter_, &QToolButton::clicked, this, [this] {
+  connect(statusBar_->ExclusionIndicator(), &QToolButton::clicked, this, [this] {
     ribbon_->SelectTab(tabs_[TabExtras]);
-    excludeTree_->Tree()->setFocus();
+    pages_.ExcludeTree->Tree()->setFocus();
   });
-  connect(searchPage_->PredefinedButton(), &QPushButton::clicked, this,
+  connect(pages_.Search->PredefinedButton(), &QPushButton::clicked, this,
           [this] { B_PredefinedClick(); });
-  connect(searchPage_->BrowseButton(), &QPushButton::clicked, this, [this] { B_BrowseClick(); });
+  connect(pages_.Search->BrowseButton(), &QPushButton::clicked, this, [this] { B_BrowseClick(); });
 
-  for (TMRUComboBox* box : {fileNameBox_, excludeBox_, locationBox_}) {
+  for (TMRUComboBox* box : {boxes_.FileName, boxes_.Exclude, boxes_.Location}) {
     box->KeyFilter = [](QChar key) { return FilterNameBoxKey(key); };
   }
-  phraseBox_->KeyFilter = [this](QChar key) { return FilterPhraseKey(key, CurrentPhraseMode()); };
-  connect(phraseBox_, &TMRUComboBox::Left, this, [this] {
-    const QString padded = PhraseTextOnLeave(phraseBox_->currentText(), CurrentPhraseMode());
-    if (padded != phraseBox_->currentText()) phraseBox_->setEditText(padded);
+  boxes_.Phrase->KeyFilter = [this](QChar key) {
+    return FilterPhraseKey(key, CurrentPhraseMode());
+  };
+  connect(boxes_.Phrase, &TMRUComboBox::Left, this, [this] {
+    const QString padded = PhraseTextOnLeave(boxes_.Phrase->currentText(), CurrentPhraseMode());
+    if (padded != boxes_.Phrase->currentText()) boxes_.Phrase->setEditText(padded);
   });
 
   // The commands on found files, the context menu and drag-out.
@@ -345,8 +292,8 @@ void TMainForm::ConnectHandlers() {
   files.Model = model_;
   files.View = view_;
   files.Commands = commands_;
-  files.MoveToTrashBox = setupPage_->MoveToTrashBox();
-  files.SearchRunning = [this] { return IsSearchRunning(); };
+  files.MoveToTrashBox = pages_.Setup->MoveToTrashBox();
+  files.SearchRunning = [this] { return searchRun_->IsRunning(); };
   files.TranslateWindow = [this](QWidget* dialog) { languages_->TranslateOtherWindow(dialog); };
   files.ShowWaitBox = [this](const QString& text) -> TDialogForm* {
     ShowWaitBox(text);
@@ -358,16 +305,16 @@ void TMainForm::ConnectHandlers() {
   WindowKeysParts keys;
   keys.Ribbon = ribbon_;
   keys.List = view_;
-  keys.ShortcutEdit = extrasPage_->ShortcutEdit();
-  keys.ExcludeTree = excludeTree_->Tree();
-  keys.Predefined = predefined_;
-  keys.CloseToTray = setupPage_->CloseToTrayBox();
+  keys.ShortcutEdit = pages_.Extras->ShortcutEdit();
+  keys.ExcludeTree = pages_.ExcludeTree->Tree();
+  keys.Predefined = pages_.Predefined;
+  keys.CloseToTray = pages_.Setup->CloseToTrayBox();
   keys.Find = commands_.Find;
   keys.Stop = commands_.StopOnListTab;
   keys.Open = commands_.Open;
   keys.Delete = commands_.Delete;
   keys.Rename = commands_.Rename;
-  keys.SearchRunning = [this] { return IsSearchRunning(); };
+  keys.SearchRunning = [this] { return searchRun_->IsRunning(); };
   keys.SelectedCount = [this] { return fileActions_->SelectedRows().size(); };
   keys.Help = [this] { desktopLife_->HelpCommand(); };
   keys.StartSearch = [this] { B_FindClick(); };
@@ -398,18 +345,18 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (TMRUComboBox* box : SearchBoxes()) {
+  for (TMRUComboBox* box : boxes_.All()) {
     if (box->lineEdit()) box->lineEdit()->deselect();
   }
 }
 
 void TMainForm::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  if (placementWatch_) SettlePlacement();
+  placement_->Moved();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip && !tipsShown_) return true;
+  if (event->type() == QEvent::ToolTip && !choices_.TipsShown) return true;
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
     return false;

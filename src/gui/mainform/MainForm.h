@@ -32,6 +32,10 @@
 #include "gui/mainform/DesktopLifeController.h"
 #include "gui/mainform/LanguageController.h"
 #include "gui/mainform/MainFormCommands.h"
+#include "gui/mainform/MainFormPages.h"
+#include "gui/mainform/MainFormSearchBoxes.h"
+#include "gui/mainform/MainFormViewChoices.h"
+#include "gui/mainform/SetupSnapshot.h"
 #include "gui/mainform/UpdateCheckController.h"
 
 class QAction;
@@ -46,18 +50,16 @@ class QToolButton;
 namespace trawlix {
 
 class AboutController;
-class ActivityBarWidget;
 class AdvancedPageWidget;
-class BusyAnimationWidget;
 class ExcludeTreeWidget;
 class ExtrasPageWidget;
 class FileActionsController;
 class FoundFilesModel;
 class ListOutputController;
+class MainStatusBar;
 class FoundFilesView;
 class PredefinedLocationsWidget;
 class RibbonGroup;
-class RibbonStatusBarWidget;
 struct RibbonCommandEntry;
 struct RibbonLayout;
 class RibbonWidget;
@@ -68,6 +70,7 @@ class TDialogForm;
 class TEditForm;
 class TMRUComboBox;
 class WindowKeys;
+class WindowPlacement;
 class PluginsController;
 class PluginsPageWidget;
 
@@ -97,18 +100,9 @@ class TMainForm : public QWidget {
   explicit TMainForm(const MainFormEnvironment& environment = {}, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  const TAppFolders& AppFolders() const { return folders_; }
-  bool IsPortableMode() const { return portableMode_; }
-  bool IsFirstRun() const { return firstRun_; }
-  // True while a search runs: from just after the window has laid itself out
-  // for it to the end of its finish handler.
-  bool IsSearchRunning() const { return searchRun_->IsRunning(); }
+  // The search run: from just after the window has laid itself out for a
+  // search to the end of its finish handler, IsRunning() is true.
   SearchRunController& SearchRun() { return *searchRun_; }
-  FoundFilesModel& FoundFiles() { return *model_; }
-  FoundFilesView& FoundFilesList() { return *view_; }
-  RibbonWidget& Ribbon() { return *ribbon_; }
-  // The ribbon's commands, as BuildRibbon filled them from RibbonTable().
-  const MainFormCommands& Commands() const { return commands_; }
   // The ribbon's tabs, groups and commands (MainFormRibbon.cpp).
   static const RibbonLayout& RibbonTable();
 
@@ -141,7 +135,6 @@ class TMainForm : public QWidget {
 
   // The ribbon tabs by index, in the order they were added.
   enum Tab { TabSearch, TabList, TabAdvanced, TabExtras, TabSetup, TabPlugins, TabAbout };
-  int TabIndex(Tab tab) const { return tabs_[tab]; }
 
  public slots:
   void B_FindClick();
@@ -177,12 +170,7 @@ class TMainForm : public QWidget {
   void AddLanguageName(RibbonGroup* group);
   void AddSkinButtons(RibbonGroup* group);
   void BuildPages();
-  void BuildStatusBar();
   void ConnectHandlers();
-  // The four search boxes in the order of their lists' store keys.
-  std::array<TMRUComboBox*, 4> SearchBoxes() const {
-    return {fileNameBox_, excludeBox_, phraseBox_, locationBox_};
-  }
 
   // The search (MainFormSearch.cpp).
   void BuildSearchLocks();
@@ -211,15 +199,6 @@ class TMainForm : public QWidget {
   void LoadAndApplySettings();
   void ApplySettingsToWindow(const TAppSettings& settings);
   void ApplyFirstShow();
-  // Size and frame position from the store, fitted onto a screen that exists.
-  void PlaceWindow(const TAppSettings& settings);
-  // Once framed: puts the frame's corner where the store asked, if the window
-  // manager did not, and the whole frame on screen (shrunk if need be).
-  void SettlePlacement();
-  // The window with the window manager's frame; frameGeometry() can lag.
-  QRect FrameRect() const;
-  // Where windows may go: the screens' free areas, the primary's first.
-  QList<QRect> ScreenAreas() const;
   void SetupSearchBoxStores();
   void SaveSearchBoxLists();
 
@@ -228,7 +207,6 @@ class TMainForm : public QWidget {
   void CB_XTClick();
   bool RibbonBarTabChanging(int newTab);
   void RibbonBarTabChanged(int newTab);
-  void TakeSetupSnapshot();
   void AskToApplySetupChanges();
   // Simple mode's fixed options, set when it is turned on (CB_Advanced's click).
   void ApplySimpleModeOptions();
@@ -247,8 +225,6 @@ class TMainForm : public QWidget {
   void CB_IconsClick();
   void CB_TipsClick();
   void Timer1Timer();
-  void UpdateClock(bool resizePanel);
-  void SetStatusText(const QString& text);
   PhraseMode CurrentPhraseMode() const;
   void RebuildColumns();
 
@@ -259,31 +235,18 @@ class TMainForm : public QWidget {
   SpecialFolders specialFolders_;
   bool portableMode_ = false;
   SettingsStoreLocation store_;
-  ScreenSize screen_;
-  bool screenGiven_ = false;
   // Values without a control of their own (language, wizard, drives, marks,
   // hot key ...) are kept here as loaded and written back unchanged.
   TAppSettings settings_;
   bool firstRun_ = false;
-  bool firstShowDone_ = false;
-  // From the first showing until the window manager has framed the window.
-  bool placementWatch_ = false;
-  bool cornerSettled_ = true;
-  QPoint wantedFrameCorner_;
-  QSize wantedSize_;
+  // The window's size and place on screen (WindowPlacement.h).
+  WindowPlacement* placement_ = nullptr;
   // The restart snapshot of the Setup tab.
-  QString snapshotDateFormat_;
-  QString snapshotTimeFormat_;
-  bool snapshotExtensions_ = true;
-  int currentTab_ = 0;
-  // The column layout the list was built with at start-up.
-  bool extensionColumn_ = true;
-  QColor windowColor_;
-  int skinIndex_ = 0;
+  SetupSnapshot setupSnapshot_;
+  // The list's column layout, the colours and the tooltips, as chosen.
+  MainFormViewChoices choices_;
   bool phraseIsHex_ = false;  // the phrase box shows hexadecimal digits
-  bool tipsShown_ = true;
   bool listsSaved_ = false;
-  QString lastClockText_;
 
   // Rules files; copying, exporting and printing the list.
   RulesController* rules_ = nullptr;
@@ -303,35 +266,14 @@ class TMainForm : public QWidget {
   // on found rows, which a search disables too (BuildSearchLocks).
   std::vector<QWidget*> lockedDuringSearch_;
   std::vector<QAction*> rowCommands_;
-  QStackedWidget* pages_ = nullptr;
-  SearchPageWidget* searchPage_ = nullptr;
-  QWidget* listPage_ = nullptr;
-  AdvancedPageWidget* advancedPage_ = nullptr;
-  ExtrasPageWidget* extrasPage_ = nullptr;
-  // A child of the window although it pops up on its own; its drive and
-  // folder boxes hold remembered settings.
-  PredefinedLocationsWidget* predefined_ = nullptr;
-  ExcludeTreeWidget* excludeTree_ = nullptr;
-  SetupPageWidget* setupPage_ = nullptr;
-  QWidget* pluginsPage_ = nullptr;  // a PluginsPageWidget
-  QWidget* aboutPage_ = nullptr;
+  // One page per ribbon tab, and the location widgets they share.
+  MainFormPages pages_;
   FoundFilesModel* model_ = nullptr;
   FoundFilesView* view_ = nullptr;
-  TMRUComboBox* fileNameBox_ = nullptr;  // MRU_CB1
-  TMRUComboBox* excludeBox_ = nullptr;   // MRU_CB2
-  TMRUComboBox* phraseBox_ = nullptr;    // MRU_CB3, the content to find
-  TMRUComboBox* locationBox_ = nullptr;  // MRU_CB4
-  RibbonStatusBarWidget* statusBar_ = nullptr;
-  QLabel* statusText_ = nullptr;
-  QLabel* clockText_ = nullptr;
-  int statusTextPanel_ = 1;
-  int activityPanel_ = 2;
-  int clockPanel_ = 3;
-  int animatePanel_ = 4;
-  ActivityBarWidget* activityBarWidget_ = nullptr;
-  BusyAnimationWidget* animate_ = nullptr;
-  QToolButton* imgLang_ = nullptr;
-  QToolButton* iFilter_ = nullptr;
+  MainFormSearchBoxes boxes_;
+  // The status bar with its panels (MainStatusBar.h).
+  MainStatusBar* statusBar_ = nullptr;
+  // Ticks once a second: the clock, the wizard's offer, the update check.
   QTimer* timer1_ = nullptr;
   QMenu* stopMenu_ = nullptr;
   QPointer<TDialogForm> waitBox_;

@@ -98,6 +98,9 @@ struct MainFormCommands : FoundFileCommands {
   QAction* CopyListEntry = nullptr;      // M_CopyList
   QAction* ExportListEntry = nullptr;    // M_ExportList
   QAction* PrintEntry = nullptr;         // M_Print
+  QAction* ManualEntry = nullptr;        // M_Manual
+  QAction* AboutEntry = nullptr;         // M_About
+  QAction* CloseMenuEntry = nullptr;     // M_CloseMenu
   QAction* RecentRulesBefore = nullptr;  // the separator above "Close Menu"
 
   // The groups that the modes and views show and hide.

@@ -20,6 +20,7 @@
 #include "gui/mainform/LanguageController.h"
 #include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainStatusBar.h"
 #include "gui/mainform/PropertiesForm.h"
 #include "gui/mainform/RulesController.h"
 #include "gui/mainform/WizardForm.h"
@@ -39,19 +40,19 @@ void TMainForm::StartLanguages(const MainFormEnvironment& environment) {
   parts.LogFolder = folders_.Config;
   parts.Settings = &settings_;
   parts.Commands = &commands_;
-  parts.LanguageButton = imgLang_;
-  parts.StatusText = statusText_;
-  parts.Extras = extrasPage_;
-  parts.Setup = setupPage_;
+  parts.LanguageButton = statusBar_->LanguageButton();
+  parts.StatusText = statusBar_->StatusLabel();
+  parts.Extras = pages_.Extras;
+  parts.Setup = pages_.Setup;
   parts.Ribbon = ribbon_;
-  parts.TabPages = {{tabs_[TabSearch], pages_->widget(0)},
-                    {tabs_[TabList], listPage_},
-                    {tabs_[TabAdvanced], pages_->widget(2)},
-                    {tabs_[TabExtras], pages_->widget(3)},
-                    {tabs_[TabSetup], pages_->widget(4)},
-                    {tabs_[TabPlugins], pluginsPage_},
-                    {tabs_[TabAbout], aboutPage_}};
-  parts.Untranslated = {statusText_, clockText_};
+  parts.TabPages = {{tabs_[TabSearch], pages_.Stack->widget(0)},
+                    {tabs_[TabList], pages_.List},
+                    {tabs_[TabAdvanced], pages_.Stack->widget(2)},
+                    {tabs_[TabExtras], pages_.Stack->widget(3)},
+                    {tabs_[TabSetup], pages_.Stack->widget(4)},
+                    {tabs_[TabPlugins], pages_.Plugins},
+                    {tabs_[TabAbout], pages_.About}};
+  parts.Untranslated = {statusBar_->StatusLabel(), statusBar_->ClockLabel()};
   parts.FirstRun = firstRun_;
   parts.FirstRunOffers = environment.FirstRunOffers.value_or(
       !qEnvironmentVariableIsSet("TRAWLIX_NO_FIRST_RUN_OFFERS"));
@@ -93,11 +94,11 @@ void TMainForm::FollowLanguage() {
   if (TClipBrdForm* layout = listOutput_->MadeClipBrdForm())
     languages_->TranslateOtherWindow(layout);
   QStringList captions;
-  for (const QString& caption : ColumnCaptions(extensionColumn_))
+  for (const QString& caption : ColumnCaptions(choices_.ExtensionColumn))
     captions << Translate(caption);
   model_->SetColumnCaptions(captions);
 
-  QComboBox* dateKind = advancedPage_->DateKindBox();
+  QComboBox* dateKind = pages_.Advanced->DateKindBox();
   const int selected = dateKind->currentIndex();
   const char* kinds[] = {"Creation", "Modification", "Access"};
   for (int i = 0; i < 3 && i < dateKind->count(); ++i)
@@ -106,7 +107,7 @@ void TMainForm::FollowLanguage() {
 
   // The exclusion tree's captions follow the location check boxes and the
   // "Custom Paths" message; rebuilding it keeps its marks.
-  excludeTree_->SetFolderCaptions(predefined_->FolderCaptions());
+  pages_.ExcludeTree->SetFolderCaptions(pages_.Predefined->FolderCaptions());
   // The recent-rules pane words its header when it is made.
   rules_->RebuildRecentRulesPane();
   // The rename dialog's "Cancel" is the one text of the locations pop-up's

@@ -29,9 +29,9 @@ void TMainForm::MakeDesktopLife(const MainFormEnvironment& environment) {
   life.Portable = portableMode_;
   life.Settings = &settings_;
   life.HotKey = commands_.HotKey;
-  life.Extras = extrasPage_;
-  life.Setup = setupPage_;
-  life.Location = locationBox_;
+  life.Extras = pages_.Extras;
+  life.Setup = pages_.Setup;
+  life.Location = boxes_.Location;
   life.SaveSettings = [this] { SaveSettings(); };
   life.ShowAbout = [this] { about_->ShowAbout(); };
   life.ShowSearchTab = [this] { ribbon_->SelectTab(tabs_[TabSearch]); };
@@ -42,15 +42,14 @@ void TMainForm::MakeDesktopLife(const MainFormEnvironment& environment) {
   const auto help = [this] { desktopLife_->HelpCommand(); };
   connect(commands_.Manual, &QAbstractButton::clicked, this, help);
   connect(ribbon_->HelpButton(), &QAbstractButton::clicked, this, help);
-  if (auto* manual = findChild<QAction*>(QStringLiteral("M_Manual")))
-    connect(manual, &QAction::triggered, this, help);
+  connect(commands_.ManualEntry, &QAction::triggered, this, help);
 
   UpdateCheckParts update;
   update.Window = this;
   update.ConfigFolder = folders_.Config;
   update.Check = commands_.CheckUpdates;
   update.Find = commands_.Find;
-  update.AtStart = setupPage_->CheckUpdatesBox();
+  update.AtStart = pages_.Setup->CheckUpdatesBox();
   update.Tick = timer1_;
   update.MenuOpen = [this] {
     return ribbon_->ApplicationMenu() && ribbon_->ApplicationMenu()->isVisible();

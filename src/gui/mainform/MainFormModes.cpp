@@ -28,6 +28,7 @@
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainStatusBar.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/search/ExcludeTreeWidget.h"
@@ -36,7 +37,6 @@
 #include "gui/search/FoundFilesView.h"
 #include "gui/search/PredefinedLocationsWidget.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
-#include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
@@ -76,56 +76,42 @@ class RedrawSuspension {
 
 bool TMainForm::RibbonBarTabChanging(int newTab) {
   // While searching only the list may be looked at.
-  if (IsSearchRunning() && newTab != tabs_[TabList]) return false;
+  if (searchRun_->IsRunning() && newTab != tabs_[TabList]) return false;
   QWidget* page = nullptr;
-  if (newTab == tabs_[TabSearch]) page = searchPage_;
-  if (newTab == tabs_[TabList]) page = listPage_;
-  if (newTab == tabs_[TabAdvanced]) page = advancedPage_;
-  if (newTab == tabs_[TabExtras]) page = extrasPage_;
-  if (newTab == tabs_[TabSetup]) page = setupPage_;
-  if (newTab == tabs_[TabPlugins]) page = pluginsPage_;
+  if (newTab == tabs_[TabSearch]) page = pages_.Search;
+  if (newTab == tabs_[TabList]) page = pages_.List;
+  if (newTab == tabs_[TabAdvanced]) page = pages_.Advanced;
+  if (newTab == tabs_[TabExtras]) page = pages_.Extras;
+  if (newTab == tabs_[TabSetup]) page = pages_.Setup;
+  if (newTab == tabs_[TabPlugins]) page = pages_.Plugins;
   // The About tab has only its ribbon band; its empty page keeps the ribbon
   // at the top and the status bar at the bottom.
-  if (newTab == tabs_[TabAbout]) page = aboutPage_;
-  if (page) pages_->setCurrentWidget(page);
+  if (newTab == tabs_[TabAbout]) page = pages_.About;
+  if (page) pages_.Stack->setCurrentWidget(page);
   return true;
 }
 
 void TMainForm::RibbonBarTabChanged(int newTab) {
-  currentTab_ = newTab;
   if (newTab == tabs_[TabList]) {
     AutoSizeColumns();
     return;
   }
   if (newTab == tabs_[TabSetup]) {
-    TakeSetupSnapshot();
+    setupSnapshot_ = SetupSnapshot::Of(*pages_.Setup);
     return;
   }
   if (newTab == tabs_[TabSearch]) {
-    for (TMRUComboBox* box : SearchBoxes()) {
+    for (TMRUComboBox* box : boxes_.All()) {
       if (box->lineEdit()) box->lineEdit()->deselect();
     }
   }
   if (isVisible()) AskToApplySetupChanges();
 }
 
-void TMainForm::TakeSetupSnapshot() {
-  snapshotDateFormat_ = setupPage_->DateFormatBox()->currentText();
-  snapshotTimeFormat_ = setupPage_->TimeFormatBox()->currentText();
-  snapshotExtensions_ = setupPage_->ExtensionsBox()->isChecked();
-}
-
 void TMainForm::AskToApplySetupChanges() {
-  QCheckBox* extensions = setupPage_->ExtensionsBox();
-  QComboBox* dateFormat = setupPage_->DateFormatBox();
-  QComboBox* timeFormat = setupPage_->TimeFormatBox();
-  if (dateFormat->currentText() == snapshotDateFormat_ &&
-      timeFormat->currentText() == snapshotTimeFormat_ &&
-      extensions->isChecked() == snapshotExtensions_) {
-    return;
-  }
+  if (SetupSnapshot::Of(*pages_.Setup) == setupSnapshot_) return;
   bool accepted = true;
-  QCheckBox* warn = setupPage_->WarnIfApplyChangesBox();
+  QCheckBox* warn = pages_.Setup->WarnIfApplyChangesBox();
   if (warn->isChecked()) {
     const TaskMessageResult answer = QuestionMessage(
         this, Translate(QStringLiteral("Apply Changes")),
@@ -142,9 +128,7 @@ void TMainForm::AskToApplySetupChanges() {
     accepted = answer.Accepted;
   }
   if (!accepted) {
-    dateFormat->setEditText(snapshotDateFormat_);
-    timeFormat->setEditText(snapshotTimeFormat_);
-    extensions->setChecked(snapshotExtensions_);
+    setupSnapshot_.RestoreTo(*pages_.Setup);
     return;
   }
   SaveSettings();
@@ -163,7 +147,7 @@ void TMainForm::CB_XTClick() {
 void TMainForm::ApplySimpleModeOptions() {
   if (commands_.AdvancedMode->isChecked()) return;
   // Simple mode searches names everywhere below the location, folders too.
-  searchPage_->SmartBox()->setChecked(true);
+  pages_.Search->SmartBox()->setChecked(true);
   commands_.FilesAndFolders->setChecked(true);
   commands_.IncludeSubfolders->setChecked(true);
   commands_.RecycleBin->setChecked(false);
@@ -192,42 +176,42 @@ void TMainForm::ApplyFormRules() {
   c.XtView->setChecked(rules.XtViewChecked);
   c.StopOnSearchTab->setVisible(rules.StopOnSearchTabShown);
 
-  searchPage_->ExcludeLabel()->setEnabled(rules.ExcludeEnabled);
-  excludeBox_->setEnabled(rules.ExcludeEnabled);
-  searchPage_->FindContentLabel()->setEnabled(rules.FindContentEnabled);
-  phraseBox_->setEnabled(rules.FindContentEnabled);
+  pages_.Search->ExcludeLabel()->setEnabled(rules.ExcludeEnabled);
+  boxes_.Exclude->setEnabled(rules.ExcludeEnabled);
+  pages_.Search->FindContentLabel()->setEnabled(rules.FindContentEnabled);
+  boxes_.Phrase->setEnabled(rules.FindContentEnabled);
   for (QToolButton* option :
        {c.TextMode, c.UnicodeMode, c.HexMode, c.WholeWord, c.IgnoreCase, c.UseWildcard}) {
     option->setEnabled(rules.FindContentEnabled);
   }
-  locationBox_->setEnabled(rules.PathEnabled);
-  searchPage_->PathLabel()->setEnabled(rules.PathEnabled);
-  searchPage_->PredefinedButton()->setEnabled(rules.PathEnabled);
-  searchPage_->BrowseButton()->setEnabled(rules.PathEnabled);
+  boxes_.Location->setEnabled(rules.PathEnabled);
+  pages_.Search->PathLabel()->setEnabled(rules.PathEnabled);
+  pages_.Search->PredefinedButton()->setEnabled(rules.PathEnabled);
+  pages_.Search->BrowseButton()->setEnabled(rules.PathEnabled);
   c.IncludeSubfolders->setEnabled(rules.PathEnabled);
-  for (QComboBox* box : {excludeBox_, phraseBox_, locationBox_})
+  for (QComboBox* box : {boxes_.Exclude, boxes_.Phrase, boxes_.Location})
     ColourBox(box);
-  searchPage_->RelayoutSearchPanels(rules.ExcludePanelShown, rules.FindContentPanelShown,
-                                    rules.PathPanelShown);
+  pages_.Search->RelayoutSearchPanels(rules.ExcludePanelShown, rules.FindContentPanelShown,
+                                      rules.PathPanelShown);
   PlaceFoundFilesList(rules.ListOnSearchPage);
 
-  advancedPage_->EnableDateTime(rules.DateTimeEnabled);
-  advancedPage_->EnableFileSize(rules.FileSizeEnabled);
-  advancedPage_->EnableAttributes(rules.AttributesEnabled);
+  pages_.Advanced->EnableDateTime(rules.DateTimeEnabled);
+  pages_.Advanced->EnableFileSize(rules.FileSizeEnabled);
+  pages_.Advanced->EnableAttributes(rules.AttributesEnabled);
 }
 
 void TMainForm::PlaceFoundFilesList(bool onSearchPage) {
-  if ((view_->parentWidget() != listPage_) == onSearchPage) return;
+  if ((view_->parentWidget() != pages_.List) == onSearchPage) return;
   if (onSearchPage) {
-    searchPage_->HoldList(view_);
+    pages_.Search->HoldList(view_);
   } else {
-    searchPage_->ReleaseList(view_);
-    view_->setParent(listPage_);
-    listPage_->layout()->addWidget(view_);
+    pages_.Search->ReleaseList(view_);
+    view_->setParent(pages_.List);
+    pages_.List->layout()->addWidget(view_);
     view_->show();
   }
   QStringList captions;
-  for (const QString& caption : ColumnCaptions(extensionColumn_)) {
+  for (const QString& caption : ColumnCaptions(choices_.ExtensionColumn)) {
     captions << Translate(caption);
   }
   model_->SetColumnCaptions(captions);
@@ -237,56 +221,57 @@ void TMainForm::PlaceFoundFilesList(bool onSearchPage) {
 
 void TMainForm::ApplySkin(int index) {
   const ColorScheme scheme = ColorSchemeFor(index);
-  skinIndex_ = index;
+  choices_.SkinIndex = index;
   for (int i = 0; i < kColorSchemeCount; ++i)
     commands_.Skins[i]->setChecked(i == index);
-  windowColor_ = QColor::fromRgb(scheme.WindowColor);
+  choices_.WindowColor = QColor::fromRgb(scheme.WindowColor);
   ribbon_->ApplyScheme(scheme);
   statusBar_->ApplyScheme(scheme);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, windowColor_);
+  palette.setColor(QPalette::Window, choices_.WindowColor);
   setPalette(palette);
-  searchPage_->SetPanelColor(windowColor_);
-  model_->SetWindowColor(windowColor_);
-  statusBar_->update();
+  pages_.Search->SetPanelColor(choices_.WindowColor);
+  model_->SetWindowColor(choices_.WindowColor);
 }
 
 void TMainForm::AutoSizeColumns() {
-  if (!setupPage_->AutoResizeBox()->isChecked()) return;
-  ApplyDateTimeFormats(setupPage_->DateFormatBox()->currentText(),
-                       setupPage_->TimeFormatBox()->currentText());
+  if (!pages_.Setup->AutoResizeBox()->isChecked()) return;
+  ApplyDateTimeFormats(pages_.Setup->DateFormatBox()->currentText(),
+                       pages_.Setup->TimeFormatBox()->currentText());
   const int dateWidth = view_->fontMetrics().horizontalAdvance(DateTimeText(NowDateTime()));
   // The columns follow the layout the list was built with, which changes
   // only at a restart even when the box was toggled meanwhile.
   view_->SetColumnWidths(AutoSizedColumnWidths(view_->viewport()->width(), view_->ColumnWidths(),
-                                               extensionColumn_, dateWidth));
+                                               choices_.ExtensionColumn, dateWidth));
 }
 
 void TMainForm::B_PredefinedClick() {
-  predefined_->SetExclusionState(commands_.ExcludePaths->isChecked(), excludeTree_->Marks());
+  pages_.Predefined->SetExclusionState(commands_.ExcludePaths->isChecked(),
+                                       pages_.ExcludeTree->Marks());
   // The panel waits in its own loop, in which the window may be torn down;
   // then nothing comes back and nothing here is touched.
-  if (const std::optional<QString> text = predefined_->Choose(searchPage_->PredefinedButton())) {
-    locationBox_->setEditText(*text);
+  if (const std::optional<QString> text =
+          pages_.Predefined->Choose(pages_.Search->PredefinedButton())) {
+    boxes_.Location->setEditText(*text);
   }
 }
 
 void TMainForm::B_BrowseClick() {
-  QString folder = BrowseStartFolder(locationBox_->currentText());
+  QString folder = BrowseStartFolder(boxes_.Location->currentText());
   if (BrowseForFolder(this, Translate(QStringLiteral("Select location:")), false, folder)) {
-    locationBox_->setEditText(folder);  // the chosen folder replaces every entry
+    boxes_.Location->setEditText(folder);  // the chosen folder replaces every entry
   }
 }
 
 void TMainForm::CB_ExcludePathClick() {
   // The tree and the indicator follow the toggle through its toggled signal.
-  QWidget* tree = excludeTree_->Tree();
+  QWidget* tree = pages_.ExcludeTree->Tree();
   if (isVisible() && commands_.ExcludePaths->isChecked() && tree->isVisible() && tree->isEnabled())
     tree->setFocus();
 }
 
 void TMainForm::UpdateExclusionIndicator() {
-  iFilter_->setVisible(excludeTree_->ShowsIndicator());
+  statusBar_->ExclusionIndicator()->setVisible(pages_.ExcludeTree->ShowsIndicator());
 }
 
 PhraseMode TMainForm::CurrentPhraseMode() const {
@@ -296,14 +281,14 @@ PhraseMode TMainForm::CurrentPhraseMode() const {
 }
 
 void TMainForm::RB_HexClick() {
-  const PhraseBox after = PhraseBoxAfterHexClick({phraseBox_->currentText(), phraseIsHex_});
-  phraseBox_->setEditText(after.Text);
+  const PhraseBox after = PhraseBoxAfterHexClick({boxes_.Phrase->currentText(), phraseIsHex_});
+  boxes_.Phrase->setEditText(after.Text);
   phraseIsHex_ = after.IsHex;
 }
 
 void TMainForm::RB_TextClick() {
-  const PhraseBox after = PhraseBoxAfterTextClick({phraseBox_->currentText(), phraseIsHex_});
-  phraseBox_->setEditText(after.Text);
+  const PhraseBox after = PhraseBoxAfterTextClick({boxes_.Phrase->currentText(), phraseIsHex_});
+  boxes_.Phrase->setEditText(after.Text);
   phraseIsHex_ = after.IsHex;
   // Bytes that are no printable text stay as digits, so Hex stays chosen.
   if (phraseIsHex_) commands_.HexMode->setChecked(true);
@@ -318,46 +303,30 @@ void TMainForm::CB_LinesClick() {
 }
 
 void TMainForm::CB_IconsClick() {
-  model_->SetIconsShown(setupPage_->IconsBox()->isChecked());
+  model_->SetIconsShown(pages_.Setup->IconsBox()->isChecked());
 }
 
 void TMainForm::CB_TipsClick() {
-  tipsShown_ = setupPage_->TipsBox()->isChecked();
+  choices_.TipsShown = pages_.Setup->TipsBox()->isChecked();
 }
 
 void TMainForm::Timer1Timer() {
   // The new-features wizard's offer; a restart ends the tick.
   if (languages_->Timer1Wizard()) return;
-  UpdateClock(false);
+  statusBar_->UpdateClock(false);
   // Update check: its automatic start and its answer.
   updateCheck_->UpdateCheckTick();
 }
 
-void TMainForm::UpdateClock(bool resizePanel) {
-  const QString text = ClockText(NowDateTime());
-  if (resizePanel) {
-    // The panel adds its own padding around the label.
-    clockText_->setMinimumWidth(
-        std::max(90, clockText_->fontMetrics().horizontalAdvance(text) + 4));
-  }
-  if (text == lastClockText_) return;
-  lastClockText_ = text;
-  clockText_->setText(text);
-}
-
-void TMainForm::SetStatusText(const QString& text) {
-  statusText_->setText(text);
-}
-
 void TMainForm::RebuildColumns() {
-  extensionColumn_ = setupPage_->ExtensionsBox()->isChecked();
-  model_->Clear(CurrentRowFormat(extensionColumn_));
+  choices_.ExtensionColumn = pages_.Setup->ExtensionsBox()->isChecked();
+  model_->Clear(CurrentRowFormat(choices_.ExtensionColumn));
   QStringList captions;
-  for (const QString& caption : ColumnCaptions(extensionColumn_))
+  for (const QString& caption : ColumnCaptions(choices_.ExtensionColumn))
     captions << Translate(caption);
   model_->SetColumnCaptions(captions);
   std::vector<int> widths = {settings_.CW0, settings_.CW1, settings_.CW2, settings_.CW3};
-  if (extensionColumn_) widths.push_back(settings_.CW4);
+  if (choices_.ExtensionColumn) widths.push_back(settings_.CW4);
   view_->SetColumnWidths(widths);
 }
 

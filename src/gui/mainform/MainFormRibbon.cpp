@@ -276,7 +276,7 @@ void TMainForm::BuildRibbon() {
       menu->addAction(ThemeIcon("configure", QStyle::SP_FileDialogDetailedView), tr("Options"));
   commands_.Options->setObjectName(QStringLiteral("B_SetupOptions"));
   connect(commands_.Options, &QAction::triggered, this, [this] {
-    if (!IsSearchRunning()) ribbon_->SelectTab(tabs_[TabSetup]);
+    if (!searchRun_->IsRunning()) ribbon_->SelectTab(tabs_[TabSetup]);
   });
   menu->addSeparator();
   using C = MainFormCommands;
@@ -285,22 +285,22 @@ void TMainForm::BuildRibbon() {
       {"M_CopyList", tr("Copy List to Clipboard"), &C::CopyListEntry},
       {"M_ExportList", tr("Export List To..."), &C::ExportListEntry},
       {"M_Print", tr("Print..."), &C::PrintEntry},
-      {"M_Manual", tr("Manual (user guide)"), nullptr},
-      {"M_About", tr("About"), nullptr}};
+      {"M_Manual", tr("Manual (user guide)"), &C::ManualEntry},
+      {"M_About", tr("About"), &C::AboutEntry}};
   for (const auto& [name, caption, field] : entries) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    if (field) commands_.*field = action;
+    commands_.*field = action;
   }
   commands_.RecentRulesBefore = menu->addSeparator();
-  QAction* closeMenu = menu->addAction(tr("Close Menu"));
-  closeMenu->setObjectName(QStringLiteral("M_CloseMenu"));
-  connect(closeMenu, &QAction::triggered, menu, &QMenu::close);
+  commands_.CloseMenuEntry = menu->addAction(tr("Close Menu"));
+  commands_.CloseMenuEntry->setObjectName(QStringLiteral("M_CloseMenu"));
+  connect(commands_.CloseMenuEntry, &QAction::triggered, menu, &QMenu::close);
   commands_.Exit =
       menu->addAction(ThemeIcon("application-exit", QStyle::SP_DialogCloseButton), tr("Exit"));
   commands_.Exit->setObjectName(QStringLiteral("B_Exit"));
   connect(commands_.Exit, &QAction::triggered, this, [this] {
-    if (!IsSearchRunning()) close();
+    if (!searchRun_->IsRunning()) close();
   });
 
   for (const RibbonCommandEntry& command : RibbonTable().QuickAccess) {

@@ -23,6 +23,7 @@
 #include "core/text/Translate.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
+#include "gui/mainform/MainStatusBar.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/search/ExcludeTreeWidget.h"
@@ -31,7 +32,6 @@
 #include "gui/search/PredefinedLocationsWidget.h"
 #include "gui/widgets/DialogForm.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
-#include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
@@ -63,8 +63,8 @@ void TMainForm::BuildSearchLocks() {
   // "Select All" is an action and is locked beside these; the stop buttons
   // are their opposites.
   const MainFormCommands& c = commands_;
-  QWidget* predefined = searchPage_->PredefinedButton();
-  QWidget* browse = searchPage_->BrowseButton();
+  QWidget* predefined = pages_.Search->PredefinedButton();
+  QWidget* browse = pages_.Search->BrowseButton();
   // clang-format off
   lockedDuringSearch_ = {
       c.Find, c.AdvancedMode, c.SimpleMode, c.XtView,
@@ -72,7 +72,7 @@ void TMainForm::BuildSearchLocks() {
       c.WholeWord, c.IgnoreCase, c.UseWildcard,
       c.FilesAndFolders, c.IncludeSubfolders, c.RecycleBin,
       c.FindNew, c.NewSearch, c.OpenRules, c.SaveRules, c.SaveRulesAs,
-      predefined, browse, fileNameBox_, excludeBox_, phraseBox_, locationBox_};
+      predefined, browse, boxes_.FileName, boxes_.Exclude, boxes_.Phrase, boxes_.Location};
   // clang-format on
   rowCommands_ = {c.Explore, c.Open, c.Copy, c.Properties, c.Rename, c.Delete};
 }
@@ -87,17 +87,12 @@ void TMainForm::LockForSearch() {
     command->setEnabled(false);
   commands_.StopOnListTab->setEnabled(true);
   commands_.StopOnSearchTab->setEnabled(true);
-  for (QLabel* label : {searchPage_->FileNameLabel(), searchPage_->ExcludeLabel(),
-                        searchPage_->FindContentLabel(), searchPage_->PathLabel()}) {
+  for (QLabel* label : {pages_.Search->FileNameLabel(), pages_.Search->ExcludeLabel(),
+                        pages_.Search->FindContentLabel(), pages_.Search->PathLabel()}) {
     label->setStyleSheet(QStringLiteral("color: #808080;"));
   }
   timer1_->stop();
-  iFilter_->setEnabled(false);
-  imgLang_->setEnabled(false);
-  SetStatusText(QString());
-  statusText_->setToolTip(QString());
-  statusBar_->SetPanelVisible(animatePanel_, true);
-  animate_->Start();
+  statusBar_->LockForSearch();
 }
 
 void TMainForm::UnlockAfterSearch() {
@@ -105,14 +100,13 @@ void TMainForm::UnlockAfterSearch() {
   commands_.StopOnSearchTab->setEnabled(false);
   for (QWidget* control : lockedDuringSearch_)
     control->setEnabled(true);
-  iFilter_->setEnabled(true);
-  imgLang_->setEnabled(true);
-  pages_->setEnabled(true);
+  statusBar_->UnlockAfterSearch();
+  pages_.Stack->setEnabled(true);
   view_->setEnabled(true);
   model_->SetListEnabled(true);
   commands_.SelectAll->setEnabled(model_->rowCount() > 0);
-  for (QLabel* label : {searchPage_->FileNameLabel(), searchPage_->ExcludeLabel(),
-                        searchPage_->FindContentLabel(), searchPage_->PathLabel()}) {
+  for (QLabel* label : {pages_.Search->FileNameLabel(), pages_.Search->ExcludeLabel(),
+                        pages_.Search->FindContentLabel(), pages_.Search->PathLabel()}) {
     label->setStyleSheet(QString());
   }
   // Unlocking enables every box and content option; the toggles still decide
@@ -126,53 +120,38 @@ void TMainForm::ConnectSearchRun() {
   SearchRunController* run = searchRun_.get();
   connect(run, &SearchRunController::Started, this, [this] {
     ribbon_->SelectTab(commands_.ClassicView->isChecked() ? tabs_[TabSearch] : tabs_[TabList]);
-    pages_->setEnabled(false);
+    pages_.Stack->setEnabled(false);
     view_->setEnabled(false);
     model_->SetListEnabled(false);
-    model_->SetIconsShown(setupPage_->IconsBox()->isChecked());
-    activityBarWidget_->SetLevelColor(kActivityGreen);
-    activityBarWidget_->SetBackgroundColor(kActivityGray);
-    activityBarWidget_->SetPosition(0);
-    const int mode = setupPage_->StatusBarMode();
-    statusBar_->SetPanelVisible(statusTextPanel_, mode != kShowActivityBar);
-    statusBar_->SetPanelVisible(activityPanel_, mode == kShowActivityBar);
+    model_->SetIconsShown(pages_.Setup->IconsBox()->isChecked());
+    statusBar_->BeginSearch(pages_.Setup->StatusBarMode() == kShowActivityBar);
     emit SearchStarted();
   });
   connect(run, &SearchRunController::RowsReady, this, [this](std::vector<FoundFileRow>* rows) {
     model_->AppendRows(std::move(*rows));
     if (!model_->IsListEnabled()) {
-      pages_->setEnabled(true);
+      pages_.Stack->setEnabled(true);
       view_->setEnabled(true);
       model_->SetListEnabled(true);
     }
   });
-  connect(run, &SearchRunController::FolderTextChanged, this, [this](const QString& folder) {
-    if (statusText_->text() != folder) SetStatusText(folder);
-  });
-  connect(run, &SearchRunController::ActivityStepped, this, [this](const ActivityBarState& bar) {
-    activityBarWidget_->SetLevelColor(bar.LevelColor);
-    activityBarWidget_->SetBackgroundColor(bar.BackgroundColor);
-    activityBarWidget_->SetPosition(bar.Position);
-  });
+  connect(run, &SearchRunController::FolderTextChanged, this,
+          [this](const QString& folder) { statusBar_->ShowFolder(folder); });
+  connect(run, &SearchRunController::ActivityStepped, this,
+          [this](const ActivityBarState& bar) { statusBar_->StepActivity(bar); });
   connect(run, &SearchRunController::Stopping, this, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     abortCursor_ = true;
     ShowWaitBox(Translate(QStringLiteral("Please wait... Stopping search...")));
   });
   connect(run, &SearchRunController::Finished, this, [this](const SearchRunSummary& summary) {
-    statusBar_->SetPanelVisible(activityPanel_, false);
-    statusBar_->SetPanelVisible(statusTextPanel_, true);
     HideWaitBox();
     if (abortCursor_) {
       QApplication::restoreOverrideCursor();
       abortCursor_ = false;
     }
-    // The tooltip shows the whole note when the panel is too narrow for it.
-    SetStatusText(summary.Text);
+    statusBar_->EndSearch(summary.Text, summary.ToolTip);
     languages_->RememberShownSummary(summary.Input, summary.Unsearched);  // a switch words it anew
-    statusText_->setToolTip(summary.ToolTip);
-    animate_->Stop();
-    statusBar_->SetPanelVisible(animatePanel_, false);
     UnlockAfterSearch();
     emit SearchFinished();
   });
@@ -189,19 +168,19 @@ void TMainForm::B_FindClick() {
 
   // The boxes' texts go on top of their lists first: a text that matches an
   // entry apart from letter case takes the entry's case.
-  for (TMRUComboBox* box : SearchBoxes())
+  for (TMRUComboBox* box : boxes_.All())
     box->AddItem(box->currentText());
   const SearchFormState form = ReadSearchForm();
 
   SearchRequestContext context = CurrentSearchRequestContext();
   context.Folders = specialFolders_;
   // The volumes "Online Volumes" found at its last probe; none while it is off.
-  context.EnabledVolumes = predefined_->EnabledVolumes();
-  context.Marks = excludeTree_->Marks();
-  context.CustomPaths = excludeTree_->CustomPaths();
+  context.EnabledVolumes = pages_.Predefined->EnabledVolumes();
+  context.Marks = pages_.ExcludeTree->Marks();
+  context.CustomPaths = pages_.ExcludeTree->CustomPaths();
   const SearchRequest request = AssembleSearchRequest(QueryFromForm(form, context), context);
 
-  model_->Clear(CurrentRowFormat(extensionColumn_));
+  model_->Clear(CurrentRowFormat(choices_.ExtensionColumn));
   HideWaitBox();
   QApplication::restoreOverrideCursor();
   searchRun_->Run(request, LogSettingsOf(CollectSettings()),
@@ -222,7 +201,7 @@ void TMainForm::ShowWaitBox(const QString& text) {
     languages_->TranslateOtherWindow(waitBox_);  // languages: the box follows the current one
   }
   waitBox_->SetMessage(text, TDialogForm::kWaitKind);
-  waitBox_->SetWindowColor(windowColor_.rgb() & 0xFFFFFF);
+  waitBox_->SetWindowColor(choices_.WindowColor.rgb() & 0xFFFFFF);
   waitBox_->show();
   waitBox_->repaint();
 }
@@ -232,7 +211,7 @@ void TMainForm::HideWaitBox() {
 }
 
 void TMainForm::LV_FoundFilesColumnClick(int column) {
-  if (IsSearchRunning()) {
+  if (searchRun_->IsRunning()) {
     InfoMessage(this, Translate(QStringLiteral("Please Note:")),
                 Translate(QStringLiteral("Sorting not allowed while searching.")) + BodyEnding(),
                 kFirstButtonId, Translate(QStringLiteral("OK")));
@@ -242,10 +221,10 @@ void TMainForm::LV_FoundFilesColumnClick(int column) {
 }
 
 void TMainForm::mousePressEvent(QMouseEvent* event) {
-  if (IsSearchRunning()) {
+  if (searchRun_->IsRunning()) {
     // The list is disabled until the first match, so presses over it land
     // here; a margin keeps presses on its border from opening the menu.
-    QWidget* area = commands_.ClassicView->isChecked() ? searchPage_->ListPanel() : listPage_;
+    QWidget* area = commands_.ClassicView->isChecked() ? pages_.Search->ListPanel() : pages_.List;
     const QRect listArea =
         QRect(area->mapTo(this, QPoint(0, 0)), area->size()).adjusted(12, 12, -12, -12);
     if (listArea.contains(event->position().toPoint())) {

@@ -15,12 +15,12 @@ namespace trawlix {
 
 SearchFormState TMainForm::ReadSearchForm() const {
   SearchFormState state;
-  state.FileNameText = fileNameBox_->currentText();
-  state.ExcludeText = excludeBox_->currentText();
-  state.PhraseText = phraseBox_->currentText();
-  state.LocationText = locationBox_->currentText();
+  state.FileNameText = boxes_.FileName->currentText();
+  state.ExcludeText = boxes_.Exclude->currentText();
+  state.PhraseText = boxes_.Phrase->currentText();
+  state.LocationText = boxes_.Location->currentText();
   state.AdvancedMode = commands_.AdvancedMode->isChecked();
-  state.SmartSearch = searchPage_->SmartBox()->isChecked();
+  state.SmartSearch = pages_.Search->SmartBox()->isChecked();
   state.IncludeSubfolders = commands_.IncludeSubfolders->isChecked();
   state.FilesAndFolders = commands_.FilesAndFolders->isChecked();
   state.RecycleBinScan = commands_.RecycleBin->isChecked();
@@ -35,10 +35,10 @@ SearchFormState TMainForm::ReadSearchForm() const {
   state.AttributesOn = commands_.AttributesOn->isChecked();
   state.SizeOn = commands_.FileSizeOn->isChecked();
   state.DateTimeOn = commands_.DateTimeOn->isChecked();
-  advancedPage_->ReadInto(state);
-  state.Threaded = setupPage_->ThreadedBox()->isChecked();
-  state.Priority = setupPage_->PriorityBox()->currentIndex();
-  state.CreateLog = setupPage_->CreateLogBox()->isChecked();
+  pages_.Advanced->ReadInto(state);
+  state.Threaded = pages_.Setup->ThreadedBox()->isChecked();
+  state.Priority = pages_.Setup->PriorityBox()->currentIndex();
+  state.CreateLog = pages_.Setup->CreateLogBox()->isChecked();
   return state;
 }
 
@@ -46,11 +46,11 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
   // The form rules follow the toggles as they are set; the record's values
   // win over what simple mode would force, as a rules file says them all.
   commands_.AdvancedMode->setChecked(state.AdvancedMode);
-  fileNameBox_->setEditText(state.FileNameText);
-  excludeBox_->setEditText(state.ExcludeText);
-  phraseBox_->setEditText(state.PhraseText);
-  locationBox_->setEditText(state.LocationText);
-  searchPage_->SmartBox()->setChecked(state.SmartSearch);
+  boxes_.FileName->setEditText(state.FileNameText);
+  boxes_.Exclude->setEditText(state.ExcludeText);
+  boxes_.Phrase->setEditText(state.PhraseText);
+  boxes_.Location->setEditText(state.LocationText);
+  pages_.Search->SmartBox()->setChecked(state.SmartSearch);
   commands_.IncludeSubfolders->setChecked(state.IncludeSubfolders);
   commands_.FilesAndFolders->setChecked(state.FilesAndFolders);
   commands_.RecycleBin->setChecked(state.RecycleBinScan);
@@ -67,12 +67,12 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
   commands_.AttributesOn->setChecked(state.AttributesOn);
   commands_.FileSizeOn->setChecked(state.SizeOn);
   commands_.DateTimeOn->setChecked(state.DateTimeOn);
-  advancedPage_->WriteFrom(state);
-  setupPage_->ThreadedBox()->setChecked(state.Threaded);
+  pages_.Advanced->WriteFrom(state);
+  pages_.Setup->ThreadedBox()->setChecked(state.Threaded);
   if (state.Priority >= 0 && state.Priority <= 6) {
-    setupPage_->PriorityBox()->setCurrentIndex(state.Priority);
+    pages_.Setup->PriorityBox()->setCurrentIndex(state.Priority);
   }
-  setupPage_->CreateLogBox()->setChecked(state.CreateLog);
+  pages_.Setup->CreateLogBox()->setChecked(state.CreateLog);
   UpdateExclusionIndicator();
 }
 

@@ -9,12 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "core/config/MruList.h"
 #include "core/search/ExcludedPathList.h"
@@ -22,18 +20,18 @@
 #include "engine/FindFile.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainStatusBar.h"
 #include "gui/mainform/RulesController.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SettingsControlsBinding.h"
 #include "gui/mainform/SetupPageWidget.h"
+#include "gui/mainform/WindowPlacement.h"
 #include "gui/mainform/WizardForm.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
-#include "gui/widgets/RibbonStatusBarWidget.h"
 #include "gui/widgets/RibbonWidget.h"
-#include "gui/widgets/ScreenFit.h"
 
 namespace trawlix {
 namespace {
@@ -41,14 +39,14 @@ namespace {
 // The language every first run starts in until the language chooser exists.
 constexpr char kFirstRunLanguage[] = "English";
 
-// In the order of SearchBoxes().
+// In the order of boxes_.All().
 constexpr const char* kSearchBoxKeys[4] = {kMruFileNameKey, kMruExcludeKey, kMruFindContentKey,
                                            kMruLocationKey};
 
 }  // namespace
 
 void TMainForm::SetupSearchBoxStores() {
-  const std::array<TMRUComboBox*, 4> boxes = SearchBoxes();
+  const std::array<TMRUComboBox*, 4> boxes = boxes_.All();
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     UseSearchBoxStore(boxes[i]->List(), QString::fromLatin1(kSearchBoxKeys[i]), portableMode_,
                       folders_.Portable, store_.RegistryHivePath);
@@ -61,14 +59,14 @@ void TMainForm::SaveSearchBoxLists() {
   if (listsSaved_) return;
   listsSaved_ = true;
   // One failed list ends the saving of the others, as a broken store would.
-  for (TMRUComboBox* box : SearchBoxes()) {
+  for (TMRUComboBox* box : boxes_.All()) {
     if (!box->SaveItems()) return;
   }
 }
 
 void TMainForm::InitialiseSettings() {
-  advancedPage_->DateKindBox()->setCurrentIndex(0);
-  setupPage_->PriorityBox()->setCurrentIndex(static_cast<int>(searchRun_->ThreadPriority()));
+  pages_.Advanced->DateKindBox()->setCurrentIndex(0);
+  pages_.Setup->PriorityBox()->setCurrentIndex(static_cast<int>(searchRun_->ThreadPriority()));
 
   LoadAndApplySettings();
   if (settings_.Language.isEmpty()) {
@@ -81,14 +79,14 @@ void TMainForm::InitialiseSettings() {
   }
 
   setWindowTitle(QStringLiteral("Trawlix"));
-  TakeSetupSnapshot();
-  ApplyDateTimeFormats(setupPage_->DateFormatBox()->currentText(),
-                       setupPage_->TimeFormatBox()->currentText());
-  advancedPage_->SetDateFormat(setupPage_->DateFormatBox()->currentText());
-  advancedPage_->SetPickersToNow();
-  UpdateClock(true);
+  setupSnapshot_ = SetupSnapshot::Of(*pages_.Setup);
+  ApplyDateTimeFormats(pages_.Setup->DateFormatBox()->currentText(),
+                       pages_.Setup->TimeFormatBox()->currentText());
+  pages_.Advanced->SetDateFormat(pages_.Setup->DateFormatBox()->currentText());
+  pages_.Advanced->SetPickersToNow();
+  statusBar_->UpdateClock(true);
 
-  pages_->setCurrentWidget(searchPage_);
+  pages_.Stack->setCurrentWidget(pages_.Search);
   RebuildColumns();
   // The rules follow the controls from here on; the columns take the width
   // of wherever the list now is.
@@ -97,7 +95,7 @@ void TMainForm::InitialiseSettings() {
   view_->viewport()->update();
 
   // A box whose list is still empty starts it with its current text.
-  for (TMRUComboBox* box : SearchBoxes()) {
+  for (TMRUComboBox* box : boxes_.All()) {
     if (box->List().Count() == 0) {
       const QString text = box->currentText();
       box->AddItem(text);
@@ -108,7 +106,7 @@ void TMainForm::InitialiseSettings() {
 
 void TMainForm::LoadAndApplySettings() {
   TAppSettings loaded;
-  LoadDefaultSettings(loaded, screen_, portableMode_);
+  LoadDefaultSettings(loaded, placement_->Screen(), portableMode_);
   // The language survives a reload of a store that has none yet.
   if (!settings_.Language.isEmpty()) loaded.Language = settings_.Language;
   ::trawlix::LoadSettings(loaded, store_);
@@ -117,9 +115,10 @@ void TMainForm::LoadAndApplySettings() {
 }
 
 void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
-  ApplySettingsToControls({commands_, *searchPage_, *setupPage_, *predefined_}, settings);
+  ApplySettingsToControls({commands_, *pages_.Search, *pages_.Setup, *pages_.Predefined}, settings);
 
-  PlaceWindow(settings);
+  // The store keeps the frame's corner and the client size.
+  placement_->Place(QRect(settings.Left, settings.Top, settings.Width, settings.Height));
   view_->SetGridLines(settings.White);
   model_->SetBands(settings.cbLines);
   if (settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
@@ -128,26 +127,27 @@ void TMainForm::ApplySettingsToWindow(const TAppSettings& settings) {
   // The recycle-bin scan never comes back from the store.
   commands_.RecycleBin->setChecked(false);
   ApplySimpleModeOptions();
-  setupPage_->SetStatusBarMode(settings.SBSearch);
+  pages_.Setup->SetStatusBarMode(settings.SBSearch);
   if (portableMode_) {
     // A portable copy never touches the desktop's autostart or menus.
-    setupPage_->ShellBox()->setChecked(false);
-    setupPage_->AutoStartBox()->setChecked(false);
-    setupPage_->MinimizedBox()->setChecked(false);
+    pages_.Setup->ShellBox()->setChecked(false);
+    pages_.Setup->AutoStartBox()->setChecked(false);
+    pages_.Setup->MinimizedBox()->setChecked(false);
   }
   model_->SetIconsShown(settings.Icons);
-  excludeTree_->SetMarks(ExclusionMarksFromSettings(settings));
-  excludeTree_->SetExclusionsOn(commands_.ExcludePaths->isChecked());
-  excludeTree_->SetWarnIfDeleteCustom(setupPage_->WarnIfDeleteCustomBox()->isChecked());
+  pages_.ExcludeTree->SetMarks(ExclusionMarksFromSettings(settings));
+  pages_.ExcludeTree->SetExclusionsOn(commands_.ExcludePaths->isChecked());
+  pages_.ExcludeTree->SetWarnIfDeleteCustom(pages_.Setup->WarnIfDeleteCustomBox()->isChecked());
   UpdateExclusionIndicator();
-  tipsShown_ = settings.Tips;
-  skinIndex_ = settings.CB_Color;
+  choices_.TipsShown = settings.Tips;
+  choices_.SkinIndex = settings.CB_Color;
 }
 
 TAppSettings TMainForm::CollectSettings() const {
   TAppSettings settings = settings_;
-  ReadSettingsFromControls({commands_, *searchPage_, *setupPage_, *predefined_}, settings);
-  const QRect frame = FrameRect();
+  ReadSettingsFromControls({commands_, *pages_.Search, *pages_.Setup, *pages_.Predefined},
+                           settings);
+  const QRect frame = placement_->FrameRect();
   if (!isMaximized() && !isMinimized()) {
     settings.Height = height();
     settings.Width = width();
@@ -159,10 +159,10 @@ TAppSettings TMainForm::CollectSettings() const {
   int* columns[5] = {&settings.CW0, &settings.CW1, &settings.CW2, &settings.CW3, &settings.CW4};
   for (std::size_t i = 0; i < widths.size() && i < 5; ++i)
     *columns[i] = widths[i];
-  settings.SBSearch = setupPage_->StatusBarMode();
-  settings.CB_Color = skinIndex_;
+  settings.SBSearch = pages_.Setup->StatusBarMode();
+  settings.CB_Color = choices_.SkinIndex;
   settings.cbCompact = false;
-  StoreExclusionMarks(excludeTree_->Marks(), settings);
+  StoreExclusionMarks(pages_.ExcludeTree->Marks(), settings);
   return settings;
 }
 
@@ -170,7 +170,7 @@ void TMainForm::SaveSettings() {
   const TAppSettings settings = CollectSettings();
   SettingsSaveInputs inputs;
   inputs.WindowIsNormal = !isMaximized() && !isMinimized();
-  inputs.ListHasFifthColumn = extensionColumn_;
+  inputs.ListHasFifthColumn = choices_.ExtensionColumn;
   // Desktop life: each save in registry mode re-applies the file-manager entries.
   inputs.SyncShellIntegration = [this](bool on) { desktopLife_->SyncShellIntegration(on); };
   // A failed save is shown once (not at every change while it lasts); the
@@ -195,82 +195,22 @@ void TMainForm::SaveSettings() {
   settings_.Left = settings.Left;
 }
 
-QList<QRect> TMainForm::ScreenAreas() const {
-  // A screen size given by the environment (tests) stands for all screens.
-  if (screenGiven_) return {QRect(0, 0, screen_.Width, screen_.Height)};
-  return AvailableScreenAreas();
-}
-
-void TMainForm::PlaceWindow(const TAppSettings& settings) {
-  // The store keeps the frame's corner and the client size.
-  const QRect stored(settings.Left, settings.Top, settings.Width, settings.Height);
-  const QRect placed = FitRectInto(stored, AreaForRect(stored, ScreenAreas()));
-  wantedFrameCorner_ = placed.topLeft();
-  wantedSize_ = placed.size();
-  resize(placed.size());
-  if (!testAttribute(Qt::WA_WState_Created)) move(placed.topLeft());
-}
-
 void TMainForm::setVisible(bool visible) {
-  if (visible && !testAttribute(Qt::WA_WState_Created)) {
-    // Until the window exists a move places the frame's corner; a resize
-    // after that, as the layout's minimum size would cause while showing,
-    // makes the window manager put the client's corner there instead.
-    if (layout()) layout()->activate();
-    if (!isMaximized() && wantedSize_.isValid()) {
-      // The modes applied since may have lowered the minimum size.
-      resize(wantedSize_);
-      move(wantedFrameCorner_);
-    }
-  }
+  if (visible && !testAttribute(Qt::WA_WState_Created)) placement_->BeforeCreate();
   QWidget::setVisible(visible);
 }
 
-QRect TMainForm::FrameRect() const {
-  const QWindow* window = windowHandle();
-  return window ? geometry().marginsAdded(window->frameMargins()) : frameGeometry();
-}
-
-void TMainForm::SettlePlacement() {
-  QWindow* window = windowHandle();
-  if (!window || !isVisible() || isMaximized() || isMinimized() || isFullScreen()) return;
-  const QMargins margins = window->frameMargins();
-  if (margins.isNull() && placementWatch_) return;  // not framed yet
-  QRect frame = FrameRect();
-  if (!cornerSettled_) {
-    // The first framing shows whether the frame's corner went where asked.
-    cornerSettled_ = true;
-    frame.moveTopLeft(wantedFrameCorner_);
-  }
-  const QRect fitted = FitRectInto(frame, AreaForRect(frame, ScreenAreas()));
-  const QSize client = size() - (frame.size() - fitted.size());
-  if (fitted.topLeft() != FrameRect().topLeft()) window->setFramePosition(fitted.topLeft());
-  if (client != size()) resize(client);
-}
-
 void TMainForm::ApplyFirstShow() {
-  if (firstShowDone_) return;
-  firstShowDone_ = true;
+  if (!placement_->StartFirstShow()) return;
   ApplySkin(settings_.CB_Color);
   ribbon_->SelectTab(tabs_[TabSearch]);
-  // The window manager adds its frame only once the window is mapped; then
-  // the whole frame is checked against the screen.
-  placementWatch_ = true;
-  cornerSettled_ = false;
-  for (const int delay : {0, 100, 300, 700}) {
-    QTimer::singleShot(delay, this, [this] { SettlePlacement(); });
-  }
-  QTimer::singleShot(1500, this, [this] {
-    placementWatch_ = false;
-    SettlePlacement();
-  });
   if (firstRun_) {
-    setupPage_->MinimizedBox()->setChecked(true);
+    pages_.Setup->MinimizedBox()->setChecked(true);
     firstRun_ = false;
   }
   // The file-name box takes the first keys typed, as in any search tool.
-  fileNameBox_->setFocus(Qt::OtherFocusReason);
-  fileNameBox_->lineEdit()->selectAll();
+  boxes_.FileName->setFocus(Qt::OtherFocusReason);
+  boxes_.FileName->lineEdit()->selectAll();
   rules_->LoadRecentRulesList();
   // The new-features wizard is offered once per store, at the next tick.
   if (settings_.LastWizard < TWizardForm::kVersion) {

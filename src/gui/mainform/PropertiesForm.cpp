@@ -9,13 +9,16 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 #include <optional>
+#include <tuple>
 
 #include "core/text/DateTimeFormat.h"
 
 namespace trawlix {
 namespace {
 
+// In the order of TPropertiesForm::Row.
 struct PropertyRow {
   const char* ValueName;
   const char* Caption;
@@ -27,7 +30,8 @@ constexpr PropertyRow kRows[] = {
     {"L_Owner", "Owner:"},
 };
 
-// Words of the values and the title, held hidden on the window.
+// Words of the values and the title, held hidden on the window; in the
+// order of TPropertiesForm::Word.
 struct ValueWord {
   const char* Name;
   const char* English;
@@ -56,7 +60,10 @@ TPropertiesForm::TPropertiesForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   form_ = new QFormLayout;
   layout->addLayout(form_);
-  for (const PropertyRow& row : kRows) {
+  static_assert(std::size(kRows) == std::tuple_size_v<decltype(values_)>);
+  static_assert(std::size(kWords) == std::tuple_size_v<decltype(words_)>);
+  for (std::size_t i = 0; i < std::size(kRows); ++i) {
+    const PropertyRow& row = kRows[i];
     auto* caption = new QLabel(QLatin1String(row.Caption), this);
     caption->setObjectName(QLatin1String(row.ValueName) + QStringLiteral("Caption"));
     auto* value = new QLabel(this);
@@ -64,14 +71,16 @@ TPropertiesForm::TPropertiesForm(QWidget* parent) : QDialog(parent) {
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setTextFormat(Qt::PlainText);
     form_->addRow(caption, value);
+    values_[i] = value;
   }
-  for (const ValueWord& word : kWords) {
-    auto* holder = new QLabel(QLatin1String(word.English), this);
-    holder->setObjectName(QLatin1String(word.Name));
+  for (std::size_t i = 0; i < std::size(kWords); ++i) {
+    auto* holder = new QLabel(QLatin1String(kWords[i].English), this);
+    holder->setObjectName(QLatin1String(kWords[i].Name));
     holder->setTextFormat(Qt::PlainText);
     holder->hide();
+    words_[i] = holder;
   }
-  setWindowTitle(Word("Txt_Properties"));
+  setWindowTitle(WordText(Properties));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
@@ -81,21 +90,19 @@ TPropertiesForm::TPropertiesForm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 }
 
-QString TPropertiesForm::Word(const char* name) const {
-  const auto* holder = findChild<QLabel*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-  return holder ? holder->text() : QString();
+QString TPropertiesForm::WordText(Word word) const {
+  return words_[word]->text();
 }
 
-void TPropertiesForm::SetRow(const char* valueName, const QString& value) {
-  auto* label = findChild<QLabel*>(QLatin1String(valueName), Qt::FindDirectChildrenOnly);
-  if (!label) return;
+void TPropertiesForm::SetRow(Row row, const QString& value) {
+  QLabel* label = values_[row];
   label->setText(value);
   form_->setRowVisible(label, !value.isEmpty());
 }
 
 void TPropertiesForm::ShowFigures(const ItemProperties& figures) {
   const bool one = figures.Items == 1;
-  const QString properties = Word("Txt_Properties");
+  const QString properties = WordText(Properties);
   setWindowTitle(one ? figures.Name + QStringLiteral(" - ") + properties : properties);
   // Times read as the list shows them, whatever the language: the system
   // locale's long form would name the days in its own.
@@ -105,27 +112,27 @@ void TPropertiesForm::ShowFigures(const ItemProperties& figures) {
     return value ? DateTimeText(*value) : QString();
   };
 
-  SetRow("L_Name", one ? figures.Name
-                       : QString::number(figures.Items) + QLatin1Char(' ') + Word("Txt_Items"));
+  SetRow(Name,
+         one ? figures.Name : QString::number(figures.Items) + QLatin1Char(' ') + WordText(Items));
   QString type = figures.TypeName;
   if (!figures.MimeType.isEmpty())
     type += QStringLiteral(" (") + figures.MimeType + QLatin1Char(')');
-  if (figures.IsSymbolicLink) type += QStringLiteral(", ") + Word("Txt_Link");
-  SetRow("L_Type", type);
-  SetRow("L_Location", figures.Location);
-  QString size = SizeText(figures.Size, Word("Txt_Bytes"));
-  if (!figures.SizeComplete) size += QStringLiteral(", ") + Word("Txt_NotAllReadable");
-  SetRow("L_Size", size);
-  SetRow("L_Contains", figures.Folders > 0
-                           ? QString::number(figures.Files) + QLatin1Char(' ') + Word("Txt_Files") +
-                                 QStringLiteral(", ") + QString::number(figures.Folders) +
-                                 QLatin1Char(' ') + Word("Txt_Folders")
-                           : QString());
-  SetRow("L_Created", time(figures.Created));
-  SetRow("L_Modified", time(figures.Modified));
-  SetRow("L_Accessed", time(figures.Accessed));
-  SetRow("L_Permissions", figures.Permissions);
-  SetRow("L_Owner", figures.Owner);
+  if (figures.IsSymbolicLink) type += QStringLiteral(", ") + WordText(Link);
+  SetRow(Type, type);
+  SetRow(Location, figures.Location);
+  QString size = SizeText(figures.Size, WordText(Bytes));
+  if (!figures.SizeComplete) size += QStringLiteral(", ") + WordText(NotAllReadable);
+  SetRow(Size, size);
+  SetRow(Contains, figures.Folders > 0
+                       ? QString::number(figures.Files) + QLatin1Char(' ') + WordText(Files) +
+                             QStringLiteral(", ") + QString::number(figures.Folders) +
+                             QLatin1Char(' ') + WordText(Folders)
+                       : QString());
+  SetRow(Created, time(figures.Created));
+  SetRow(Modified, time(figures.Modified));
+  SetRow(Accessed, time(figures.Accessed));
+  SetRow(Permissions, figures.Permissions);
+  SetRow(Owner, figures.Owner);
 }
 
 }  // namespace trawlix

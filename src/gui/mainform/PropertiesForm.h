@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 #include "core/actions/ItemProperties.h"
 
 class QFormLayout;
+class QLabel;
 
 namespace trawlix {
 
@@ -28,11 +30,28 @@ class TPropertiesForm : public QDialog {
   static QString SizeText(std::uint64_t bytes, const QString& bytesWord);
 
  private:
-  // What the hidden word holder `name` shows now.
-  QString Word(const char* name) const;
-  void SetRow(const char* valueName, const QString& value);
+  // The rows and the words, in the order of their tables in the .cpp file.
+  enum Row {
+    Name,
+    Type,
+    Location,
+    Size,
+    Contains,
+    Created,
+    Modified,
+    Accessed,
+    Permissions,
+    Owner
+  };
+  enum Word { Properties, Bytes, Items, Link, NotAllReadable, Files, Folders };
+
+  // What the hidden holder of `word` shows now, in the window's language.
+  QString WordText(Word word) const;
+  void SetRow(Row row, const QString& value);
 
   QFormLayout* form_ = nullptr;
+  std::array<QLabel*, Owner + 1> values_{};
+  std::array<QLabel*, Folders + 1> words_{};
 };
 
 }  // namespace trawlix

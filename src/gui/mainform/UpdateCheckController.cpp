@@ -11,6 +11,7 @@
 #include "core/config/IniFile.h"
 #include "core/shell/UpdateProtocol.h"
 #include "core/text/Translate.h"
+#include "gui/mainform/WizardForm.h"
 #include "gui/shell/InternetThread.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
@@ -21,7 +22,7 @@ namespace {
 // The new-features wizard holds the automatic check while it is shown.
 bool WizardVisible() {
   for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (window->objectName() == QLatin1String("WizardForm") && window->isVisible()) return true;
+    if (qobject_cast<const TWizardForm*>(window) && window->isVisible()) return true;
   }
   return false;
 }

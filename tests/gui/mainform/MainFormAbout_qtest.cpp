@@ -61,7 +61,7 @@ class MainFormAboutTest : public QObject {
   void linksOpenTheMakersPages() {
     testing::MainFormTestHome home;
     auto window = home.MakeWindow();
-    IniFile options(window->AppFolders().Config + QStringLiteral("Options.ini"));
+    IniFile options(home.Folders().Config + QStringLiteral("Options.ini"));
     options.WriteString(QStringLiteral("Update"), QStringLiteral("ServerHost"),
                         QStringLiteral("example.test"));
     QVERIFY(options.UpdateFile());

@@ -65,8 +65,8 @@ class MainFormCommandsTest : public QObject {
 
   void noVisibleCommandIsASilentNoOp() {
     auto window = home_->MakeWindow();
-    window->Commands().AdvancedMode->click();  // shows every group of the Search tab
-    RibbonWidget& ribbon = window->Ribbon();
+    testing::CommandsOf(*window).AdvancedMode->click();  // shows every group of the Search tab
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
     int tabsSeen = 0;
     for (int tab = 0; tab < ribbon.TabCount(); ++tab) {
       if (!ribbon.IsTabVisible(tab) || !ribbon.SelectTab(tab)) continue;

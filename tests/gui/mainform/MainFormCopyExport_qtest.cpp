@@ -122,13 +122,13 @@ class MainFormCopyExportTest : public QObject {
 
   QStringList ColumnTexts(int column) const {
     QStringList texts;
-    const FoundFilesModel& model = window_->FoundFiles();
+    const FoundFilesModel& model = testing::FoundRows(*window_);
     for (int row = 0; row < model.rowCount(); ++row)
       texts << model.data(model.index(row, column)).toString();
     return texts;
   }
   QString Caption(int column) const {
-    return window_->FoundFiles().headerData(column, Qt::Horizontal).toString();
+    return testing::FoundRows(*window_).headerData(column, Qt::Horizontal).toString();
   }
 
  private slots:
@@ -138,7 +138,7 @@ class MainFormCopyExportTest : public QObject {
     QVERIFY(QDir().mkpath(root_));
     window_ = home_->MakeWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    FoundFilesModel& model = window_->FoundFiles();
+    FoundFilesModel& model = testing::FoundRows(*window_);
     const std::string folder = root_.toStdString();
     model.Append(folder, testing::MatchEntry("alpha.txt", 10));
     model.Append(folder, testing::MatchEntry("beta & <b>.log", 2048));
@@ -174,7 +174,7 @@ class MainFormCopyExportTest : public QObject {
     QVERIFY(MenuEntry(*window_, QStringLiteral("M_ExportText")));
     QVERIFY(MenuEntry(*window_, QStringLiteral("M_ExportExcel")));
     QVERIFY(MenuEntry(*window_, QStringLiteral("M_ExportHTML")));
-    window_->FoundFiles().Clear(window_->FoundFiles().List().Format());
+    testing::FoundRows(*window_).Clear(testing::FoundRows(*window_).List().Format());
     for (const char* name : {"M_CopyList", "M_ExportList"})
       QVERIFY2(!MenuEntry(*window_, QLatin1String(name))->isEnabled(), name);
   }
@@ -189,7 +189,7 @@ class MainFormCopyExportTest : public QObject {
     });
     QCOMPARE(layoutDialogs_, 1);
     QVERIFY(fileDialogs_.isEmpty());  // the clipboard needs no file
-    const bool extension = window_->FoundFiles().List().Format().ExtensionColumnShown;
+    const bool extension = testing::FoundRows(*window_).List().Format().ExtensionColumnShown;
     const int sizeColumn = extension ? 3 : 2;
     QString expected = Caption(0) + '\t' + Caption(sizeColumn) + QStringLiteral("\r\n");
     const QStringList sizes = ColumnTexts(sizeColumn);
@@ -201,7 +201,7 @@ class MainFormCopyExportTest : public QObject {
   }
 
   void ClipboardFullPathsOfTheSelectedRowsOnly() {
-    FoundFilesView& view = window_->FoundFilesList();
+    FoundFilesView& view = testing::FoundList(*window_);
     view.clearSelection();
     for (int row : {0, 2})
       view.selectionModel()->select(view.model()->index(row, 0),
@@ -316,7 +316,7 @@ class MainFormCopyExportTest : public QObject {
         "  print('SHEET ' + sheet.name)\n"
         "  for r in range(sheet.nrows):\n"
         "    print('|'.join(sheet.cell_value(r, c) for c in range(sheet.ncols)))\n");
-    const bool extension = window_->FoundFiles().List().Format().ExtensionColumnShown;
+    const bool extension = testing::FoundRows(*window_).List().Format().ExtensionColumnShown;
     const int location = extension ? 2 : 1;
     const QStringList changes = ColumnTexts(location + 2);
     QStringList expected{QStringLiteral("SHEET Trawlix"),

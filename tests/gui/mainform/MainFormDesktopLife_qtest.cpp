@@ -141,7 +141,7 @@ class MainFormDesktopLifeTest : public QObject {
              qPrintable(messages_[0].Content));
     QCOMPARE(messages_[0].FirstButton, QStringLiteral("OK"));
 
-    const QString english = window->AppFolders().Help + QStringLiteral("English/Trawlix.html");
+    const QString english = home_->Folders().Help + QStringLiteral("English/Trawlix.html");
     Touch(english);
     run();
     QCOMPARE(opened_, QStringList{english});
@@ -150,7 +150,7 @@ class MainFormDesktopLifeTest : public QObject {
 
   void hotKeyEditorTakesEveryKeyAndShowsItsName() {
     auto window = ShownWindow();
-    window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabExtras));
+    testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabExtras));
     auto* edit = Find<QLineEdit>(*window, "E_Shortcut");
     auto* warning = Find<QLabel>(*window, "L_HotKey");
     QCOMPARE(edit->text(), QStringLiteral(" F"));  // the stored default
@@ -194,7 +194,7 @@ class MainFormDesktopLifeTest : public QObject {
 
   void aClickOnTheHotKeyWarningOpensTheLanguageChooser() {
     auto window = ShownWindow();
-    window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabExtras));
+    testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabExtras));
     bool chooserShown = false;
     QTimer::singleShot(0, this, [&] {
       chooserShown = window->Languages().LangForm()->isVisible();
@@ -327,7 +327,7 @@ class MainFormDesktopLifeTest : public QObject {
     Find<QComboBox>(*window, "MRU_CB1")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     QCOMPARE(searches.count(), 0);  // an empty list: F5 does nothing
-    window->FoundFiles().Append(folder.toStdString(), testing::MatchEntry("a.txt", 1));
+    testing::FoundRows(*window).Append(folder.toStdString(), testing::MatchEntry("a.txt", 1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     QTRY_COMPARE(searches.count(), 1);
   }

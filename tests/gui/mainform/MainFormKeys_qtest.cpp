@@ -199,7 +199,7 @@ class MainFormKeysTest : public QObject {
     const bool exclude = testing::Find(*window, "CB_Exclude")->isChecked();
     Press(Qt::Key_Return);
     QCOMPARE(testing::Find(*window, "CB_Exclude")->isChecked(), !exclude);
-    QVERIFY(!window->IsSearchRunning());
+    QVERIFY(!window->SearchRun().IsRunning());
     // Esc steps back to the strip, and from there to where the user was.
     Press(Qt::Key_Escape);
     QCOMPARE(Focus(), strip);
@@ -222,10 +222,10 @@ class MainFormKeysTest : public QObject {
     window->findChild<QAbstractButton*>(QStringLiteral("CB_Threaded"))->setChecked(true);
     // A threaded search ends through the event loop, so it still runs here.
     testing::Find(*window, "B_Find")->click();
-    QVERIFY(window->IsSearchRunning());
+    QVERIFY(window->SearchRun().IsRunning());
     testing::RibbonOf(*window).TabStrip()->setFocus();
     Press(Qt::Key_Escape);
-    if (window->IsSearchRunning()) {
+    if (window->SearchRun().IsRunning()) {
       QSignalSpy finished(window.get(), &TMainForm::SearchFinished);
       QVERIFY(finished.wait(60000));
     }

@@ -104,12 +104,13 @@ class MainFormLanguageInUseTest : public QObject {
     window.findChild<QComboBox*>(QStringLiteral("MRU_CB4"))->setEditText(folder);
     QSignalSpy finished(&window, &TMainForm::SearchFinished);
     window.findChild<QAbstractButton*>(QStringLiteral("B_Find"))->click();
-    if (window.IsSearchRunning() || window.SearchRun().IsSearching()) QVERIFY(finished.wait(60000));
+    if (window.SearchRun().IsRunning() || window.SearchRun().IsSearching())
+      QVERIFY(finished.wait(60000));
   }
 
   // The captions of the found items' pop-up menu, opened on row 0.
   static void PopupCaptions(TMainForm& window, QStringList& captions) {
-    FoundFilesView& view = window.FoundFilesList();
+    FoundFilesView& view = testing::FoundList(window);
     SelectRows(view, {0});
     bool called = false;
     QTimer::singleShot(0, &window, [&] {
@@ -153,19 +154,19 @@ class MainFormLanguageInUseTest : public QObject {
                   QLatin1String(kMissingTranslationsLogName));
 
     Search(*window, root_);
-    QVERIFY(window->FoundFiles().rowCount() >= 3);
+    QVERIFY(testing::FoundRows(*window).rowCount() >= 3);
     // Nothing selected: the item commands say what they wait for.
-    window->FoundFilesList().clearSelection();
-    QCOMPARE(window->Commands().Rename->toolTip(),
+    testing::FoundList(*window).clearSelection();
+    QCOMPARE(testing::CommandsOf(*window).Rename->toolTip(),
              German(QStringLiteral("MainForm.Txt_SelectFilesFirst.Caption")));
 
     // Rename onto an existing name: the dialog and the refusal are German.
     int row = -1;
-    for (int i = 0; i < window->FoundFiles().rowCount(); ++i) {
-      if (RowFileName(window->FoundFiles().List().Row(i)) == QLatin1String("a.txt")) row = i;
+    for (int i = 0; i < testing::FoundRows(*window).rowCount(); ++i) {
+      if (RowFileName(testing::FoundRows(*window).List().Row(i)) == QLatin1String("a.txt")) row = i;
     }
     QVERIFY(row >= 0);
-    SelectRows(window->FoundFilesList(), {row});
+    SelectRows(testing::FoundList(*window), {row});
     QString renameCaption;
     bool ran = false;
     WhenModal<TEditForm>(this, ran, [&](TEditForm& form) {
@@ -173,7 +174,7 @@ class MainFormLanguageInUseTest : public QObject {
       form.findChild<QLineEdit*>(QStringLiteral("E_To"))->setText(QStringLiteral("b.txt"));
       form.findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
     });
-    window->Commands().Rename->trigger();
+    testing::CommandsOf(*window).Rename->trigger();
     QVERIFY(ran);
     QCOMPARE(renameCaption, German(QStringLiteral("EditForm.L_Rename.Caption")));
     QCOMPARE(messages_.size(), 1);
@@ -188,7 +189,7 @@ class MainFormLanguageInUseTest : public QObject {
       sizeCaption = form.findChild<QLabel*>(QStringLiteral("L_SizeCaption"))->text();
       form.accept();
     });
-    window->Commands().Properties->trigger();
+    testing::CommandsOf(*window).Properties->trigger();
     QVERIFY(ran);
     QVERIFY2(
         propertiesTitle.endsWith(German(QStringLiteral("TPropertiesForm.Txt_Properties.Caption"))),
@@ -262,7 +263,7 @@ class MainFormLanguageInUseTest : public QObject {
       wizardTitle = wizard.windowTitle();
       wizard.findChild<QAbstractButton*>(QStringLiteral("B_Cancel"))->click();
     });
-    window->Commands().NewFeaturesWizard->click();
+    testing::CommandsOf(*window).NewFeaturesWizard->click();
     QCOMPARE(wizardTitle, German(QStringLiteral("WizardForm.L_Title.Caption")));
 
     QCOMPARE(LogText(), QString());

@@ -196,10 +196,12 @@ class MainFormLanguageTest : public QObject {
 
   void switchingAtRunTimeRewritesTheFollowingTexts() {
     auto window = MakeWindow(kShippedLanguages);
-    RibbonWidget& ribbon = window->Ribbon();
-    const int searchTab = window->TabIndex(TMainForm::TabSearch);
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
+    const int searchTab = testing::TabOf(*window, TMainForm::TabSearch);
     auto header = [&](int column) {
-      return window->FoundFiles().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+      return testing::FoundRows(*window)
+          .headerData(column, Qt::Horizontal, Qt::DisplayRole)
+          .toString();
     };
     struct Case {
       const char* Language;

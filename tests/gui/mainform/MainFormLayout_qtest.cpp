@@ -44,7 +44,7 @@ class MainFormLayoutTest : public QObject {
   void ribbonOnTopAndStatusBarAtBottomOnEveryTab() {
     auto window = MakeWindow();
     SetDown(*window, "CB_Advanced", true);  // every tab visible
-    RibbonWidget& ribbon = window->Ribbon();
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
     auto* status = window->findChild<RibbonStatusBarWidget*>(QStringLiteral("sbStatusBar"));
     QVERIFY(status);
     const QSize minimum = window->minimumSizeHint();
@@ -181,7 +181,7 @@ class MainFormLayoutTest : public QObject {
     SetDown(*window, "CB_Classic", classic);
     window->resize(1, window->height());
     QApplication::processEvents();
-    RibbonWidget& ribbon = window->Ribbon();
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
     // The window may not be narrower than its ribbon needs.
     QVERIFY(window->width() >= ribbon.minimumSizeHint().width());
     for (int tab = 0; tab < ribbon.TabCount(); ++tab) {

@@ -85,7 +85,7 @@ class MainFormPrintTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     const std::string folder = root_.toStdString();
     for (const char* name : {"alpha.txt", "beta.log", "gamma"})
-      window_->FoundFiles().Append(folder, testing::MatchEntry(name, 100));
+      testing::FoundRows(*window_).Append(folder, testing::MatchEntry(name, 100));
     messages_.clear();
     SetTaskMessageResponder([this](const TaskMessageRequest& request) {
       messages_ << request.Content;
@@ -105,7 +105,7 @@ class MainFormPrintTest : public QObject {
       QAction* entry = MenuEntry(*window_, QLatin1String(name));
       QVERIFY2(entry && entry->isEnabled(), name);
     }
-    window_->FoundFiles().Clear(window_->FoundFiles().List().Format());
+    testing::FoundRows(*window_).Clear(testing::FoundRows(*window_).List().Format());
     QVERIFY(MenuEntry(*window_, QStringLiteral("M_Print"))->isEnabled());
     QVERIFY(MenuEntry(*window_, QStringLiteral("M_PrinterSetup"))->isEnabled());
     QVERIFY(!MenuEntry(*window_, QStringLiteral("M_PrintPreview"))->isEnabled());
@@ -149,7 +149,7 @@ class MainFormPrintTest : public QObject {
   }
 
   void SetupDialogsStoreTheirChoices() {
-    const QString ini = window_->AppFolders().Config + QLatin1String(kPrintOptionsFileName);
+    const QString ini = home_->Folders().Config + QLatin1String(kPrintOptionsFileName);
     SetPrintSystemDialogResponder([](PrintSystemDialog which, QPrinter& printer) {
       if (which == PrintSystemDialog::PrinterSetup) {
         printer.setPageOrientation(QPageLayout::Landscape);
@@ -196,8 +196,8 @@ class MainFormPrintTest : public QObject {
     for (const char* name : {"alpha.txt", "beta.log", "gamma"})
       QVERIFY(text.contains(QLatin1String(name)));
     PrintSettings stored;
-    QVERIFY(LoadPrintSettings(window_->AppFolders().Config + QLatin1String(kPrintOptionsFileName),
-                              stored));
+    QVERIFY(
+        LoadPrintSettings(home_->Folders().Config + QLatin1String(kPrintOptionsFileName), stored));
     QCOMPARE(stored.TitleLines, QStringList({"Holiday photos"}));
   }
 };

@@ -67,20 +67,20 @@ QString BoxText(QWidget& window, const char* name) {
 
 QSet<QString> FoundPaths(TMainForm& window) {
   QSet<QString> paths;
-  for (const FoundFileRow& row : window.FoundFiles().List().Rows())
+  for (const FoundFileRow& row : testing::FoundRows(window).List().Rows())
     paths << QDir::cleanPath(RowFullPath(row));
   return paths;
 }
 
 void WaitForSearchEnd(TMainForm& window) {
-  if (!window.IsSearchRunning() && !window.SearchRun().IsSearching()) return;
+  if (!window.SearchRun().IsRunning() && !window.SearchRun().IsSearching()) return;
   QSignalSpy finished(&window, &TMainForm::SearchFinished);
   QVERIFY(finished.wait(120000));
 }
 
 QStringList RecentPane(TMainForm& window) {
   QStringList paths;
-  QMenu* menu = window.Ribbon().ApplicationMenu();
+  QMenu* menu = testing::RibbonOf(window).ApplicationMenu();
   emit menu->aboutToShow();
   for (QAction* action : menu->actions()) {
     if (action->objectName() == QLatin1String("M_RecentRule")) paths << action->data().toString();
@@ -334,7 +334,7 @@ class MainFormRulesTest : public QObject {
     QVERIFY(!MenuEntry(*window, QStringLiteral("M_CopyList"))->isEnabled());
 
     Find(*window, "B_Find")->click();
-    QVERIFY(window->IsSearchRunning());
+    QVERIFY(window->SearchRun().IsRunning());
     for (const char* name : {"B_NewSearch", "B_OpenRules", "B_SaveRules", "B_SaveRulesAs"})
       QVERIFY2(!Find(*window, name)->isEnabled(), name);
     QVERIFY(!MenuEntry(*window, QStringLiteral("M_SearchRules"))->isEnabled());

@@ -113,7 +113,7 @@ class MainFormSetupTest : public QObject {
     QFETCH(QString, down);
     auto window = MakeWindow();
     window->ApplySkin(index);
-    const ColorScheme& applied = window->Ribbon().Scheme();
+    const ColorScheme& applied = testing::RibbonOf(*window).Scheme();
     QCOMPARE(applied.SchemeName, scheme);
     QCOMPARE(applied.Style == RibbonStyle::Office2007, style2007);
     QCOMPARE(window->palette().color(QPalette::Window), color);
@@ -156,7 +156,7 @@ class MainFormSetupTest : public QObject {
     QFETCH(bool, askAfter);
     answer_ = TaskMessageResponse{button, doNotShow};
     auto window = MakeWindow();
-    RibbonWidget& ribbon = window->Ribbon();
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
     auto* date = Find<QComboBox>(*window, "CB_DateFormat");
     auto* time = Find<QComboBox>(*window, "CB_TimeFormat");
     auto* extensions = Find<QCheckBox>(*window, "CB_Extensions");
@@ -166,16 +166,16 @@ class MainFormSetupTest : public QObject {
     const QString oldTime = time->currentText();
     const bool oldExtensions = extensions->isChecked();
 
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSetup)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSetup)));
     if (change == QLatin1String("date") || change == QLatin1String("back"))
       date->setEditText(QStringLiteral("yyyy-mm-dd"));
     if (change == QLatin1String("back")) date->setEditText(oldDate);
     if (change == QLatin1String("time")) time->setEditText(QStringLiteral("hh.mm.ss"));
     if (change == QLatin1String("ext")) extensions->click();
     // The list may be looked at without the question.
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabList)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabList)));
     QCOMPARE(questions_.size(), 0);
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSearch)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSearch)));
 
     QCOMPARE(questions_.size(), asked ? 1 : 0);
     if (asked) {
@@ -193,12 +193,12 @@ class MainFormSetupTest : public QObject {
   void secondVisitToSetupTakesANewSnapshot() {
     answer_ = TaskMessageResponse{101, false};
     auto window = MakeWindow();
-    RibbonWidget& ribbon = window->Ribbon();
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSetup)));
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSetup)));
     Find<QComboBox>(*window, "CB_DateFormat")->setEditText(QStringLiteral("yyyy-mm-dd"));
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabList)));
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSetup)));
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSearch)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabList)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSetup)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSearch)));
     QCOMPARE(questions_.size(), 0);
     QCOMPARE(Find<QComboBox>(*window, "CB_DateFormat")->currentText(),
              QStringLiteral("yyyy-mm-dd"));

@@ -6,14 +6,18 @@
 #include <QAction>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "gui/mainform/MainForm.h"
+#include "gui/mainform/MainFormCommands.h"
+#include "gui/mainform/MainFormRibbon.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -43,6 +47,8 @@ class MainFormTestHome {
   }
 
   const QString& Base() const { return base_; }
+  // The folders of the windows this home makes.
+  TAppFolders Folders() const { return AppFoldersUnder(base_); }
 
   // A shown window in portable mode on a screen of the given size; `fresh`
   // starts it without stored settings, else it finds what the last one saved.
@@ -74,10 +80,12 @@ inline QSet<QString> CommandLines(const QString& program, const QStringList& arg
   return lines;
 }
 
+inline RibbonWidget& RibbonOf(QWidget& window);
+
 // The application menu's entry `name`, after the menu has filled itself as
 // it does before showing; null when there is none.
 inline QAction* MenuEntry(TMainForm& window, const QString& name) {
-  QMenu* menu = window.Ribbon().ApplicationMenu();
+  QMenu* menu = RibbonOf(window).ApplicationMenu();
   emit menu->aboutToShow();
   for (QAction* action : menu->findChildren<QAction*>()) {
     if (action->objectName() == name) return action;
@@ -119,6 +127,57 @@ inline RibbonWidget& RibbonOf(QWidget& window) {
   auto* ribbon = window.findChild<RibbonWidget*>(QStringLiteral("RibbonBar"));
   if (!ribbon) qFatal("no ribbon");
   return *ribbon;
+}
+
+// The ribbon's index of `tab`, found by the tab's object name.
+inline int TabOf(QWidget& window, TMainForm::Tab tab) {
+  for (const RibbonTabEntry& entry : TMainForm::RibbonTable().Tabs) {
+    if (entry.Id == tab) return RibbonOf(window).TabIndexOf(QLatin1String(entry.ObjectName));
+  }
+  qFatal("no such tab");
+}
+
+// The window's commands found by the object names the ribbon's table and the
+// commands' record give them; the one nameless separator stays null.
+inline MainFormCommands CommandsOf(QWidget& window) {
+  MainFormCommands commands;
+  const auto button = [&window](const char* name) {
+    return window.findChild<QToolButton*>(QLatin1String(name));
+  };
+  const RibbonLayout& layout = TMainForm::RibbonTable();
+  for (const RibbonTabEntry& tab : layout.Tabs) {
+    for (const RibbonGroupEntry& group : tab.Groups) {
+      if (group.Field)
+        commands.*group.Field = window.findChild<RibbonGroup*>(QLatin1String(group.ObjectName));
+      for (const RibbonCommandEntry& command : group.Commands)
+        commands.*command.Field = button(command.ObjectName);
+    }
+  }
+  for (const RibbonCommandEntry& command : layout.QuickAccess)
+    commands.*command.Field = button(command.ObjectName);
+  for (int i = 0; i < kColorSchemeCount; ++i)
+    commands.Skins[i] = button(kSkinButtonNames[i]);
+  commands.LanguageName = window.findChild<QLabel*>(QStringLiteral("L_Lang"));
+  using C = MainFormCommands;
+  const std::pair<QAction * C::*, const char*> actions[] = {{&C::SelectAll, "B_SelectAll"},
+                                                            {&C::Open, "B_Execute"},
+                                                            {&C::Explore, "B_Explore"},
+                                                            {&C::Copy, "B_Save"},
+                                                            {&C::Delete, "B_Delete"},
+                                                            {&C::Rename, "B_Rename"},
+                                                            {&C::Properties, "B_Properties"},
+                                                            {&C::Options, "B_SetupOptions"},
+                                                            {&C::Exit, "B_Exit"},
+                                                            {&C::SearchRulesEntry, "M_SearchRules"},
+                                                            {&C::CopyListEntry, "M_CopyList"},
+                                                            {&C::ExportListEntry, "M_ExportList"},
+                                                            {&C::PrintEntry, "M_Print"},
+                                                            {&C::ManualEntry, "M_Manual"},
+                                                            {&C::AboutEntry, "M_About"},
+                                                            {&C::CloseMenuEntry, "M_CloseMenu"}};
+  for (const auto& [field, name] : actions)
+    commands.*field = window.findChild<QAction*>(QLatin1String(name));
+  return commands;
 }
 
 }  // namespace trawlix::testing

@@ -40,7 +40,7 @@ class MainFormUpdateTest : public QObject {
     QFETCH(QString, instruction);
     testing::MainFormTestHome home;
     auto window = home.MakeWindow();
-    SetHost(*window, scenario);
+    SetHost(home, *window, scenario);
     QList<TaskMessageRequest> shown;
     SetTaskMessageResponder([&](const TaskMessageRequest& request) {
       shown << request;
@@ -70,7 +70,7 @@ class MainFormUpdateTest : public QObject {
   void theServersTextNeverBecomesALink() {
     testing::MainFormTestHome home;
     auto window = home.MakeWindow();
-    SetHost(*window, QStringLiteral("hostile"));
+    SetHost(home, *window, QStringLiteral("hostile"));
     QString html;
     SetTaskMessageResponder([&](const TaskMessageRequest& request) {
       html = TaskMessageBodyAsHtml(request.Content);
@@ -87,7 +87,7 @@ class MainFormUpdateTest : public QObject {
   void noConnectionMeansNoRequestAndNoBox() {
     testing::MainFormTestHome home;
     auto window = home.MakeWindow();
-    SetHost(*window, QStringLiteral("newer"));
+    SetHost(home, *window, QStringLiteral("newer"));
     window->UpdateCheck().SetInternetConnectedQuery([] { return false; });
     int boxes = 0;
     SetTaskMessageResponder([&](const TaskMessageRequest&) {
@@ -106,7 +106,7 @@ class MainFormUpdateTest : public QObject {
   void automaticCheckOffersToSwitchItselfOff() {
     testing::MainFormTestHome home;
     auto window = home.MakeWindow();
-    SetHost(*window, QStringLiteral("newer"));
+    SetHost(home, *window, QStringLiteral("newer"));
     auto* option = window->findChild<QCheckBox*>(QStringLiteral("CB_Check"));
     QVERIFY(option);
     option->setChecked(true);
@@ -128,8 +128,8 @@ class MainFormUpdateTest : public QObject {
   }
 
  private:
-  void SetHost(TMainForm& window, const QString& scenario) {
-    IniFile options(window.AppFolders().Config + QStringLiteral("Options.ini"));
+  void SetHost(const testing::MainFormTestHome& home, TMainForm& window, const QString& scenario) {
+    IniFile options(home.Folders().Config + QStringLiteral("Options.ini"));
     options.WriteString(QStringLiteral("Update"), QStringLiteral("ServerHost"),
                         QStringLiteral("127.0.0.1:%1/%2").arg(server_.Port()).arg(scenario));
     QVERIFY(options.UpdateFile());

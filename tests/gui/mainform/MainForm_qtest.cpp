@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "core/search/FoundFileRow.h"
@@ -63,7 +64,7 @@ void WriteFile(const QString& path, const QByteArray& contents, int year) {
 
 QSet<QString> RowPaths(TMainForm& window) {
   QSet<QString> paths;
-  for (const FoundFileRow& row : window.FoundFiles().List().Rows())
+  for (const FoundFileRow& row : testing::FoundRows(window).List().Rows())
     paths << RowFullPath(row);
   return paths;
 }
@@ -192,7 +193,7 @@ class MainFormTest : public QObject {
   }
 
   static void WaitForSearchEnd(TMainForm& window) {
-    if (!window.IsSearchRunning() && !window.SearchRun().IsSearching()) return;
+    if (!window.SearchRun().IsRunning() && !window.SearchRun().IsSearching()) return;
     QSignalSpy finished(&window, &TMainForm::SearchFinished);
     QVERIFY(finished.wait(120000));
   }
@@ -363,12 +364,12 @@ class MainFormTest : public QObject {
     Find<QComboBox>(*window, "MRU_CB1")->setEditText(QStringLiteral("*"));
     Find<QComboBox>(*window, "MRU_CB4")->setEditText(root);
     Find<QCheckBox>(*window, "CB_Threaded")->setChecked(threaded);
-    RibbonWidget& ribbon = window->Ribbon();
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
 
     bool checked = false;
     const auto checkLockedAndStop = [&] {
       checked = true;
-      QVERIFY(window->IsSearchRunning());
+      QVERIFY(window->SearchRun().IsRunning());
       for (const char* name : {"B_Find", "CB_Advanced", "CB_Exclude", "B_FindNew"}) {
         QVERIFY2(!Find(*window, name)->isEnabled(), name);
       }
@@ -377,9 +378,9 @@ class MainFormTest : public QObject {
       }
       QVERIFY(Find(*window, "B_Stop")->isEnabled());
       QVERIFY(!window->findChild<QAction*>(QStringLiteral("B_SelectAll"))->isEnabled());
-      QVERIFY(!ribbon.SelectTab(window->TabIndex(TMainForm::TabSetup)));
-      QVERIFY(!ribbon.SelectTab(window->TabIndex(TMainForm::TabSearch)));
-      QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabList)));
+      QVERIFY(!ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSetup)));
+      QVERIFY(!ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSearch)));
+      QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabList)));
     };
     if (threaded) {
       // The end of a threaded search comes through the event loop, so the
@@ -401,25 +402,30 @@ class MainFormTest : public QObject {
     }
     WaitForSearchEnd(*window);
     QVERIFY(checked);
-    QVERIFY(!window->IsSearchRunning());
+    QVERIFY(!window->SearchRun().IsRunning());
     QVERIFY(Find<QLabel>(*window, "StatusText")
                 ->text()
                 .startsWith(QStringLiteral("Search stopped - ")));
     QVERIFY(Find(*window, "B_Find")->isEnabled());
     QVERIFY(Find<QWidget>(*window, "MRU_CB1")->isEnabled());
     QVERIFY(!Find(*window, "B_Stop")->isEnabled());
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSetup)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSetup)));
   }
 
   // Language files and these tests reach a ribbon command by its object name,
   // the window's handlers by its typed field: both must be one control, on its
-  // tab, behaving as its row says.
+  // tab, behaving as its row says. Each row fills a field of its own, so no
+  // field ends up holding another row's control.
   void everyRibbonCommandIsOneNamedControlOnItsTab() {
     auto window = MakeWindow();
     const RibbonLayout& layout = TMainForm::RibbonTable();
+    const MainFormCommands typed = testing::CommandsOf(*window);
     std::vector<std::pair<const RibbonCommandEntry*, QWidget*>> commands;  // and where each sits
-    for (const RibbonTabEntry& tab : layout.Tabs) {
-      QWidget* page = window->Ribbon().TabPage(window->TabIndex(tab.Id));
+    for (int index = 0; index < static_cast<int>(layout.Tabs.size()); ++index) {
+      const RibbonTabEntry& tab = layout.Tabs[index];
+      // The tabs sit in the table's order, which the window's tab ids follow.
+      QCOMPARE(testing::TabOf(*window, tab.Id), index);
+      QWidget* page = testing::RibbonOf(*window).TabPage(index);
       QCOMPARE(page->objectName(), QString::fromLatin1(tab.ObjectName));
       for (const RibbonGroupEntry& group : tab.Groups) {
         for (const RibbonCommandEntry& command : group.Commands)
@@ -427,17 +433,21 @@ class MainFormTest : public QObject {
       }
     }
     for (const RibbonCommandEntry& command : layout.QuickAccess)
-      commands.emplace_back(&command, &window->Ribbon());
+      commands.emplace_back(&command, &testing::RibbonOf(*window));
 
     QSet<QString> names;
+    std::vector<QToolButton * MainFormCommands::*> fields;
     for (const auto& [command, area] : commands) {
+      QVERIFY2(std::find(fields.begin(), fields.end(), command->Field) == fields.end(),
+               command->ObjectName);
+      fields.push_back(command->Field);
       const QString name = QString::fromLatin1(command->ObjectName);
       QVERIFY(!name.isEmpty());
       QVERIFY2(!names.contains(name), qPrintable(name));
       names << name;
       const QList<QObject*> named = window->findChildren<QObject*>(name);
       QVERIFY2(named.size() == 1, qPrintable(name));
-      QToolButton* button = window->Commands().*command->Field;
+      QToolButton* button = typed.*command->Field;
       QVERIFY2(named.first() == button, qPrintable(name));
       QVERIFY2(area->isAncestorOf(button), qPrintable(name));
       QCOMPARE(button->isCheckable(), command->Kind != RibbonCommandKind::Push);
@@ -469,7 +479,7 @@ class MainFormTest : public QObject {
     QVERIFY(Find<QWidget>(*window, "P_Path")->isVisible());
     // The toggles keep their state for the next switch to advanced mode.
     QVERIFY(Find(*window, "CB_Exclude")->isChecked());
-    QVERIFY(!window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabAdvanced)));
+    QVERIFY(!testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabAdvanced)));
   }
 
   // A form set by code (a rules file opened) shows and enables its controls
@@ -491,14 +501,14 @@ class MainFormTest : public QObject {
     QVERIFY(!Find<QWidget>(*window, "B_Browse")->isEnabled());
     QVERIFY(Find(*window, "CB_Simple")->isVisible());
     QVERIFY(Find<QCheckBox>(*window, "L_SizeMin")->isEnabled());
-    QVERIFY(window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabAdvanced)));
+    QVERIFY(testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabAdvanced)));
 
     state.AdvancedMode = false;
     state.ExcludeOn = false;
     state.RecycleBinScan = false;
     state.SizeOn = false;
     window->WriteSearchForm(state);
-    QVERIFY(window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabSearch)));
+    QVERIFY(testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabSearch)));
     QVERIFY(!Find<QWidget>(*window, "P_Exclude")->isVisible());
     QVERIFY(!Find<QWidget>(*window, "MRU_CB2")->isEnabled());
     QVERIFY(Find<QWidget>(*window, "P_Path")->isVisible());
@@ -533,12 +543,12 @@ class MainFormTest : public QObject {
     QCOMPARE(list->parentWidget()->objectName(), QStringLiteral("TS_List"));
     Find(*window, "CB_Classic")->click();
     QCOMPARE(list->parentWidget()->objectName(), QStringLiteral("P_List"));
-    QVERIFY(!window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabList)));
+    QVERIFY(!testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabList)));
     QVERIFY(Find(*window, "CB_XT")->isVisible());
     QVERIFY(Find(*window, "B_Stop2")->isVisible());
     Find(*window, "CB_XT")->click();
     QCOMPARE(list->parentWidget()->objectName(), QStringLiteral("TS_List"));
-    QVERIFY(window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabList)));
+    QVERIFY(testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabList)));
     QVERIFY(!Find(*window, "B_Stop2")->isVisible());
   }
 
@@ -548,7 +558,7 @@ class MainFormTest : public QObject {
     Find<QComboBox>(*window, "MRU_CB1")->setEditText(QStringLiteral("*"));
     Find<QComboBox>(*window, "MRU_CB4")->setEditText(root);
     Find<QCheckBox>(*window, "CB_Threaded")->setChecked(false);
-    FoundFilesView& view = window->FoundFilesList();
+    FoundFilesView& view = testing::FoundList(*window);
 
     bool clicked = false;
     connect(
@@ -556,13 +566,13 @@ class MainFormTest : public QObject {
         [&] {
           clicked = true;
           const auto before = RowPaths(*window);
-          const auto order = window->FoundFiles().List().Rows().size();
+          const auto order = testing::FoundRows(*window).List().Rows().size();
           emit view.ColumnClicked(0);
           QCOMPARE(messages_.size(), 1);
           QVERIFY(
               messages_.first().contains(QStringLiteral("Sorting not allowed while searching.")));
-          QCOMPARE(window->FoundFiles().List().Sort().SortColumn, -1);
-          QCOMPARE(window->FoundFiles().List().Rows().size(), order);
+          QCOMPARE(testing::FoundRows(*window).List().Sort().SortColumn, -1);
+          QCOMPARE(testing::FoundRows(*window).List().Rows().size(), order);
           QCOMPARE(RowPaths(*window), before);
         },
         Qt::QueuedConnection);
@@ -572,10 +582,10 @@ class MainFormTest : public QObject {
 
     emit view.ColumnClicked(0);
     QCOMPARE(messages_.size(), 1);
-    QCOMPARE(window->FoundFiles().List().Sort().SortColumn, 0);
-    const auto& rows = window->FoundFiles().List().Rows();
+    QCOMPARE(testing::FoundRows(*window).List().Sort().SortColumn, 0);
+    const auto& rows = testing::FoundRows(*window).List().Rows();
     QVERIFY(rows.size() > 5);
-    const RowFormat& format = window->FoundFiles().List().Format();
+    const RowFormat& format = testing::FoundRows(*window).List().Format();
     for (std::size_t i = 1; i < rows.size(); ++i) {
       QVERIFY(CompareTextAsciiCase(Caption(rows[i - 1], format), Caption(rows[i], format)) <= 0);
     }
@@ -592,7 +602,7 @@ class MainFormTest : public QObject {
     QSize size;
     {
       auto window = MakeWindow(portable);
-      QVERIFY(window->IsPortableMode() == portable);
+      QCOMPARE(PortableMode(Folders(portable)), portable);  // as the window decides it
       SetDown(*window, "CB_Advanced", true);
       SetDown(*window, "CB_Exclude", true);
       SetDown(*window, "CB_White", true);
@@ -622,7 +632,7 @@ class MainFormTest : public QObject {
     QVERIFY(Find(*window, "CB_Exclude")->isChecked());
     QVERIFY(Find<QWidget>(*window, "P_Exclude")->isVisible());
     QVERIFY(Find(*window, "CB_White")->isChecked());
-    QVERIFY(window->FoundFilesList().AreGridLinesShown());
+    QVERIFY(testing::FoundList(*window).AreGridLinesShown());
     QCOMPARE(Find<QComboBox>(*window, "MRU_CB1")->currentText(), QStringLiteral("*.cpp;*.h"));
     QCOMPARE(Find<QComboBox>(*window, "MRU_CB4")->currentText(), QStringLiteral("/srv/projects"));
     QVERIFY(Find<TMRUComboBox>(*window, "MRU_CB2")->List().Items().contains(QStringLiteral("*.o")));
@@ -633,20 +643,22 @@ class MainFormTest : public QObject {
     QVERIFY(Find(*window, "B_SkinBlue7")->isChecked());
     QVERIFY(!Find(*window, "B_SkinBlack")->isChecked());
     QCOMPARE(window->size(), size);
-    QVERIFY(!window->IsFirstRun());
+    // A second start is no first run: a portable copy keeps "start minimized"
+    // off, which the first run's default turned on.
+    if (portable) QVERIFY(!Find<QCheckBox>(*window, "CB_Minimized")->isChecked());
   }
 
   void leavingSetupWithChangedFormatsAsksToRestart() {
     auto window = MakeWindow();
-    RibbonWidget& ribbon = window->Ribbon();
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSetup)));
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSetup)));
     QComboBox* dateFormat = Find<QComboBox>(*window, "CB_DateFormat");
     dateFormat->setEditText(QStringLiteral("yyyy-mm-dd"));
     // The list may be looked at without the question.
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabList)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabList)));
     QVERIFY(messages_.isEmpty());
     // The responder answers Cancel: the old format comes back, no restart.
-    QVERIFY(ribbon.SelectTab(window->TabIndex(TMainForm::TabSearch)));
+    QVERIFY(ribbon.SelectTab(testing::TabOf(*window, TMainForm::TabSearch)));
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(dateFormat->currentText(), QStringLiteral("dd/mm/yyyy"));
     QCOMPARE(restarts_, 0);
@@ -846,7 +858,7 @@ class MainFormTest : public QObject {
     SetDown(*window, "CB_RecycleBin", true);
 
     const auto pathControlsUsable = [&](bool usable) {
-      QVERIFY(window->Ribbon().SelectTab(window->TabIndex(TMainForm::TabSearch)));
+      QVERIFY(testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabSearch)));
       QCOMPARE(Find<QWidget>(*window, "P_Path")->isVisible(), usable);
       for (const char* name : {"MRU_CB4", "B_Predefined", "B_Browse", "CB_Subfolders", "L_Path"})
         QVERIFY2(Find<QWidget>(*window, name)->isEnabled() == usable, name);

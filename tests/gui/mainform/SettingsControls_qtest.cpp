@@ -73,15 +73,19 @@ class SettingsControlsTest : public QObject {
  private:
   MainFormTestHome home_;
   std::unique_ptr<TMainForm> window_;
+  MainFormCommands commands_;
 
   SettingsControls Controls() const {
-    return {window_->Commands(), *window_->findChild<SearchPageWidget*>(),
+    return {commands_, *window_->findChild<SearchPageWidget*>(),
             *window_->findChild<SetupPageWidget*>(),
             *window_->findChild<PredefinedLocationsWidget*>()};
   }
 
  private slots:
-  void init() { window_ = home_.MakeWindow(); }
+  void init() {
+    window_ = home_.MakeWindow();
+    commands_ = CommandsOf(*window_);
+  }
   void cleanup() { window_.reset(); }
 
   void everyKeyTravelsThroughItsControlOrIsLeftAlone_data() {
