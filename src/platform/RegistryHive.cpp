@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -283,6 +284,18 @@ struct TRegistry::State {
     return true;
   }
 };
+
+namespace {
+std::atomic<int> gDefaultLockWaitMilliseconds{10000};
+}  // namespace
+
+void TRegistry::SetDefaultLockWaitMilliseconds(int milliseconds) {
+  gDefaultLockWaitMilliseconds = milliseconds;
+}
+
+int TRegistry::DefaultLockWaitMilliseconds() {
+  return gDefaultLockWaitMilliseconds;
+}
 
 TRegistry::TRegistry(std::string hivePath) : s_(std::make_unique<State>()) {
   s_->hivePath = std::move(hivePath);

@@ -64,6 +64,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
                  : ResolveAppFolders(WithTrailingSlash(QCoreApplication::applicationDirPath()));
   portableMode_ = PortableMode(folders_);
   store_ = SettingsStoreFor(folders_, portableMode_);
+  LimitLockWaits(store_, kWindowLockWaitMilliseconds);
   specialFolders_ = SpecialFolders::Current();
   if (environment.Screen) {
     screen_ = *environment.Screen;

@@ -119,6 +119,12 @@ class TMainForm : public QWidget {
   // The settings as the controls show them now, and a save to the store.
   TAppSettings CollectSettings() const;
   void SaveSettings();
+  // True when the close for good left settings or lists unsaved (the store
+  // stayed locked by another process); the failure was reported.
+  bool EndedUnsaved() const { return endedUnsaved_; }
+  // The session is ending: the settings and lists are stored now, and again
+  // at the close should the session go on.
+  void SaveForSessionEnd();
   // The first showing places the window where the settings say.
   void setVisible(bool visible) override;
 
@@ -221,7 +227,9 @@ class TMainForm : public QWidget {
   // Where windows may go: the screens' free areas, the primary's first.
   QList<QRect> ScreenAreas() const;
   void SetupSearchBoxStores();
-  void SaveSearchBoxLists();
+  bool SaveSearchBoxLists();
+  bool StoreSettings(QString* failure);
+  bool StoreEverythingAtEnd(QString* failure);
 
   // Modes, skins, tabs and the consistency handlers (MainFormModes.cpp).
   void CB_SimpleClick();
@@ -283,6 +291,8 @@ class TMainForm : public QWidget {
   bool phraseIsHex_ = false;  // the phrase box shows hexadecimal digits
   bool tipsShown_ = true;
   bool listsSaved_ = false;
+  bool endedUnsaved_ = false;
+  bool saveRetryPending_ = false;
   QString lastClockText_;
 
   // Rules files; copying, exporting and printing the list.
