@@ -230,8 +230,10 @@ struct TRegistry::State {
     if (!lock.IsHeld()) {
       if (errno != EWOULDBLOCK)
         return Fail(std::string("it cannot be locked: ") + std::strerror(errno));
-      return Fail("another process has kept it locked for more than " +
-                  std::to_string((lockWaitMilliseconds + 999) / 1000) + " s");
+      return Fail(lockWaitMilliseconds < 1000
+                      ? std::string("another process keeps it locked")
+                      : "another process has kept it locked for more than " +
+                            std::to_string((lockWaitMilliseconds + 999) / 1000) + " s");
     }
     // Under the lock the file is taken in again unless it is the one `own`
     // was built on; another process may have written it meanwhile.
