@@ -1,10 +1,12 @@
 // The desktop program: the crash reporter, the single-instance check (a later
 // start hands its command line to the running window and ends), then the
 // application object's names and the main window; the window's close ends
-// the program.
+// the program, as do the end signals and the session's end, and a restart
+// starts the successor once this copy has cleaned up.
 #include <QApplication>
 #include <QDir>
-#include <QSystemTrayIcon>
+#include <QSessionManager>
+#include <QTimer>
 
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
@@ -12,6 +14,7 @@
 #include "core/text/LanguageFile.h"
 #include "core/text/Translate.h"
 #include "gui/desktop/CrashReport.h"
+#include "gui/desktop/EndRequests.h"
 #include "gui/desktop/SingleInstance.h"
 #include "gui/mainform/MainForm.h"
 #include "platform/OpenFileLimit.h"
@@ -46,30 +49,52 @@ int main(int argc, char* argv[]) {
       trawlix::WithTrailingSlash(QCoreApplication::applicationDirPath()));
   trawlix::SetUpCrashReporter(folders.Config);
 
-  QStringList arguments = QCoreApplication::arguments();
-  arguments.removeFirst();
-  trawlix::SingleInstance instance(QCoreApplication::applicationFilePath());
-  const trawlix::TAppSettings stored = StoredSettings(folders);
-  if (instance.CheckPrevious(stored.Polygamy ? kMostInstances : 1, arguments)) return 0;
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
+  // Watched from here on, so an early SIGTERM waits for the window's end
+  // rather than killing the process with its socket left behind.
+  trawlix::EndRequests ends;
+  bool restart = false;
+  bool unsaved = false;
+  {
+    trawlix::SingleInstance instance(QCoreApplication::applicationFilePath());
+    const trawlix::TAppSettings stored = StoredSettings(folders);
+    if (instance.CheckPrevious(stored.Polygamy ? kMostInstances : 1, arguments)) return 0;
 
-  QApplication::setApplicationName(QStringLiteral("Trawlix"));
-  QApplication::setOrganizationName(QStringLiteral("Velmora"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Trawlix"));
-  // The window may live in the tray with no window open; it ends the program
-  // when it closes for good.
-  QApplication::setQuitOnLastWindowClosed(false);
-  ApplyLanguageToEarlyTexts(folders, stored.Language);
-  trawlix::OfferPendingCrashReport(folders.Config);
+    QApplication::setApplicationName(QStringLiteral("Trawlix"));
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Trawlix"));
+    // The window may live in the tray with no window open; it ends the
+    // program when it closes for good.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ApplyLanguageToEarlyTexts(folders, stored.Language);
+    trawlix::OfferPendingCrashReport(folders.Config);
 
-  trawlix::MainFormEnvironment environment;
-  environment.Folders = folders;
-  environment.Arguments = arguments;
-  trawlix::TMainForm window(environment);
-  window.UpdateCheck().ScheduleStartupUpdateCheck(arguments);
-  QObject::connect(&instance, &trawlix::SingleInstance::Activated, &window.DesktopLife(),
-                   &trawlix::DesktopLifeController::ReceiveActivation);
-  QObject::connect(&window, &trawlix::TMainForm::Closed, &application, &QCoreApplication::quit,
-                   Qt::QueuedConnection);
-  window.DesktopLife().ShowAtStart();
-  return QApplication::exec();
+    trawlix::MainFormEnvironment environment;
+    environment.Folders = folders;
+    environment.Arguments = arguments;
+    trawlix::TMainForm window(environment);
+    window.UpdateCheck().ScheduleStartupUpdateCheck(arguments);
+    trawlix::DesktopLifeController& life = window.DesktopLife();
+    QObject::connect(&instance, &trawlix::SingleInstance::Activated, &life,
+                     &trawlix::DesktopLifeController::ReceiveActivation);
+    QObject::connect(&window, &trawlix::TMainForm::Closed, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    // A logout, `kill` or Ctrl+C ends the program as the tray's Exit does:
+    // the settings and lists saved, the hot keys and the socket released.
+    QObject::connect(&ends, &trawlix::EndRequests::EndRequested, &life,
+                     &trawlix::DesktopLifeController::EndUnattended);
+    // The session manager asks first; the session may still go on.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.SaveForSessionEnd(); });
+    life.ShowAtStart();
+    if (ends.WasRequested())
+      QTimer::singleShot(0, &life, &trawlix::DesktopLifeController::EndUnattended);
+    QApplication::exec();
+    restart = life.RestartWanted();
+    unsaved = window.EndedUnsaved();
+  }
+  // Only now that this copy has left the instance record and closed its
+  // socket does the successor start, so it runs alone.
+  if (restart) trawlix::DesktopLifeController::StartSuccessor();
+  return unsaved ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,6 +98,18 @@ bool ProcessIsAlive(long pid) {
 
 InstanceRecord::InstanceRecord(std::string filePath) : path_(std::move(filePath)) {}
 
+namespace {
+
+// An instance that was killed never removed its socket; only a socket is
+// removed, whatever else a damaged record names.
+void RemoveStaleSocket(const std::string& endpoint) {
+  struct stat status {};
+  if (!endpoint.empty() && ::lstat(endpoint.c_str(), &status) == 0 && S_ISSOCK(status.st_mode))
+    ::unlink(endpoint.c_str());
+}
+
+}  // namespace
+
 InstanceRecord::~InstanceRecord() {
   Leave();
 }
@@ -112,7 +125,11 @@ InstanceJoinResult InstanceRecord::Join(int maximum, const std::string& endpoint
   const long self = static_cast<long>(::getpid());
   std::vector<InstanceEntry> live;
   for (const InstanceEntry& entry : file.Read()) {
-    if (entry.Pid == self || entry.Pid == ignoredPid || !ProcessIsAlive(entry.Pid)) continue;
+    if (entry.Pid == self || entry.Pid == ignoredPid) continue;
+    if (!ProcessIsAlive(entry.Pid)) {
+      RemoveStaleSocket(entry.Endpoint);
+      continue;
+    }
     live.push_back(entry);
   }
   if (force || static_cast<int>(live.size()) < maximum) {

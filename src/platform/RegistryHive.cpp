@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -229,8 +230,10 @@ struct TRegistry::State {
     if (!lock.IsHeld()) {
       if (errno != EWOULDBLOCK)
         return Fail(std::string("it cannot be locked: ") + std::strerror(errno));
-      return Fail("another process has kept it locked for more than " +
-                  std::to_string((lockWaitMilliseconds + 999) / 1000) + " s");
+      return Fail(lockWaitMilliseconds < 1000
+                      ? std::string("another process keeps it locked")
+                      : "another process has kept it locked for more than " +
+                            std::to_string((lockWaitMilliseconds + 999) / 1000) + " s");
     }
     // Under the lock the file is taken in again unless it is the one `own`
     // was built on; another process may have written it meanwhile.
@@ -283,6 +286,18 @@ struct TRegistry::State {
     return true;
   }
 };
+
+namespace {
+std::atomic<int> gDefaultLockWaitMilliseconds{10000};
+}  // namespace
+
+void TRegistry::SetDefaultLockWaitMilliseconds(int milliseconds) {
+  gDefaultLockWaitMilliseconds = milliseconds;
+}
+
+int TRegistry::DefaultLockWaitMilliseconds() {
+  return gDefaultLockWaitMilliseconds;
+}
 
 TRegistry::TRegistry(std::string hivePath) : s_(std::make_unique<State>()) {
   s_->hivePath = std::move(hivePath);

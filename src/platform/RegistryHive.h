@@ -45,8 +45,12 @@ class TRegistry {
 
   RegistryRoot RootKey = RegistryRoot::CurrentUser;
 
-  // How long a write waits for another process's lock on the file.
-  int LockWaitMilliseconds = 10000;
+  // How long a write waits for another process's lock on the file. A program
+  // that writes on its window's thread lowers the default for every handle,
+  // so that no write freezes the window while another process holds the lock.
+  static void SetDefaultLockWaitMilliseconds(int milliseconds);
+  static int DefaultLockWaitMilliseconds();
+  int LockWaitMilliseconds = DefaultLockWaitMilliseconds();
 
   // Opens a key below the root; creates it (and its parents) when canCreate.
   bool OpenKey(const std::string& key, bool canCreate);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/LocalPeer.h"
 #include "platform/TempTree.h"
@@ -92,6 +95,34 @@ TEST(InstanceRecord, CountsNeitherEndedNorRestartingProcesses) {
     const InstanceJoinResult result = record.Join(1, "mine", c.ignored);
     EXPECT_TRUE(result.Joined);
   }
+}
+
+// A killed instance leaves its socket behind; the next start removes it, and
+// never anything that is not a socket or belongs to a live instance.
+TEST(InstanceRecord, TheSocketsOfEndedProcessesAreRemoved) {
+  testing::TempTree tree;
+  const std::string path = tree.Root() + "record";
+  const auto makeSocket = [&](const std::string& name) {
+    const std::string socketPath = tree.Root() + name;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    return socketPath;
+  };
+  const std::string stale = makeSocket("killed.socket");
+  const std::string live = makeSocket("live.socket");
+  const std::string file = tree.Root() + "not-a-socket";
+  WriteRecord(file, {});
+  const long parent = static_cast<long>(::getppid());
+  WriteRecord(path, {{EndedProcessId(), stale}, {EndedProcessId(), file}, {parent, live}});
+  InstanceRecord record(path);
+  EXPECT_TRUE(record.Join(2, "mine").Joined);
+  EXPECT_NE(::access(stale.c_str(), F_OK), 0);
+  EXPECT_EQ(::access(live.c_str(), F_OK), 0);
+  EXPECT_EQ(::access(file.c_str(), F_OK), 0);
 }
 
 TEST(InstanceRecord, ForcedJoinGoesBeyondTheLimitAndAnUnreadableRecordFails) {

@@ -197,6 +197,11 @@ SettingsStoreLocation SettingsStoreFor(const TAppFolders& folders, bool portable
   return store;
 }
 
+void LimitLockWaits(SettingsStoreLocation& store, int milliseconds) {
+  store.LockWaitMilliseconds = milliseconds;
+  platform::TRegistry::SetDefaultLockWaitMilliseconds(milliseconds);
+}
+
 void LoadSettings(TAppSettings& settings, const SettingsStoreLocation& store) {
   if (store.PortableMode)
     LoadPortable(settings, store.IniFileName);

@@ -27,6 +27,14 @@ struct SettingsStoreLocation {
 // The program's own store: <Portable>/Trawlix.ini or the user's hive file.
 SettingsStoreLocation SettingsStoreFor(const TAppFolders& folders, bool portableMode);
 
+// How long a write made on the window's thread waits for another process's
+// lock on the hive: a moment, so the window never freezes; the caller tries a
+// failed save again later.
+inline constexpr int kWindowLockWaitMilliseconds = 250;
+// Every later write to the hive from this process (the settings, the
+// recent-entry lists, the file-manager entries) waits at most `milliseconds`.
+void LimitLockWaits(SettingsStoreLocation& store, int milliseconds);
+
 // Reads the store over `settings`, which holds the defaults: a key that is
 // missing or unreadable keeps its field. The names (Filename ... RB_Text) are
 // read only when RemPath is read true, the search toggles and marks only when

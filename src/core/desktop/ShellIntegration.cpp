@@ -67,15 +67,17 @@ void ApplyShellIntegration(bool on, const QString& menuText, const ShellIntegrat
     if (on) {
       const std::string text = menuText.toStdString();
       const std::string command = ShellCommandLine(place.ProgramFolder).toStdString();
+      // A hive another process keeps locked refuses every write alike: the
+      // first refusal ends the attempt rather than waiting once per key.
       for (const char* type : kClasses) {
         const std::string verb = std::string(type) + "\\shell\\" + name;
         if (registry.OpenKey(verb, true)) {
           registry.WriteString("", text);
-          registry.CloseKey();
+          if (!registry.CloseKey()) break;
         }
         if (registry.OpenKey(verb + "\\Command", true)) {
           registry.WriteString("", command);
-          registry.CloseKey();
+          if (!registry.CloseKey()) break;
         }
       }
     } else {

@@ -1,8 +1,21 @@
 #include "core/desktop/StartCommand.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace trawlix {
+
+QStringList AbsoluteArguments(const QStringList& arguments, const QString& workingFolder) {
+  QStringList absolute;
+  absolute.reserve(arguments.size());
+  for (const QString& argument : arguments) {
+    const bool keep = argument.isEmpty() || QDir::isAbsolutePath(argument) ||
+                      argument.compare(QLatin1String(kAutoStartArgument), Qt::CaseInsensitive) == 0;
+    absolute.append(keep ? argument
+                         : QDir::cleanPath(QDir(workingFolder).absoluteFilePath(argument)));
+  }
+  return absolute;
+}
 
 QString ActivationText(const QString& programPath, const QStringList& arguments) {
   QString text = programPath;
@@ -25,7 +38,9 @@ std::optional<QString> LocationFromArgument(const QString& argument) {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;
   }
-  if (info.isDir()) return argument;
+  // Absolute: a relative folder would mean another one at the next start.
+  if (info.isDir())
+    return QDir::isAbsolutePath(argument) ? argument : QDir::cleanPath(info.absoluteFilePath());
   return std::nullopt;
 }
 

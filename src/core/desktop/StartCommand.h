@@ -14,12 +14,18 @@ namespace trawlix {
 // The argument of a start with the desktop session (any letter case).
 inline constexpr char kAutoStartArgument[] = "auto";
 
+// The arguments with every relative path made absolute in `workingFolder`, the
+// folder they were typed in: a running window or a later start resolves them
+// in another folder. "auto" and empty arguments stay as they are.
+QStringList AbsoluteArguments(const QStringList& arguments, const QString& workingFolder);
+
 QString ActivationText(const QString& programPath, const QStringList& arguments);
 // The arguments of a hand-over text (its lines after the first).
 QStringList ActivationArguments(const QString& text);
 
 // An existing file gives its folder with a trailing "/", an existing folder
-// itself; anything else gives nothing. Letter case is kept: file names here
+// itself (both absolute, relative to the current folder); anything else
+// gives nothing. Letter case is kept: file names here
 // are case-sensitive.
 std::optional<QString> LocationFromArgument(const QString& argument);
 

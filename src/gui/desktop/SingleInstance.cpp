@@ -61,7 +61,10 @@ bool SingleInstance::CheckPrevious(int maximum, const QStringList& arguments) {
   const platform::InstanceJoinResult joined =
       record_->Join(maximum, endpoint_.toStdString(), restartOf);
   if (joined.Joined || joined.Failed || !joined.Newest) return false;
-  const QString text = ActivationText(programPath_, arguments);
+  // The running window has its own current folder: relative paths are
+  // resolved in this start's.
+  const QString text =
+      ActivationText(programPath_, AbsoluteArguments(arguments, QDir::currentPath()));
   if (HandOver(QString::fromStdString(joined.Newest->Endpoint), text)) {
     server_->close();
     return true;

@@ -283,10 +283,16 @@ void DesktopLifeController::HelpCommand() {
 }
 
 void DesktopLifeController::RestartApplication() {
-  if (parts_.RestartApplication) {
-    parts_.RestartApplication();
-    return;
-  }
+  // The old copy must not stay in the tray holding the hot keys, nor save
+  // over the successor's settings when it ends later.
+  restartWanted_ = true;
+  closeToQuit_ = true;
+  if (tray_) tray_->hide();
+  parts_.Window->close();
+  if (parts_.RestartApplication) parts_.RestartApplication();
+}
+
+bool DesktopLifeController::StartSuccessor() {
   // The successor must not hand over to this instance, which is ending.
   QProcess successor;
   successor.setProgram(QCoreApplication::applicationFilePath());
@@ -294,8 +300,14 @@ void DesktopLifeController::RestartApplication() {
   environment.insert(QStringLiteral("TRAWLIX_RESTART_OF"),
                      QString::number(QCoreApplication::applicationPid()));
   successor.setProcessEnvironment(environment);
-  successor.startDetached();
-  QCoreApplication::quit();
+  return successor.startDetached();
+}
+
+void DesktopLifeController::EndUnattended() {
+  unattended_ = true;
+  closeToQuit_ = true;
+  if (tray_) tray_->hide();
+  parts_.Window->close();
 }
 
 }  // namespace trawlix

@@ -43,7 +43,8 @@ struct DesktopLifeParts {
   std::function<void()> SaveSettings;
   std::function<void()> ShowAbout;
   std::function<void()> ShowSearchTab;  // coming back from the tray
-  // Unset: the program starts again and this one quits.
+  // Starts the successor once this window has closed for good; unset: the
+  // program does that after its own clean-up.
   std::function<void()> RestartApplication;
   // Unset: the desktop's browser opens the guide.
   std::function<void(const QString& path)> OpenHelpFile;
@@ -69,6 +70,10 @@ class DesktopLifeController : public QObject {
   bool ClosesToTray() const;
   // The next close ends the program whatever "Close to Tray Bar" says.
   void QuitAtNextClose() { closeToQuit_ = true; }
+  // The end asked from outside (a signal, the session's end): the window
+  // closes for good, saving, with nobody there to answer a question.
+  void EndUnattended();
+  bool EndsUnattended() const { return unattended_; }
   QSystemTrayIcon* TrayIcon() const { return tray_; }
   QMenu* TrayMenu() const { return trayMenu_; }
 
@@ -81,7 +86,13 @@ class DesktopLifeController : public QObject {
   void SyncShellIntegration(bool on);
   // The user guide in the current language, else the English one.
   void HelpCommand();
+  // This copy closes for good first (saving, releasing the hot keys), then
+  // the successor is started: by RestartApplication of the parts when set,
+  // else by the program once its single-instance socket is gone too.
   void RestartApplication();
+  bool RestartWanted() const { return restartWanted_; }
+  // Starts this program again, naming this process as the one it replaces.
+  static bool StartSuccessor();
 
  private:
   void BuildTray();
@@ -102,6 +113,8 @@ class DesktopLifeController : public QObject {
   QMenu* trayMenu_ = nullptr;
   bool startHidden_ = false;
   bool closeToQuit_ = false;
+  bool unattended_ = false;
+  bool restartWanted_ = false;
   bool starting_ = false;  // the stored combination is being shown, not edited
 };
 

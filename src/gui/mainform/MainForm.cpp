@@ -63,6 +63,7 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
                  : ResolveAppFolders(WithTrailingSlash(QCoreApplication::applicationDirPath()));
   portableMode_ = PortableMode(folders_);
   store_ = SettingsStoreFor(folders_, portableMode_);
+  LimitLockWaits(store_, kWindowLockWaitMilliseconds);
   specialFolders_ = SpecialFolders::Current();
   placement_ = new WindowPlacement(this, environment.Screen);
 

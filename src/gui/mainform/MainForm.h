@@ -113,6 +113,12 @@ class TMainForm : public QWidget {
   // The settings as the controls show them now, and a save to the store.
   TAppSettings CollectSettings() const;
   void SaveSettings();
+  // True when the close for good left settings or lists unsaved (the store
+  // stayed locked by another process); the failure was reported.
+  bool EndedUnsaved() const { return endedUnsaved_; }
+  // The session is ending: the settings and lists are stored now, and again
+  // at the close should the session go on.
+  void SaveForSessionEnd();
   // The first showing places the window where the settings say.
   void setVisible(bool visible) override;
 
@@ -200,7 +206,9 @@ class TMainForm : public QWidget {
   void ApplySettingsToWindow(const TAppSettings& settings);
   void ApplyFirstShow();
   void SetupSearchBoxStores();
-  void SaveSearchBoxLists();
+  bool SaveSearchBoxLists();
+  bool StoreSettings(QString* failure);
+  bool StoreEverythingAtEnd(QString* failure);
 
   // Modes, skins, tabs and the consistency handlers (MainFormModes.cpp).
   void CB_SimpleClick();
@@ -247,6 +255,8 @@ class TMainForm : public QWidget {
   MainFormViewChoices choices_;
   bool phraseIsHex_ = false;  // the phrase box shows hexadecimal digits
   bool listsSaved_ = false;
+  bool endedUnsaved_ = false;
+  bool saveRetryPending_ = false;
 
   // Rules files; copying, exporting and printing the list.
   RulesController* rules_ = nullptr;

@@ -6,10 +6,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +38,13 @@
 namespace trawlix {
 namespace {
 
+// How long the end keeps trying a store another process holds locked, and
+// the pause between its tries; while the window runs, a failed save is tried
+// again after kSaveRetryMilliseconds.
+constexpr qint64 kEndSaveMilliseconds = 2500;
+constexpr unsigned long kEndSaveRetryPauseMilliseconds = 150;
+constexpr int kSaveRetryMilliseconds = 3000;
+
 // The language every first run starts in until the language chooser exists.
 constexpr char kFirstRunLanguage[] = "English";
 
@@ -55,13 +64,15 @@ void TMainForm::SetupSearchBoxStores() {
   }
 }
 
-void TMainForm::SaveSearchBoxLists() {
-  if (listsSaved_) return;
-  listsSaved_ = true;
-  // One failed list ends the saving of the others, as a broken store would.
+bool TMainForm::SaveSearchBoxLists() {
+  if (listsSaved_) return true;
+  // One failed list ends the saving of the others, as a broken store would;
+  // all are kept for the next try.
   for (TMRUComboBox* box : boxes_.All()) {
-    if (!box->SaveItems()) return;
+    if (!box->SaveItems()) return false;
   }
+  listsSaved_ = true;
+  return true;
 }
 
 void TMainForm::InitialiseSettings() {
@@ -166,33 +177,75 @@ TAppSettings TMainForm::CollectSettings() const {
   return settings;
 }
 
-void TMainForm::SaveSettings() {
+bool TMainForm::StoreSettings(QString* failure) {
   const TAppSettings settings = CollectSettings();
   SettingsSaveInputs inputs;
   inputs.WindowIsNormal = !isMaximized() && !isMinimized();
   inputs.ListHasFifthColumn = choices_.ExtensionColumn;
   // Desktop life: each save in registry mode re-applies the file-manager entries.
   inputs.SyncShellIntegration = [this](bool on) { desktopLife_->SyncShellIntegration(on); };
-  // A failed save is shown once (not at every change while it lasts); the
-  // stored file keeps its old values and the next save tries again.
-  static QString shownFailure;
-  QString failure;
-  if (::trawlix::SaveSettings(settings, store_, inputs, &failure)) {
-    shownFailure.clear();
-  } else if (!failure.isEmpty() && failure != shownFailure) {
-    shownFailure = failure;
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), failure, QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (closing_)
-      box->exec();  // the window is going away: the message must be read first
-    else
-      box->open();
-  }
+  const bool stored = ::trawlix::SaveSettings(settings, store_, inputs, failure);
   settings_.Height = settings.Height;
   settings_.Width = settings.Width;
   settings_.Top = settings.Top;
   settings_.Left = settings.Left;
+  return stored;
+}
+
+void TMainForm::SaveSettings() {
+  // A failed save is shown once (not at every change while it lasts); the
+  // stored file keeps its old values and a later try stores the controls'.
+  static QString shownFailure;
+  QString failure;
+  if (StoreSettings(&failure)) {
+    shownFailure.clear();
+    return;
+  }
+  if (!closing_ && !saveRetryPending_) {
+    // Another process may hold the store's lock for a while: the save is
+    // tried again in the background rather than waited for here.
+    saveRetryPending_ = true;
+    QTimer::singleShot(kSaveRetryMilliseconds, this, [this] {
+      saveRetryPending_ = false;
+      if (!closing_) SaveSettings();
+    });
+  }
+  if (failure.isEmpty() || failure == shownFailure || closing_) return;
+  shownFailure = failure;
+  auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), failure, QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void TMainForm::SaveForSessionEnd() {
+  SaveSettings();
+  SaveSearchBoxLists();
+  listsSaved_ = false;
+}
+
+bool TMainForm::StoreEverythingAtEnd(QString* failure) {
+  // Each try waits only a moment for the store's lock; a store another
+  // process keeps locked gets a few more tries, then the end goes on.
+  QElapsedTimer clock;
+  clock.start();
+  bool settingsStored = false;
+  for (;;) {
+    if (!settingsStored) settingsStored = StoreSettings(failure);
+    if (settingsStored && SaveSearchBoxLists()) return true;
+    if (clock.elapsed() >= kEndSaveMilliseconds) break;
+    // The window is hidden by now: nothing on screen waits for this.
+    QThread::msleep(kEndSaveRetryPauseMilliseconds);
+  }
+  if (failure->isEmpty()) {
+    *failure = QStringLiteral("The settings could not be saved to \"%1\".")
+                   .arg(QString::fromStdString(store_.RegistryHivePath));
+  }
+  if (settingsStored) {
+    *failure = QStringLiteral("The search boxes' history could not be saved to \"%1\".")
+                   .arg(portableMode_ ? folders_.Portable
+                                      : QString::fromStdString(store_.RegistryHivePath));
+  }
+  return false;
 }
 
 void TMainForm::setVisible(bool visible) {
@@ -220,18 +273,37 @@ void TMainForm::ApplyFirstShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  closing_ = true;
   searchRun_->Stop();
-  SaveSettings();
   // Desktop life: closing to the tray keeps the program and its hot keys.
   if (desktopLife_->ClosesToTray()) {
-    closing_ = false;
+    SaveSettings();
     event->ignore();
     desktopLife_->HideToTray();
     return;
   }
+  closing_ = true;
   desktopLife_->UnregisterHotKeys();
-  SaveSearchBoxLists();
+  QString failure;
+  // A store that stays locked gets its further tries with the window gone.
+  const bool stored = StoreSettings(&failure) && SaveSearchBoxLists();
+  if (!stored) {
+    hide();
+    failure.clear();
+    endedUnsaved_ = !StoreEverythingAtEnd(&failure);
+    // Given up on and reported: the destruction does not try again.
+    if (endedUnsaved_) listsSaved_ = true;
+  }
+  if (endedUnsaved_) {
+    const QString message =
+        failure + QStringLiteral(" The settings and search history of this session are lost.");
+    // An end asked by the session or a signal has nobody to read a message.
+    if (desktopLife_->EndsUnattended()) {
+      qWarning("%s", qPrintable(message));
+    } else {
+      QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok);
+      box.exec();
+    }
+  }
   event->accept();
   emit Closed();
 }

@@ -31,12 +31,35 @@ TEST(StartCommand, AnArgumentBecomesTheLocation) {
       {"auto in any case", {"AuTo"}, "/", true, std::nullopt},
       {"no argument reads the location box", {}, folder, false, folder},
       {"only the first argument counts", {folder, "/"}, "/", false, folder},
+      {"a relative folder is made absolute", {"."}, "/", false, QDir::currentPath()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const StartCommand command = ReadStartCommand(c.arguments, c.locationText);
     EXPECT_EQ(command.AutoStart, c.autoStart);
     EXPECT_EQ(command.Location, c.location);
+  }
+}
+
+// A relative path means the folder it was typed in, never the one the
+// running window (or the next start) happens to be in.
+TEST(StartCommand, RelativeArgumentsAreMadeAbsoluteInTheirFolder) {
+  const QString typedIn = QStringLiteral("/home/user/B");
+  struct Case {
+    const char* name;
+    QString argument;
+    QString absolute;
+  } cases[] = {
+      {"a sub-folder", "sub", "/home/user/B/sub"},
+      {"the folder itself", ".", "/home/user/B"},
+      {"the parent", "../A/file.txt", "/home/user/A/file.txt"},
+      {"an absolute path stays", "/data/x", "/data/x"},
+      {"auto stays in any case", "AUTO", "AUTO"},
+      {"an empty argument stays", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AbsoluteArguments({c.argument}, typedIn), QStringList{c.absolute});
   }
 }
 
