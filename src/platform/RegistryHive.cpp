@@ -394,6 +394,14 @@ std::vector<std::string> TRegistry::GetValueNames() const {
   return names;
 }
 
+void TRegistry::ForEachString(const std::function<bool(const std::string& text)>& visit) const {
+  const RegistryKey* key = s_->View().FindKey(s_->BasePath(RootKey));
+  if (!key) return;
+  for (const RegistryValue& value : key->values) {
+    if (value.kind == RegistryValueKind::String && !visit(value.text)) return;
+  }
+}
+
 std::vector<std::string> TRegistry::GetKeyNames() const {
   return s_->View().ChildNames(s_->BasePath(RootKey));
 }
