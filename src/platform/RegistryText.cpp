@@ -125,8 +125,14 @@ bool ReadQuoted(std::string_view text, std::size_t& pos, std::string& out) {
 
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
-    switch (c) {
+  // Runs without a character to escape go in whole: values may be long.
+  constexpr std::string_view kEscaped("\\\"\n\r\0", 5);
+  for (std::size_t start = 0;;) {
+    const std::size_t special = text.find_first_of(kEscaped, start);
+    out.append(text.substr(start, special - start));
+    if (special == std::string_view::npos) break;
+    start = special + 1;
+    switch (text[special]) {
       case '\\':
         out += "\\\\";
         break;
@@ -142,8 +148,6 @@ void AppendQuoted(std::string& out, std::string_view text) {
       case '\0':
         out += "\\0";
         break;
-      default:
-        out += c;
     }
   }
   out += '"';
