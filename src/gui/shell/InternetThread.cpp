@@ -69,10 +69,11 @@ QString TInternetThread::Fetch(const QString& firstUrl) {
     reply->setReadBufferSize(kMaxUpdateAnswerBytes + 1);
     bool tooLong = false;
     const auto checkSize = [&] {
+      if (tooLong) return;
       const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-      if (tooLong || (!(announced.isValid() && announced.toLongLong() > kMaxUpdateAnswerBytes) &&
-                      reply->bytesAvailable() <= kMaxUpdateAnswerBytes))
-        return;
+      const bool announcedTooLong =
+          announced.isValid() && announced.toLongLong() > kMaxUpdateAnswerBytes;
+      if (!announcedTooLong && reply->bytesAvailable() <= kMaxUpdateAnswerBytes) return;
       tooLong = true;
       reply->abort();
     };
