@@ -44,6 +44,8 @@ void ApplyLanguageToEarlyTexts(const trawlix::TAppFolders& folders, const QStrin
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  // Before anything reads it: the crash report carries it.
+  QApplication::setApplicationVersion(QStringLiteral(TRAWLIX_VERSION));
   trawlix::platform::RaiseOpenFileLimit();
   const trawlix::TAppFolders folders = trawlix::ResolveAppFolders(
       trawlix::WithTrailingSlash(QCoreApplication::applicationDirPath()));

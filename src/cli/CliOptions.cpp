@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "cli/CliValues.h"
 #include "engine/TargetSearch.h"
@@ -27,25 +28,25 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 // The trimmed, non-empty items of a ";"-separated text, each once (ignoring
 // case), in the order they first appear.
 void AddSplitItems(std::vector<std::string>& list, std::string_view text) {
+  // Items are looked up by their lower-case form, not compared one by one.
+  const auto folded = [](std::string_view item) {
+    std::string key(item);
+    for (char& c : key)
+      c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return key;
+  };
+  std::unordered_set<std::string> known;
+  for (const std::string& existing : list)
+    known.insert(folded(existing));
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(';', start);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view item = Trimmed(text.substr(start, end - start));
-    const bool known = std::any_of(list.begin(), list.end(), [&](const std::string& existing) {
-      return EqualsIgnoringAsciiCase(existing, item);
-    });
-    if (!item.empty() && !known) list.emplace_back(item);
+    if (!item.empty() && known.insert(folded(item)).second) list.emplace_back(item);
     start = end + 1;
   }
 }

@@ -87,7 +87,9 @@ bool PendingOutputFile::Commit(std::string* error) {
     return true;
   }
   struct stat existing {};
-  if (::stat(target_.c_str(), &existing) == 0) ::fchmod(fd_, existing.st_mode & 07777);
+  if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      !platform::KeepOwnerAndMode(fd_, existing))
+    return fail("cannot write '" + target_ + "'");
   if (::fsync(fd_) != 0) return fail("cannot write '" + target_ + "'");
 
   std::string linked = namedTemp_;

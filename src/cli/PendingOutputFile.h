@@ -22,7 +22,8 @@ class PendingOutputFile {
   int Fd() const { return fd_; }
 
   // Flushes the bytes to disk and renames them over the target. An existing
-  // target keeps its permission bits; a symbolic link has its target replaced.
+  // target keeps its permission bits, owner and group; a symbolic link has its
+  // target replaced.
   // A target written in place is only closed.
   bool Commit(std::string* error);
 

@@ -68,10 +68,12 @@ bool OpenSubfolder(const TTargetFolderList& targets, const PseudoRules& pseudo,
   if (pseudo.mounts->IsPseudoDevice(identity.device) &&
       !(pseudo.hasAllowedDevice && identity.device == pseudo.allowedDevice))
     return false;
-  // In a pseudo file system, links that lead out of it (/proc/<pid>/root,
-  // cwd, fd/N) are not followed: they would walk the disk again.
+  // In a pseudo file system, links are not followed: those that lead out of
+  // it (/proc/<pid>/root, cwd) would walk the disk again, and fd/N leads into
+  // whatever the search itself holds open at that moment, so the results
+  // would change from run to run. What they lead to has a path of its own.
   const bool insidePseudo = here != nullptr && pseudo.mounts->IsPseudoDevice(here->device);
-  if (insidePseudo && identity.device != here->device &&
+  if (insidePseudo &&
       (type == platform::EntryType::SymbolicLink ||
        (type == platform::EntryType::Unknown && platform::IsSymbolicLinkEntry(folder, name))))
     return false;

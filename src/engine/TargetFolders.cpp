@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/EngineTables.h"
 #include "engine/FileNameMatching.h"
@@ -37,6 +38,9 @@ std::string CurrentDirectory() {
 
 std::vector<std::string> SplitList(const std::string& text, bool ignoreCase) {
   std::vector<std::string> items;
+  // Items already taken, letter case folded when it is ignored: a list may
+  // hold hundreds of thousands of masks, so each is looked up, not compared.
+  std::unordered_set<std::string> taken;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(';', start);
@@ -44,14 +48,12 @@ std::vector<std::string> SplitList(const std::string& text, bool ignoreCase) {
     std::string item = Trim(std::string_view(text).substr(start, end - start));
     start = end + 1;
     if (item.empty()) continue;
-    bool seen = false;
-    for (const std::string& taken : items) {
-      if (ignoreCase ? EqualsIgnoringAsciiCase(taken, item) : taken == item) {
-        seen = true;
-        break;
-      }
+    std::string key = item;
+    if (ignoreCase) {
+      for (char& c : key)
+        c = ToLowerAscii(c);
     }
-    if (!seen) items.push_back(std::move(item));
+    if (taken.insert(std::move(key)).second) items.push_back(std::move(item));
   }
   return items;
 }
@@ -109,20 +111,19 @@ std::string ExpandFileName(const std::string& path) {
 int TTargetFolderList::IndexOfFolder(const std::string& path) const {
   // Linux file names are case-sensitive: "/data/A/" and "/data/a/" are two
   // folders, and merging them would leave one of them unsearched.
-  for (std::size_t i = 0; i < folders_.size(); ++i) {
-    if (folders_[i]->Folder == path) return static_cast<int>(i);
-  }
-  return -1;
+  const auto found = positions_.find(path);
+  if (found == positions_.end()) return -1;
+  return static_cast<int>(folders_.size() - 1 - found->second);
 }
 
 TTargetFolder& TTargetFolderList::AddFolder(const std::string& path) {
   const std::string folder = AppendPathSeparator(ExpandFileName(path));
-  const int index = IndexOfFolder(folder);
-  if (index >= 0) return *folders_[index];
+  const auto [found, added] = positions_.try_emplace(folder, folders_.size());
+  if (!added) return *folders_[found->second];
   auto target = std::make_unique<TTargetFolder>();
   target->Folder = folder;
-  folders_.insert(folders_.begin(), std::move(target));
-  return *folders_.front();
+  folders_.push_back(std::move(target));
+  return *folders_.back();
 }
 
 bool TTargetFolderList::IsExcludedPath(const std::string& path) const {

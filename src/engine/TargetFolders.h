@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace trawlix {
@@ -24,10 +25,10 @@ class TTargetFolderList {
 
   int Count() const { return static_cast<int>(folders_.size()); }
   // Index 0 is the folder added last; the walk goes from Count()-1 down to 0.
-  const TTargetFolder& Items(int index) const { return *folders_[index]; }
-  TTargetFolder& Items(int index) { return *folders_[index]; }
+  const TTargetFolder& Items(int index) const { return *folders_[StoredAt(index)]; }
+  TTargetFolder& Items(int index) { return *folders_[StoredAt(index)]; }
 
-  // The first folder whose path equals `path` ignoring ASCII case, or -1.
+  // The folder whose path equals `path` byte for byte, or -1.
   int IndexOfFolder(const std::string& path) const;
   // The folder for a path (made absolute, "/" appended), created at index 0
   // when new. The reference stays valid while the list lives.
@@ -38,7 +39,12 @@ class TTargetFolderList {
   bool IsExcludedFile(const std::string& folder, const std::string& name) const;
 
  private:
+  // Folders in the order added (the reverse of the index order), so adding
+  // one never moves the others, and each path's place in that order: a rules
+  // file may name tens of thousands of folders.
+  std::size_t StoredAt(int index) const { return folders_.size() - 1 - std::size_t(index); }
   std::vector<std::unique_ptr<TTargetFolder>> folders_;
+  std::unordered_map<std::string, std::size_t> positions_;
 };
 
 // Items of a ";"-separated text, trimmed, without empty items and without

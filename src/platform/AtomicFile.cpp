@@ -81,6 +81,16 @@ bool WriteInPlace(const std::string& target, std::string_view contents, int* err
 
 }  // namespace
 
+bool KeepOwnerAndMode(int fd, const struct stat& old) {
+  // Keeps the owner when root rewrites a user's file; refused (and harmless)
+  // otherwise. It goes first because a change of owner clears set-id bits.
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+  }
+  // The umask narrowed the mode the file was created with; the old bits are exact.
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 bool IsWrittenInPlace(const std::string& target) {
   struct stat st {};
   return ::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
@@ -132,14 +142,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, mod
   bool ok = true;
   int failure = 0;
   if (exists) {
-    // The umask narrowed the mode given to open(); restore the target's exact bits.
-    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+    if (!KeepOwnerAndMode(fd, old)) {
       ok = false;
       failure = errno;
-    }
-    // Keeps the owner when root rewrites a user's file; refused (and harmless) otherwise.
-    if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-      [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
     }
   }
   if (ok && !WriteAll(fd, contents)) {

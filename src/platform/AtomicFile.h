@@ -3,6 +3,7 @@
 // processes. Reading, parsing and formats are left to the callers.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -30,6 +31,12 @@ std::string NameOf(const std::string& path);
 // no reader fails with ENXIO rather than blocking.
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          mode_t newFileMode = 0666, int* error = nullptr);
+
+// Gives the open replacement `fd` of a file the permission bits, owner and
+// group of the file it replaces (`old`), so that root rewriting a user's file
+// leaves it the user's. A change of owner the process may not make is left
+// out; false (errno set) only when the permission bits cannot be set.
+bool KeepOwnerAndMode(int fd, const struct stat& old);
 
 // True for an existing target that must be written in place rather than
 // replaced: anything but a regular file, a folder or a missing name.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -136,19 +137,21 @@ struct HiveSnapshot {
   bool readable = true;            // false: the file exists but cannot be read
   int error = 0;                   // of the read, ENOENT for a missing file
   bool ownWrite = false;           // this process wrote the file as stamped
+  // What the parse was made of, so that a file whose stamp cannot vouch for
+  // it (changed a moment ago) is read again but not parsed again.
+  std::size_t contentSize = 0;
+  std::size_t contentHash = 0;
 };
 
 // The last parse of every hive the process read, reused while the file's
-// stamp stays the same: settings code opens a key dozens of times at start.
+// stamp stays the same (settings code opens a key dozens of times at start),
+// or while its bytes do when the stamp is too recent to tell.
 std::mutex gSnapshotsMutex;
 std::unordered_map<std::string, std::shared_ptr<const HiveSnapshot>> gSnapshots;
 
 void Remember(const std::string& path, std::shared_ptr<const HiveSnapshot> snapshot) {
   const std::lock_guard<std::mutex> guard(gSnapshotsMutex);
-  if (snapshot->stamp)
-    gSnapshots[path] = std::move(snapshot);
-  else
-    gSnapshots.erase(path);
+  gSnapshots[path] = std::move(snapshot);
 }
 
 // The hive as it is now: the remembered parse when the file has not changed
@@ -166,7 +169,25 @@ std::shared_ptr<const HiveSnapshot> LoadSnapshot(const std::string& path) {
   }
   auto snapshot = std::make_shared<HiveSnapshot>();
   const auto bytes = ReadWholeFile(path, kMaxHiveBytes, &snapshot->error);
-  if (bytes) snapshot->parsed = ParseRegistryText(*bytes);
+  if (bytes) {
+    snapshot->contentSize = bytes->size();
+    snapshot->contentHash = std::hash<std::string_view>()(*bytes);
+    std::shared_ptr<const HiveSnapshot> known;
+    {
+      const std::lock_guard<std::mutex> guard(gSnapshotsMutex);
+      const auto found = gSnapshots.find(path);
+      if (found != gSnapshots.end()) known = found->second;
+    }
+    if (known && known->readable && known->contentSize == snapshot->contentSize &&
+        known->contentHash == snapshot->contentHash) {
+      // The same bytes: while the stamp cannot vouch for them they are
+      // checked at every look, and the parse is shared, not made again.
+      if (!trusted) return known;
+      snapshot->parsed = known->parsed;
+    } else {
+      snapshot->parsed = ParseRegistryText(*bytes);
+    }
+  }
   snapshot->readable = bytes || snapshot->error == ENOENT;
   if (snapshot->readable && trusted) snapshot->stamp = stamp;
   Remember(path, snapshot);
@@ -257,7 +278,8 @@ struct TRegistry::State {
       }
     }
     int error = 0;
-    if (!WriteFileAtomically(hivePath, FormatRegistryText(result), 0600, &error)) {
+    const std::string text = FormatRegistryText(result);
+    if (!WriteFileAtomically(hivePath, text, 0600, &error)) {
       return Fail(std::strerror(error));
     }
     journal.clear();
@@ -269,6 +291,8 @@ struct TRegistry::State {
     bool trusted = false;
     written->stamp = StampOf(hivePath, &trusted);
     written->ownWrite = true;
+    written->contentSize = text.size();
+    written->contentHash = std::hash<std::string_view>()(text);
     own.reset();
     base = written;
     Remember(hivePath, std::move(written));
@@ -407,6 +431,14 @@ std::vector<std::string> TRegistry::GetValueNames() const {
       names.push_back(value.name);
   }
   return names;
+}
+
+void TRegistry::ForEachString(const std::function<bool(const std::string& text)>& visit) const {
+  const RegistryKey* key = s_->View().FindKey(s_->BasePath(RootKey));
+  if (!key) return;
+  for (const RegistryValue& value : key->values) {
+    if (value.kind == RegistryValueKind::String && !visit(value.text)) return;
+  }
 }
 
 std::vector<std::string> TRegistry::GetKeyNames() const {

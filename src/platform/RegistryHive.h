@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ class TRegistry {
 
   // Names in stored order.
   std::vector<std::string> GetValueNames() const;
+  // Calls `visit` with the text of each string value of the current key, in
+  // stored order, until it answers false; other values are passed over. Reads
+  // no more of a key than the caller wants, however many values it holds.
+  void ForEachString(const std::function<bool(const std::string& text)>& visit) const;
   std::vector<std::string> GetKeyNames() const;
 
   // Deletes a key below the root with all its sub-keys and values; written at

@@ -125,8 +125,14 @@ bool ReadQuoted(std::string_view text, std::size_t& pos, std::string& out) {
 
 void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
-    switch (c) {
+  // Runs without a character to escape go in whole: values may be long.
+  constexpr std::string_view kEscaped("\\\"\n\r\0", 5);
+  for (std::size_t start = 0;;) {
+    const std::size_t special = text.find_first_of(kEscaped, start);
+    out.append(text.substr(start, special - start));
+    if (special == std::string_view::npos) break;
+    start = special + 1;
+    switch (text[special]) {
       case '\\':
         out += "\\\\";
         break;
@@ -142,8 +148,6 @@ void AppendQuoted(std::string& out, std::string_view text) {
       case '\0':
         out += "\\0";
         break;
-      default:
-        out += c;
     }
   }
   out += '"';
@@ -295,7 +299,7 @@ class Parser {
       result_.tree.DeleteKey(inner.substr(1));
       return;
     }
-    result_.tree.CreateStoredKeyOnly(inner);
+    currentKeyPosition_ = result_.tree.CreateStoredKeyOnly(inner);
     currentKey_ = std::string(inner);
     haveKey_ = true;
   }
@@ -352,11 +356,12 @@ class Parser {
       Damaged();
       return;
     }
-    result_.tree.SetValue(currentKey_, std::move(value));
+    result_.tree.SetValueAt(currentKeyPosition_, std::move(value));
   }
 
   ParsedRegistry result_;
   std::string currentKey_;
+  std::size_t currentKeyPosition_ = 0;  // in the tree; only keys' deletion moves it
   bool haveKey_ = false;
 };
 
@@ -401,8 +406,8 @@ std::vector<std::string> RegistryTree::ChildNames(std::string_view path) const {
   return names;
 }
 
-void RegistryTree::CreateStoredKeyOnly(std::string_view path) {
-  StoredKey(path);
+std::size_t RegistryTree::CreateStoredKeyOnly(std::string_view path) {
+  return static_cast<std::size_t>(&StoredKey(path) - keys_.data());
 }
 
 void RegistryTree::CreateKey(std::string_view path) {
@@ -416,7 +421,11 @@ void RegistryTree::CreateKey(std::string_view path) {
 
 void RegistryTree::SetValue(std::string_view path, RegistryValue value) {
   if (!FindKey(path)) CreateKey(path);
-  RegistryKey& key = StoredKey(path);
+  SetValueAt(static_cast<std::size_t>(&StoredKey(path) - keys_.data()), std::move(value));
+}
+
+void RegistryTree::SetValueAt(std::size_t position, RegistryValue value) {
+  RegistryKey& key = keys_[position];
   const auto [found, inserted] = key.valueIndex.try_emplace(Folded(value.name), key.values.size());
   if (inserted) {
     key.values.push_back(std::move(value));

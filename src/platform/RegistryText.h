@@ -48,12 +48,16 @@ class RegistryTree {
   // Names of the keys directly below `path`, in the order they first appear.
   std::vector<std::string> ChildNames(std::string_view path) const;
 
-  // Stores the key alone, as a file's key header does.
-  void CreateStoredKeyOnly(std::string_view path);
+  // Stores the key alone, as a file's key header does, and answers its
+  // position, which stays valid until a key is deleted.
+  std::size_t CreateStoredKeyOnly(std::string_view path);
   // Stores the key and every missing parent below the root.
   void CreateKey(std::string_view path);
   // Adds the value, or replaces the value of the same name in its place.
   void SetValue(std::string_view path, RegistryValue value);
+  // The same for the stored key at `position`: a reader adding a key's values
+  // one by one need not look the key up for each.
+  void SetValueAt(std::size_t position, RegistryValue value);
   bool DeleteValue(std::string_view path, std::string_view name);
   // Removes the key and everything below it.
   bool DeleteKey(std::string_view path);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "cli/CliProcess.h"
@@ -118,6 +119,36 @@ TEST_F(CliOutputTargets, ASocketIsRefusedAndKept) {
         << result.err;
     EXPECT_EQ(TypeOf(socketPath), S_IFSOCK);
   }
+}
+
+TEST_F(CliOutputTargets, AReplacedFileKeepsItsModeAndForRootItsOwner) {
+  // Root writing over a user's file must leave it the user's, in every format.
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kOwner = 54321;
+  constexpr gid_t kGroup = 54322;
+  for (const FormatCase& c : kFormats) {
+    SCOPED_TRACE(c.format);
+    const std::string output = root_ + "/results-" + c.format;
+    WriteFile(output, "old\n");
+    ASSERT_EQ(::chmod(output.c_str(), 0640), 0);
+    if (root) {
+      ASSERT_EQ(::chown(output.c_str(), kOwner, kGroup), 0);
+    }
+    const ProcessResult result = Run(c.format, output);
+    EXPECT_EQ(result.status, 0) << result.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(output.c_str(), &st), 0);
+    std::ifstream written(output, std::ios::binary);
+    std::string start(c.firstBytes.size(), '\0');
+    written.read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, c.firstBytes);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, kOwner);
+      EXPECT_EQ(st.st_gid, kGroup);
+    }
+  }
+  if (!root) GTEST_SKIP() << "the mode was checked; keeping another user's ownership needs root";
 }
 
 }  // namespace

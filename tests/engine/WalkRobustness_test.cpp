@@ -289,6 +289,23 @@ TEST(WalkRobustness, PseudoFileSystemsAreNotEnteredFromOutside) {
   EXPECT_EQ(search.recorder.Matches(), std::vector<std::string>{tree.Path("real.txt")});
 }
 
+TEST(WalkRobustness, LinksInsideAPseudoFileSystemAreNotFollowed) {
+  struct stat proc {};
+  if (::stat("/proc/self/task", &proc) != 0) GTEST_SKIP() << "no /proc here";
+  // fd/N of a descriptor open on a folder of /proc leads back into /proc: the
+  // walk must not follow it, or the result depends on what the process (the
+  // search itself included) holds open at the moment.
+  const int held = ::open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  for (Mode mode : kModes) {
+    SCOPED_TRACE(NameOf(mode));
+    Search search("/proc/self/fd/", "*");
+    search.Run(mode);
+    EXPECT_EQ(search.recorder.Folders(), std::vector<std::string>{"/proc/self/fd/"});
+  }
+  ::close(held);
+}
+
 TEST(WalkRobustness, LinksOutOfAPseudoFileSystemAreNotFollowed) {
   struct stat proc {};
   if (::stat("/proc/self", &proc) != 0) GTEST_SKIP() << "no /proc here";

@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/AtomicFile.h"
 #include "platform/RegistryText.h"
 #include "platform/TempTree.h"
 
@@ -534,6 +535,29 @@ TEST_F(RegistryHiveTest, AnUnchangedHiveIsParsedOnceAndAChangedOneAgain) {
   Age(Hive());
   ASSERT_TRUE(reg.OpenKeyReadOnly(std::string(kSettingsKey) + "\\MRU_Name"));
   EXPECT_EQ(reg.ReadString("F0"), "third");
+}
+
+TEST_F(RegistryHiveTest, AHiveChangedAMomentAgoIsReadAgainButParsedOnce) {
+  // Another program wrote it just now: its time stamp cannot vouch for the
+  // contents, so each look reads the bytes, but equal bytes are not parsed
+  // again (a large hive would cost the window seconds per recent list).
+  std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER" +
+                     std::string(kSettingsKey) + "]\r\n\"Language\"=\"first\"\r\n\r\n";
+  ASSERT_TRUE(CreateParentFolders(Hive()));
+  { std::ofstream(Hive(), std::ios::binary) << text; }
+  const std::size_t before = RegistryParseCount();
+  for (int round = 0; round < 5; ++round) {
+    TRegistry reg(Hive());
+    ASSERT_TRUE(reg.OpenKeyReadOnly(kSettingsKey));
+    EXPECT_EQ(reg.ReadString("Language"), "first");
+  }
+  EXPECT_EQ(RegistryParseCount() - before, 1u);
+  // A change of the same size within the same moment is still seen.
+  text.replace(text.find("first"), 5, "other");
+  { std::ofstream(Hive(), std::ios::binary) << text; }
+  TRegistry reg(Hive());
+  ASSERT_TRUE(reg.OpenKeyReadOnly(kSettingsKey));
+  EXPECT_EQ(reg.ReadString("Language"), "other");
 }
 
 TEST_F(RegistryHiveTest, ManyValuesUnderOneKeyKeepOrderCaseAndReplacement) {

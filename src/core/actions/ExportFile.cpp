@@ -1,6 +1,14 @@
 // Buffered, all-or-nothing writing of export files.
 #include "core/actions/ExportFile.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/AtomicFile.h"
+
 namespace trawlix {
 namespace {
 
@@ -44,6 +52,15 @@ void ExportFile::Fail(const QString& reason) {
 
 bool ExportFile::Commit(QString* error) {
   Flush();
+  // The replacement keeps the replaced file's owner, group and mode, as every
+  // file this program rewrites does (root exporting over a user's file).
+  const std::string target =
+      platform::ResolveTarget(QFile::encodeName(file_.fileName()).toStdString());
+  struct stat existing {};
+  if (failure_.isEmpty() && file_.handle() >= 0 && ::stat(target.c_str(), &existing) == 0 &&
+      S_ISREG(existing.st_mode) && !platform::KeepOwnerAndMode(file_.handle(), existing)) {
+    Fail(QString::fromLocal8Bit(std::strerror(errno)));
+  }
   if (failure_.isEmpty() && file_.commit()) return true;
   if (failure_.isEmpty()) failure_ = file_.errorString();
   file_.cancelWriting();

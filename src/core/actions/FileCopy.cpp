@@ -64,7 +64,9 @@ CopyOutcome CopyRegularFile(const std::string& source, const struct stat& source
 
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return CopyOutcome::Failed;
-  std::string temporary = target + ".trawlix-XXXXXX";
+  // A short name of its own beside the target: the target's name with a
+  // suffix would pass the 255-byte limit for a long name.
+  std::string temporary = FolderPart(target) + "/.trawlix-copy-XXXXXX";
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int out = ::mkostemp(name.data(), O_CLOEXEC);

@@ -46,13 +46,21 @@ NewNameProblem CheckNewName(const std::string& rawName) {
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  return RenameByLinkWithoutReplacing(from, to);
+}
+
+int RenameByLinkWithoutReplacing(const std::string& from, const std::string& to) {
   struct stat status {};
   if (::lstat(from.c_str(), &status) != 0) return errno;
   if (!S_ISDIR(status.st_mode)) {
     // link() refuses an existing target, so no window for replacing it.
     if (::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
-      return 0;
+      if (::unlink(from.c_str()) == 0) return 0;
+      // The old name stays, so the file was not renamed: the new name goes
+      // again rather than leave one file under two names.
+      const int error = errno;
+      ::unlink(to.c_str());
+      return error;
     }
     if (errno == EEXIST) return EEXIST;
   }

@@ -33,6 +33,10 @@ NewNameProblem CheckNewName(const std::string& rawName);
 // errno value. Where the file system lacks the no-replace flag, files are
 // moved by link and unlink, and folders only when nothing is at `to`.
 int RenameWithoutReplacing(const std::string& from, const std::string& to);
+// The same for file systems without the no-replace flag: a file by link and
+// unlink (the new name is removed again when the old one cannot be), a folder
+// by rename when nothing is at `to`.
+int RenameByLinkWithoutReplacing(const std::string& from, const std::string& to);
 
 enum class RenameOutcome { Renamed, InvalidName, TargetExists, Failed };
 

@@ -1,6 +1,7 @@
 // Resolution of the program's folders and the portable-mode probe.
 #include "core/config/AppFolders.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -59,6 +60,16 @@ TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEn
 
 TAppFolders ResolveAppFolders(const QString& executableFolder) {
   return ResolveAppFolders(executableFolder, CurrentAppFolderEnvironment());
+}
+
+bool CreateProgramFolder(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  if (QFileInfo(folder).isDir()) return true;
+  // Settings, logs and crash reports are the user's own business.
+  const mode_t mask = ::umask(0077);
+  const bool made = QDir().mkpath(folder);
+  ::umask(mask);
+  return made;
 }
 
 bool PortableMode(const TAppFolders& folders) {

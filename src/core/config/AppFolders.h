@@ -45,6 +45,11 @@ TAppFolders ResolveAppFolders(const QString& executableFolder);
 // once, when the main window is created, and keeps the answer for the run.
 bool PortableMode(const TAppFolders& folders);
 
+// Creates one of the program's own folders (and its parents) when it is
+// missing, private to the user: Config outside portable mode exists only once
+// something is first written there. True when the folder exists afterwards.
+bool CreateProgramFolder(const QString& folder);
+
 // Appends "/" unless the path already ends with one.
 QString WithTrailingSlash(const QString& path);
 

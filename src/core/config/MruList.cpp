@@ -2,6 +2,7 @@
 #include "core/config/MruList.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 #include "core/config/IniFile.h"
@@ -113,7 +114,9 @@ bool MruList::SaveItems() const {
 }
 
 // The value names play no part, only the order of the values; each goes on top
-// in reverse so that the first stored value ends at index 0.
+// in reverse so that the first stored value ends at index 0. Only the first
+// entries that differ apart from letter case can stay in a list with a
+// maximum, so no more are read: a damaged or hostile key may hold millions.
 bool MruList::LoadFromRegistry() {
   const auto root = HiveRootOf(SaveRootKey);
   if (!root) return false;
@@ -122,24 +125,48 @@ bool MruList::LoadFromRegistry() {
   if (registry.OpenKey(SaveName.toStdString(), true)) registry.CloseKey();
   QStringList values;
   if (registry.OpenKeyReadOnly(SubKeyPath(SaveName, SaveKey))) {
-    for (const std::string& name : registry.GetValueNames()) {
-      // Only text values are entries; numbers and empty texts are skipped.
-      const auto value = registry.ReadString(name);
-      if (value && !value->empty()) values.append(QString::fromStdString(*value));
-    }
+    // Only text values are entries; numbers are passed over.
+    registry.ForEachString([&](const std::string& text) {
+      return TakeStoredEntry(values, QString::fromStdString(text));
+    });
     registry.CloseKey();
   }
-  for (qsizetype i = values.size() - 1; i >= 0; --i)
-    AddItem(values[i]);
+  AddStoredEntries(values);
   return true;
+}
+
+bool MruList::TakeStoredEntry(QStringList& entries, const QString& entry) const {
+  if (entry.isEmpty()) return true;
+  if (maximum_ == 0) {
+    entries.append(entry);
+    return true;
+  }
+  // Of two entries equal apart from letter case, the place is the first's and
+  // the spelling the later one's, as adding the stored list from its end gives.
+  const auto same = [&](const QString& taken) {
+    return QString::compare(taken, entry, Qt::CaseInsensitive) == 0;
+  };
+  const auto found = std::find_if(entries.begin(), entries.end(), same);
+  if (found != entries.end())
+    *found = entry;
+  else
+    entries.append(entry);
+  return entries.size() < maximum_;
+}
+
+void MruList::AddStoredEntries(const QStringList& entries) {
+  for (qsizetype i = entries.size() - 1; i >= 0; --i)
+    AddItem(entries[i]);
 }
 
 bool MruList::LoadFromIniFile() {
   if (!QFileInfo(SaveName).isFile()) return false;
   const IniFile ini(SaveName);
-  const auto pairs = ini.ReadSectionValues(SaveKey);
-  for (qsizetype i = pairs.size() - 1; i >= 0; --i)
-    AddItem(pairs[i].second);
+  QStringList values;
+  for (const auto& pair : ini.ReadSectionValues(SaveKey)) {
+    if (!TakeStoredEntry(values, pair.second)) break;
+  }
+  AddStoredEntries(values);
   return true;
 }
 

@@ -83,6 +83,11 @@ class MruList {
   bool SaveToRegistry() const;
   bool SaveToIniFile() const;
   void MoveToTop(int index);
+  // Collects a stored entry, in stored order; one that repeats an entry apart
+  // from letter case only respells it. False once the list can keep no more.
+  bool TakeStoredEntry(QStringList& entries, const QString& entry) const;
+  // Puts the collected entries on top, the first one ending at index 0.
+  void AddStoredEntries(const QStringList& entries);
 
   QStringList items_;
   QString text_;

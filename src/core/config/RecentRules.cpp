@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 
+#include "core/config/AppFolders.h"
 #include "core/config/IniFile.h"
 
 namespace trawlix {
@@ -28,6 +29,8 @@ void LoadRecentRules(const QString& optionsIniPath, const QString& newSearchFile
 
 bool SaveRecentRules(const QString& optionsIniPath, const QStringList& items) {
   const QString section = QString::fromLatin1(kRecentRulesSection);
+  // Options.ini lives in the Config folder, which a fresh install does not have.
+  CreateProgramFolder(QFileInfo(optionsIniPath).absolutePath());
   IniFile ini(optionsIniPath);
   ini.EraseSection(section);
   for (qsizetype i = 0; i < items.size(); ++i) {

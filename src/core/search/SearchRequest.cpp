@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
+#include <vector>
 
 #include "core/search/RecycleBin.h"
 #include "core/text/RawBytes.h"
@@ -124,47 +126,60 @@ void ApplySearchRequest(const SearchRequest& request, TFindFile& engine) {
 }
 
 QString ApplySmartSearch(const QString& masks) {
-  // Positions follow the 1-based walk the rules are stated in; the text
-  // grows and shrinks while it is walked. Past the end reads as a zero
-  // character, which is neither "*" nor a blank.
-  QString s = QLatin1Char('*') + masks + QLatin1Char('*');
-  const auto at = [&](qsizetype i) { return i >= 1 && i <= s.size() ? s.at(i - 1) : QChar(); };
+  // The rules are stated as a 1-based walk over a text that grows and shrinks
+  // next to the walked position. The text is held as two halves around that
+  // position (the part before it, and the rest reversed, its next character
+  // last), so every step is constant time however many masks there are.
+  // Past either end reads as a zero character, neither "*" nor a blank.
   const QChar star = QLatin1Char('*');
   const QChar blank = QLatin1Char(' ');
-  qsizetype i = 2;
-  while (i <= s.size()) {
-    const QChar c = at(i);
-    if (c == QLatin1Char('.') && at(i - 1) != star) {
-      s.insert(i - 1, star);
-      i += 1;
-    } else if (c == QLatin1Char('.') && at(i + 1) != star) {
-      s.insert(i, star);
-      i += 2;
-    } else if (c == QLatin1Char(';') && at(i - 1) == blank) {
-      s.remove(i - 2, 1);
-      i -= 1;
-    } else if (c == QLatin1Char(';') && at(i + 1) == blank) {
-      s.remove(i, 1);
-      i -= 1;
-    } else if (c == QLatin1Char(';') && at(i - 1) != star) {
-      s.insert(i - 1, star);
-      i += 1;
-    } else if (c == QLatin1Char(';') && at(i + 1) != star) {
-      s.insert(i, star);
-      i += 2;
+  const QString s = star + masks + star;
+  std::vector<QChar> before(s.begin(), s.begin() + 1);
+  std::vector<QChar> rest(s.rbegin(), s.rend() - 1);
+  const auto previous = [&] { return before.empty() ? QChar() : before.back(); };
+  const auto next = [&] { return rest.size() < 2 ? QChar() : rest[rest.size() - 2]; };
+  const auto stepOver = [&] {
+    before.push_back(rest.back());
+    rest.pop_back();
+  };
+  while (!rest.empty()) {
+    const QChar c = rest.back();
+    if (c == QLatin1Char('.') && previous() != star) {
+      before.push_back(star);
+    } else if (c == QLatin1Char('.') && next() != star) {
+      stepOver();
+      before.push_back(star);
+    } else if (c == QLatin1Char(';') && previous() == blank) {
+      before.pop_back();
+    } else if (c == QLatin1Char(';') && next() == blank) {
+      // The blank after goes and the walk steps back to the character before.
+      rest.pop_back();
+      rest.back() = c;
+      rest.push_back(before.back());
+      before.pop_back();
+    } else if (c == QLatin1Char(';') && previous() != star) {
+      before.push_back(star);
+    } else if (c == QLatin1Char(';') && next() != star) {
+      stepOver();
+      before.push_back(star);
     } else {
-      i += 1;
+      stepOver();
     }
-    if (i < 1) i = 1;
   }
-  if (!s.endsWith(star)) s += star;
-  return s;
+  QString result(before.data(), qsizetype(before.size()));
+  if (!result.endsWith(star)) result += star;
+  return result;
 }
 
 void AddSplitItems(QStringList& list, const QString& text) {
+  // Looked up, not compared one by one: a rules file may hold a great many.
+  QSet<QString> known;
+  for (const QString& item : std::as_const(list))
+    known.insert(item.toCaseFolded());
   for (const QString& part : text.split(QLatin1Char(';'))) {
     const QString item = part.trimmed();
-    if (item.isEmpty() || list.contains(item, Qt::CaseInsensitive)) continue;
+    if (item.isEmpty() || known.contains(item.toCaseFolded())) continue;
+    known.insert(item.toCaseFolded());
     list.append(item);
   }
 }

@@ -109,6 +109,8 @@ QString TranslationTable::LogFilePathLocked() const {
 void TranslationTable::AppendToLogLocked(const QString& line) {
   const QString path = LogFilePathLocked();
   if (path.isEmpty()) return;
+  // The log goes to the Config folder, which exists only once written to.
+  QDir().mkpath(logFolder_);
   QFile log(path);
   if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
   log.write((line + QStringLiteral("\r\n")).toUtf8());

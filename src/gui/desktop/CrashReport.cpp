@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +25,8 @@ QString CrashReportPath(const QString& configFolder) {
 
 void SetUpCrashReporter(const QString& configFolder) {
   if (platform::RunningUnderDebugger()) return;
+  // A crash is no time to create folders: the report's folder is made now.
+  QDir().mkpath(configFolder);
   platform::InstallCrashHandler(CrashReportPath(configFolder).toStdString(),
                                 QCoreApplication::applicationVersion().toStdString());
 }

@@ -9,6 +9,10 @@
 
 namespace trawlix {
 
+// The longest answer taken: the version file is two short lines, so anything
+// much longer is not one, and reading it would only cost memory.
+inline constexpr qint64 kMaxUpdateAnswerBytes = 4096;
+
 class TInternetThread : public QThread {
   Q_OBJECT
 
@@ -16,8 +20,14 @@ class TInternetThread : public QThread {
   explicit TInternetThread(const QString& url, QObject* parent = nullptr);
 
   // Runs the whole request on the calling thread and returns the answer
-  // text: the last body, or "ERR: " and the reason.
+  // text: the last body, or "ERR: " and the reason. A body longer than
+  // kMaxUpdateAnswerBytes is an error and is not read to its end; on a
+  // thread asked to stop (requestInterruption and quit) the request ends.
   static QString Fetch(const QString& url);
+
+  // Cuts a running request short and waits a few seconds for the thread to
+  // end; true when it has. Called by the program's exit on its own.
+  bool Stop();
 
   // Whether the system reports a connection; assumed when it cannot say.
   static bool InternetConnected();

@@ -110,6 +110,22 @@ TEST(FileCopy, CopyFileReplacingOverwritesAndLeavesNoTemporary) {
   EXPECT_EQ(ReadWholeFile(tree.Path("a")), "short");
 }
 
+TEST(FileCopy, NamesOfTheLongestLengthAreCopied) {
+  TempTree tree;
+  const std::string longName(255, 'n');
+  tree.File(longName, "long");
+  tree.Folder("dest");
+  tree.Folder("tree");
+  tree.File("tree/" + longName, "inside");
+  EXPECT_EQ(ShellCopy(tree.Path(longName), tree.Path("dest")), CopyOutcome::Copied);
+  EXPECT_EQ(ReadWholeFile(tree.Path("dest/" + longName)), "long");
+  EXPECT_EQ(CopyFileReplacing(tree.Path(longName), tree.Path("dest/" + longName)),
+            CopyOutcome::Copied);
+  EXPECT_EQ(ShellCopy(tree.Path("tree"), tree.Path("dest")), CopyOutcome::Copied);
+  EXPECT_EQ(ReadWholeFile(tree.Path("dest/tree/" + longName)), "inside");
+  EXPECT_EQ(testing::CountEntries(tree.Path("dest")), 2);
+}
+
 TEST(FileCopy, LastPathPartAndJoinPath) {
   EXPECT_EQ(LastPathPart("/a/b"), "b");
   EXPECT_EQ(LastPathPart("/a/b/"), "b");

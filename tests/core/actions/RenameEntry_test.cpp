@@ -1,6 +1,11 @@
 #include "core/actions/RenameEntry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "core/actions/ActionFixtures.h"
 #include "platform/TempTree.h"
@@ -81,6 +86,55 @@ TEST(RenameEntry, RenamesOnRawBytesAndNeverReplaces) {
   EXPECT_EQ(RenameEntry(tree.Root(), "taken", ".."), RenameOutcome::InvalidName);
   EXPECT_EQ(RenameEntry(tree.Root(), "missing", "x"), RenameOutcome::Failed);
   EXPECT_TRUE(IsThere(tree.Path("taken")));
+}
+
+TEST(RenameEntry, FallbackMovesFilesAndFoldersWithoutReplacing) {
+  TempTree tree;
+  tree.File("a", "a");
+  tree.File("taken", "keep");
+  tree.Folder("folder");
+  EXPECT_EQ(RenameByLinkWithoutReplacing(tree.Path("a"), tree.Path("taken")), EEXIST);
+  EXPECT_EQ(ReadWholeFile(tree.Path("taken")), "keep");
+  EXPECT_EQ(RenameByLinkWithoutReplacing(tree.Path("a"), tree.Path("b")), 0);
+  EXPECT_FALSE(IsThere(tree.Path("a")));
+  EXPECT_EQ(ReadWholeFile(tree.Path("b")), "a");
+  EXPECT_EQ(RenameByLinkWithoutReplacing(tree.Path("folder"), tree.Path("taken")), EEXIST);
+  EXPECT_EQ(RenameByLinkWithoutReplacing(tree.Path("folder"), tree.Path("moved")), 0);
+  EXPECT_TRUE(IsThere(tree.Path("moved")));
+}
+
+TEST(RenameEntry, FallbackReportsAnOldNameThatCannotBeRemoved) {
+  // The old name lies in a folder the renaming user may not change: the link
+  // succeeds, the unlink fails, and the rename must fail without leaving the
+  // file under two names. Root is subject to no permission, so a child
+  // process does the rename as an ordinary user.
+  TempTree tree;
+  ASSERT_EQ(::chmod(tree.Root().c_str(), 0755), 0);
+  tree.Folder("locked");
+  tree.Folder("open", 0777);
+  tree.File("locked/file", "data");
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kOrdinaryUser = 65534;
+  if (root) {
+    ASSERT_EQ(::chown(tree.Path("locked/file").c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+    ASSERT_EQ(::chmod(tree.Path("open").c_str(), 0777), 0);
+  }
+  ASSERT_EQ(::chmod(tree.Path("locked").c_str(), 0555), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setresgid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) != 0 ||
+                 ::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser) != 0))
+      ::_exit(255);
+    ::_exit(RenameByLinkWithoutReplacing(tree.Path("locked/file"), tree.Path("open/file")));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(tree.Path("locked").c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), EACCES);
+  EXPECT_EQ(ReadWholeFile(tree.Path("locked/file")), "data");
+  EXPECT_FALSE(IsThere(tree.Path("open/file")));
 }
 
 }  // namespace

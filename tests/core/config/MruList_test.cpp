@@ -277,6 +277,35 @@ TEST_F(MruStoreTest, LoadingMoreThanTheMaximumKeepsTheFirstStoredEntries) {
   EXPECT_EQ(list.Items().last(), QStringLiteral("e15"));
 }
 
+TEST_F(MruStoreTest, AHugeStoredListIsReadOnlyAsFarAsTheListKeeps) {
+  // A damaged or hostile store may hold hundreds of thousands of entries;
+  // loading must not pass each one through the list (and the window's box).
+  {
+    platform::TRegistry registry(hive_);
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Velmora\\Trawlix\\MRU_Location", true));
+    registry.WriteString("a", "E0");  // repeated below in other letter case
+    for (int i = 0; i < 5000; ++i)
+      registry.WriteString("F" + std::to_string(i), "e" + std::to_string(i));
+  }
+  QByteArray ini = "[S]\r\nF=E0\r\n";
+  for (int i = 0; i < 5000; ++i)
+    ini += "F" + QByteArray::number(i) + "=e" + QByteArray::number(i) + "\r\n";
+  WriteBytes(PathOf("Trawlix_MRU.ini"), ini);
+
+  for (const bool registry : {false, true}) {
+    SCOPED_TRACE(registry ? "registry" : "INI file");
+    MruList list = registry ? RegistryList("MRU_Location") : IniList("S");
+    list.SetMaximum(16);
+    int offered = 0;
+    list.OnAdd = [&](QString&, bool&) { ++offered; };
+    ASSERT_TRUE(list.LoadItems());
+    EXPECT_EQ(offered, 16);
+    ASSERT_EQ(list.Count(), 16);
+    EXPECT_EQ(list.Items().first(), QStringLiteral("e0"));
+    EXPECT_EQ(list.Items().last(), QStringLiteral("e15"));
+  }
+}
+
 TEST_F(MruStoreTest, NothingToLoadLeavesTheListAlone) {
   const struct {
     const char* name;

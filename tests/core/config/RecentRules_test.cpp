@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace trawlix {
@@ -50,6 +51,19 @@ TEST_F(RecentRulesTest, SavedListLoadsBackInOrder) {
   QStringList loaded;
   LoadRecentRules(Options(), QString(), loaded);
   EXPECT_EQ(loaded, items);
+}
+
+TEST_F(RecentRulesTest, AMissingConfigFolderIsCreatedPrivate) {
+  // Outside portable mode Config is a folder of its own under the XDG config
+  // home, which nothing else creates: the list must not be lost at restart.
+  const QString options = PathOf(QStringLiteral("config/Trawlix/Options.ini"));
+  const QStringList items = {MakeRules(QStringLiteral("kept.rules"))};
+  ASSERT_TRUE(SaveRecentRules(options, items));
+  QStringList loaded;
+  LoadRecentRules(options, QString(), loaded);
+  EXPECT_EQ(loaded, items);
+  const QFileInfo folder(PathOf(QStringLiteral("config/Trawlix")));
+  EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(RecentRulesTest, LoadingTakesExistingFilesInFileOrderWhateverTheKeys) {

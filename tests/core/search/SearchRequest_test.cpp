@@ -48,6 +48,61 @@ TEST(ApplySmartSearch, EnclosesEveryNamePartAndExtensionPart) {
   }
 }
 
+// The rules as stated: a 1-based walk over a text that is edited in place.
+// Quadratic on long texts, which is why the program does not run it.
+QString SmartSearchAsStated(const QString& masks) {
+  QString s = QLatin1Char('*') + masks + QLatin1Char('*');
+  const auto at = [&](qsizetype i) { return i >= 1 && i <= s.size() ? s.at(i - 1) : QChar(); };
+  const QChar star = QLatin1Char('*');
+  const QChar blank = QLatin1Char(' ');
+  qsizetype i = 2;
+  while (i <= s.size()) {
+    const QChar c = at(i);
+    if (c == QLatin1Char('.') && at(i - 1) != star) {
+      s.insert(i - 1, star);
+      i += 1;
+    } else if (c == QLatin1Char('.') && at(i + 1) != star) {
+      s.insert(i, star);
+      i += 2;
+    } else if (c == QLatin1Char(';') && at(i - 1) == blank) {
+      s.remove(i - 2, 1);
+      i -= 1;
+    } else if (c == QLatin1Char(';') && at(i + 1) == blank) {
+      s.remove(i, 1);
+      i -= 1;
+    } else if (c == QLatin1Char(';') && at(i - 1) != star) {
+      s.insert(i - 1, star);
+      i += 1;
+    } else if (c == QLatin1Char(';') && at(i + 1) != star) {
+      s.insert(i, star);
+      i += 2;
+    } else {
+      i += 1;
+    }
+    if (i < 1) i = 1;
+  }
+  if (!s.endsWith(star)) s += star;
+  return s;
+}
+
+TEST(ApplySmartSearch, EqualsTheStatedWalkOnRandomTexts) {
+  // Texts of the characters the rules look at, and one they do not.
+  const char alphabet[] = {'a', '.', ';', ' ', '*'};
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 16;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    QString typed;
+    const int length = static_cast<int>(next() % 14);
+    for (int k = 0; k < length; ++k)
+      typed += QLatin1Char(alphabet[next() % sizeof alphabet]);
+    ASSERT_EQ(ApplySmartSearch(typed), SmartSearchAsStated(typed))
+        << '"' << typed.toStdString() << '"';
+  }
+}
+
 // -------------------------------------------------------------- AddSplitItems
 
 TEST(AddSplitItems, AppendsTrimmedNewItemsIgnoringCase) {

@@ -149,7 +149,6 @@ TEST_F(TranslateTest, LogFailuresStillReturnTheText) {
   ASSERT_TRUE(QDir(config_.path()).mkpath("Missing Translations.log"));  // a folder in the way
   const Case cases[] = {
       {"no folder set", QString()},
-      {"folder does not exist", config_.filePath("gone/deeper")},
       {"log name is a folder", config_.path()},
   };
   for (const Case& c : cases) {
@@ -157,7 +156,17 @@ TEST_F(TranslateTest, LogFailuresStillReturnTheText) {
     table_.SetLogFolder(c.folder);
     EXPECT_EQ(table_.Translate("Please Note:"), "Please Note:");
   }
-  EXPECT_FALSE(QFile::exists(config_.filePath("gone")));
+}
+
+TEST_F(TranslateTest, AMissingLogFolderIsCreated) {
+  // A fresh install has no Config folder until something is written there.
+  table_.SetEntry(1, "Deutsch");
+  const QString folder = config_.filePath("Config/Trawlix");
+  table_.SetLogFolder(folder);
+  EXPECT_EQ(table_.Translate("Please Note:"), "Please Note:");
+  QFile log(QDir(folder).filePath("Missing Translations.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(log.readAll(), QByteArray("Please Note:\r\n"));
 }
 
 TEST_F(TranslateTest, NamedTextsFollowTheirHoldersAndAreNeverLogged) {

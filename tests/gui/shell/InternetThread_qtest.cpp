@@ -79,6 +79,48 @@ class InternetThreadTest : public QObject {
     QCOMPARE(receivedOn, QThread::currentThreadId());
   }
 
+  void anOversizedAnswerIsCutOffNotRead_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("with Content-Length") << "/big";
+    QTest::newRow("without Content-Length") << "/big-unannounced";
+  }
+  void anOversizedAnswerIsCutOffNotRead() {
+    // 400 MiB on offer: the answer is an error, and the server could send
+    // little more than what the sockets' buffers hold before the client left.
+    QFETCH(QString, path);
+    const QString answer = TInternetThread::Fetch(Url(path));
+    QVERIFY2(answer.startsWith(QStringLiteral("ERR: ")), qPrintable(answer.left(80)));
+    QString sent;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      sent = TInternetThread::Fetch(Url(QStringLiteral("/big-sent")));
+      if (sent.startsWith(QStringLiteral("done "))) break;
+      QThread::msleep(100);
+    }
+    QVERIFY2(sent.startsWith(QStringLiteral("done ")), qPrintable(sent));
+    const qint64 bytes = sent.mid(5).toLongLong();
+    QVERIFY2(bytes < 64 * 1024 * 1024, qPrintable(sent));
+  }
+
+  void anAnswerOfExactlyTheCapIsKept() {
+    const QString answer = TInternetThread::Fetch(Url(QStringLiteral("/cap")));
+    QCOMPARE(answer, QString(kMaxUpdateAnswerBytes, QLatin1Char('9')));
+  }
+
+  void theProgramsExitEndsARunningCheck() {
+    // The server trickles its answer for a minute; stopping the thread (as
+    // the program's exit does) must end it at once, not after the transfer.
+    auto* thread = new TInternetThread(Url(QStringLiteral("/slow")));
+    QStringList lines;
+    connect(thread, &TInternetThread::Answered, this, [&](const QStringList& l) { lines = l; });
+    thread->start();
+    QThread::msleep(500);
+    QVERIFY(thread->isRunning());
+    QVERIFY(thread->Stop());
+    QVERIFY(thread->isFinished());
+    QTRY_VERIFY(!lines.isEmpty());
+    QVERIFY2(lines.value(0).startsWith(QStringLiteral("ERR: ")), qPrintable(lines.join('|')));
+  }
+
   void answerLinesSplitAtEveryLineEnd() {
     QCOMPARE(AnswerLines(QStringLiteral("a\r\nb\nc\rd")), (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(AnswerLines(QStringLiteral("ERR: (Null)")), QStringList{"ERR: (Null)"});

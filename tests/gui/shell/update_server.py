@@ -3,8 +3,12 @@
 port, then answers fixed routes (bodies, errors, redirect chains)."""
 import http.server
 import sys
+import time
 
 loop_max = -1
+# Bytes the last oversized answer got out before the client hung up, as
+# "done N"; "running" while it is still being sent.
+big_sent = "none"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -19,10 +23,54 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def send_big(self, announce):
+        """Up to 400 MiB of body, until the client hangs up."""
+        global big_sent
+        total = 400 * 1024 * 1024
+        chunk = b"9" * 65536
+        sent = 0
+        big_sent = "running"
+        self.send_response(200)
+        if announce:
+            self.send_header("Content-Length", str(total))
+        self.end_headers()
+        try:
+            while sent < total:
+                self.wfile.write(chunk)
+                sent += len(chunk)
+        except OSError:
+            pass
+        big_sent = "done %d" % sent
+        self.close_connection = True
+
+    def send_slowly(self):
+        """A body that trickles in until the client hangs up (at most 60 s)."""
+        self.send_response(200)
+        self.send_header("Content-Length", "1000")
+        self.end_headers()
+        try:
+            for _ in range(300):
+                self.wfile.write(b"9")
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:
+            pass
+        self.close_connection = True
+
     def do_GET(self):
         global loop_max
         path = self.path
-        if path == "/version/Trawlixxt.txt":
+        if path == "/big":
+            self.send_big(announce=True)
+        elif path == "/big-unannounced":
+            self.send_big(announce=False)
+        elif path == "/big-sent":
+            self.send(200, big_sent.encode())
+        elif path == "/cap":
+            self.send(200, b"9" * 4096)
+        elif path == "/slow":
+            self.send_slowly()
+        elif path == "/version/Trawlixxt.txt":
             self.send(200, b"9.8.7.6\r\n9.8.7.6\r\nignored\r\n")
         elif path == "/newer/version/Trawlixxt.txt":
             self.send(200, b"9.8.7.6\r\n9.8.7.6\r\n")
@@ -60,7 +108,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(404)
 
 
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 print(server.server_address[1], flush=True)
 try:
     server.serve_forever()
