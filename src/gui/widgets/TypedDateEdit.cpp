@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolTip>
 
 #include "core/text/DateTimeFormat.h"
@@ -96,6 +97,16 @@ bool TypedDateEdit::CommitTyping() {
   return false;
 }
 
+bool TypedDateEdit::event(QEvent* event) {
+  // Tab is taken before any key handler, and the picker would read the typed
+  // text part by part (31/02 would become 28/02): the whole date is read first.
+  if (typing_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) CommitTyping();
+  }
+  return QDateEdit::event(event);
+}
+
 void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
   if (!typing_ && StartsTyping(*event)) BeginTyping();
   if (!typing_) {
@@ -124,8 +135,12 @@ void TypedDateEdit::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  // Everything else edits the text as in any text box.
+  // Everything else edits the text as in any text box. The picker must not
+  // hear of the changes: it would take the half-typed text for its parts
+  // and put its date back.
+  const QSignalBlocker quiet(lineEdit());
   QCoreApplication::sendEvent(lineEdit(), event);
+  lineEdit()->update();
 }
 
 void TypedDateEdit::focusOutEvent(QFocusEvent* event) {

@@ -46,6 +46,7 @@ class TypedDateEdit : public QDateEdit {
   void TypedDateRefused(const QString& text);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

@@ -63,7 +63,8 @@ class TypedDateEditTest : public QObject {
     form.picker->setFocus();
     QSignalSpy refused(form.picker, &TypedDateEdit::TypedDateRefused);
     if (selectAll) {
-      form.Edit()->selectAll();
+      QTest::keyClick(form.picker, Qt::Key_A, Qt::ControlModifier);
+      QCOMPARE(form.Edit()->selectedText(), form.Edit()->text());
     } else {
       form.Edit()->end(false);
       for (int i = 0; i < 12; ++i)
@@ -97,7 +98,7 @@ class TypedDateEditTest : public QObject {
     QSignalSpy refused(form.picker, &TypedDateEdit::TypedDateRefused);
     form.Edit()->selectAll();
     QTest::keyClicks(form.picker, typed);
-    form.other->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.picker, Qt::Key_Tab);  // the picker's own Tab must not read it
     QCOMPARE(refused.count(), 1);
     QCOMPARE(refused.front().front().toString(), typed);
     QCOMPARE(form.picker->date(), QDate(2026, 12, 18));
