@@ -38,6 +38,14 @@ CollisionStep DecideCollision(CollisionState state, bool targetExists,
   return step;
 }
 
+bool CopyTargetCollides(const CopyItem& item, const std::string& destination) {
+  const std::string target = JoinPath(destination, LastPathPart(item.Source));
+  struct stat targetStatus {};
+  if (item.IsFolder)
+    return ::stat(target.c_str(), &targetStatus) == 0 && S_ISDIR(targetStatus.st_mode);
+  return ::lstat(target.c_str(), &targetStatus) == 0;
+}
+
 CopyRowsResult CopyRowsToFolder(const std::vector<CopyItem>& items, const std::string& destination,
                                 const AskOverwrite& ask) {
   CopyRowsResult result;
@@ -45,12 +53,7 @@ CopyRowsResult CopyRowsToFolder(const std::vector<CopyItem>& items, const std::s
   for (const CopyItem& item : items) {
     const std::string name = LastPathPart(item.Source);
     const std::string target = JoinPath(destination, name);
-    struct stat targetStatus {};
-    bool exists = false;
-    if (item.IsFolder)
-      exists = ::stat(target.c_str(), &targetStatus) == 0 && S_ISDIR(targetStatus.st_mode);
-    else
-      exists = ::lstat(target.c_str(), &targetStatus) == 0;
+    const bool exists = CopyTargetCollides(item, destination);
     const CollisionStep step = DecideCollision(state, exists, [&] {
       return ask ? ask(OverwriteQuestion{name, item.IsFolder}) : OverwriteAnswer::Closed;
     });

@@ -50,6 +50,11 @@ struct CopyRowsResult {
   bool Cancelled = false;
 };
 
+// Whether copying `item` into `destination` meets something already there:
+// for a file anything of its name, which the copy replaces; for a folder a
+// folder of its name, into which the copy merges, replacing its files.
+bool CopyTargetCollides(const CopyItem& item, const std::string& destination);
+
 // Copies `items` in order into `destination`. A file collides when anything of
 // its name exists there and is replaced by a file copy; a folder collides
 // when a folder of its name exists there and is merged by ShellCopy. Cancel

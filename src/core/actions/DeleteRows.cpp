@@ -34,6 +34,16 @@ DeleteRowsResult DeleteRows(const FoundFileList& list, std::vector<std::size_t> 
   std::vector<std::size_t> gone;
   std::size_t visited = 0;
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+    if (calls.Stopped && calls.Stopped()) {
+      // The rows not visited stay, and count among the items kept.
+      for (; it != selected.rend(); ++it) {
+        const std::string kept = RowRawFullPath(list.Row(*it));
+        if (!ExistsAsFileOrFolder(kept)) continue;
+        ++result.Kept;
+        result.KeptPaths.push_back(kept);
+      }
+      break;
+    }
     const std::string path = RowRawFullPath(list.Row(*it));
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0) {
@@ -49,11 +59,17 @@ DeleteRowsResult DeleteRows(const FoundFileList& list, std::vector<std::size_t> 
         if (permanent) {
           const bool deleted =
               isFolder ? DeleteFolderTree(path, true, true) : DeleteFilePermanently(path);
-          if (deleted) ++result.DeletedPermanently;
+          if (deleted)
+            ++result.DeletedPermanently;
+          else
+            ++result.Failed;
         }
       }
       if (isFolder) result.FolderSeen = true;
-      if (ExistsAsFileOrFolder(path)) ++result.Kept;
+      if (ExistsAsFileOrFolder(path)) {
+        ++result.Kept;
+        result.KeptPaths.push_back(path);
+      }
     }
     if (!result.FolderSeen && !ExistsAsFileOrFolder(path)) gone.push_back(*it);
     if (calls.Progress) calls.Progress(++visited);

@@ -32,12 +32,20 @@ struct DeleteRowsCalls {
   std::function<bool(const std::string& path, TrashOutcome outcome)> ConfirmPermanentDelete;
   // After each visited row, with the number visited so far.
   std::function<void(std::size_t visited)> Progress;
+  // Asked before each row: true ends the run, keeping the rows not visited.
+  std::function<bool()> Stopped;
 };
 
 struct DeleteRowsResult {
   std::size_t Trashed = 0;
   std::size_t DeletedPermanently = 0;
   std::size_t Kept = 0;  // still on disk afterwards
+  // Permanent deletes that were tried and did not happen (a read-only
+  // folder, a file in use): the user must hear of these.
+  std::size_t Failed = 0;
+  // The items still on disk afterwards, in the order visited, then those a
+  // stop left unvisited.
+  std::vector<std::string> KeptPaths;
   bool FolderSeen = false;
   // The rows to take out of the list, as indexes into it, ascending.
   std::vector<std::size_t> RowsToRemove;

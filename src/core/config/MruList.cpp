@@ -71,7 +71,8 @@ void MruList::AddItem(QString text) {
 
   qsizetype found = -1;
   for (qsizetype i = 0; i < items_.size(); ++i) {
-    if (QString::compare(items_[i], text, Qt::CaseInsensitive) == 0) {
+    if (QString::compare(items_[i], text,
+                         CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
       found = i;
       break;
     }
@@ -201,6 +202,8 @@ void UseSearchBoxStore(MruList& list, const QString& saveKey, bool portableMode,
   list.SaveRootKey = TRootKey::rkCurrentUser;
   list.SaveKey = saveKey;
   list.SetMaximum(kSearchBoxMaximum);
+  list.CaseSensitive =
+      saveKey == QLatin1String(kMruLocationKey) || saveKey == QLatin1String(kMruFindContentKey);
   if (portableMode) {
     QString folder = portableFolder;
     if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';

@@ -39,6 +39,10 @@ class MruList {
   // The registry hive file used in registry mode.
   std::string HivePath;
 
+  // Whether entries that differ only in letter case are different entries:
+  // paths on this system's file systems and case-sensitive phrases are.
+  bool CaseSensitive = false;
+
   // Raised before an entry goes in: may change the text or clear `add`.
   std::function<void(QString& text, bool& add)> OnAdd;
   // Raised after a new entry was inserted (not when an entry moves up).
@@ -60,10 +64,10 @@ class MruList {
   void SetText(const QString& text);
   int ItemIndex() const { return itemIndex_; }
 
-  // Puts a text on top: an entry equal to it apart from letter case moves up
-  // and keeps its stored case; otherwise the text is inserted and the list cut
-  // to the maximum. The top entry becomes the current text. Empty texts and
-  // texts refused by OnAdd change nothing.
+  // Puts a text on top: an equal entry (apart from letter case, unless
+  // CaseSensitive) moves up and keeps its stored case; otherwise the text is inserted and the list
+  // cut to the maximum. The top entry becomes the current text. Empty texts and texts refused by
+  // OnAdd change nothing.
   void AddItem(QString text);
 
   // The user picks entry `index` from the drop-down: it becomes the text and
@@ -104,7 +108,9 @@ inline constexpr char kMruLocationKey[] = "MRU_Location";
 // Points a search box's list at the program's store: in portable mode the
 // section `saveKey` of <portableFolder>/Trawlix_MRU.ini, otherwise the sub-key
 // `saveKey` of the settings key in the registry hive `hivePath`. Sets the
-// main window's maximum of 16 entries.
+// main window's maximum of 16 entries. The location and phrase lists tell
+// letter case apart: "/data/Photos" is not "/data/photos", and a phrase
+// searched with Ignore case off is not its lower-case twin.
 void UseSearchBoxStore(MruList& list, const QString& saveKey, bool portableMode,
                        const QString& portableFolder, const std::string& hivePath);
 

@@ -68,6 +68,16 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_NotFound", "not found"},
     {"Txt_AccessDenied", "access denied"},
     {"Txt_NotAFolder", "not a folder"},
+    // Refusals and reports of rules files, deletes, language files and typed
+    // dates.
+    {"Txt_NotRulesFile", "This is not a search rules file:"},
+    {"Txt_DeletePermanently", "Delete permanently:"},
+    {"Txt_DeletedForGood",
+     "They will be deleted permanently, not moved to the Trash. This cannot be undone."},
+    {"Txt_ItemsNotDeleted", "Items not deleted:"},
+    {"Txt_Delete", "Delete"},
+    {"Txt_LanguageNotUsed", "The language file could not be used:"},
+    {"Txt_NotADate", "This is not a date:"},
 };
 
 }  // namespace

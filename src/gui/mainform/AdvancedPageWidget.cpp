@@ -16,6 +16,7 @@
 #include <QValidator>
 
 #include "core/text/DateTimeFormat.h"
+#include "gui/widgets/TypedDateEdit.h"
 
 namespace trawlix {
 namespace {
@@ -74,13 +75,6 @@ CheckBoxState BoxState(Qt::CheckState state) {
   return CheckBoxState::Grayed;
 }
 
-// Delphi's date letters as Qt's: only the month letter differs in a date.
-QString QtDateFormat(const QString& shortDateFormat) {
-  QString format = shortDateFormat;
-  format.replace(QLatin1Char('m'), QLatin1Char('M'));
-  return format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format;
-}
-
 TDateTime TimeOfDay(const QTime& time) {
   return EncodeTime(time.hour(), time.minute(), time.second(), 0).value_or(0);
 }
@@ -133,7 +127,7 @@ QWidget* AdvancedPageWidget::BuildDateTimeGroup() {
   grid->addWidget(dateRange_, 0, 0, 1, 2);
 
   const auto makeDate = [this, group](const char* name) {
-    auto* picker = new QDateEdit(QDate::currentDate(), group);
+    auto* picker = new TypedDateEdit(QDate::currentDate(), group);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
     picker->installEventFilter(this);
@@ -250,7 +244,9 @@ bool AdvancedPageWidget::eventFilter(QObject* watched, QEvent* event) {
   // picker refuses, so typing seemed to do nothing: the digit starts the part
   // under the caret afresh instead, as typing over a date is expected to.
   auto* picker = qobject_cast<QDateTimeEdit*>(watched);
-  if (picker && event->type() == QEvent::KeyPress) {
+  // A whole date being typed is plain text: no part to start afresh.
+  auto* typed = qobject_cast<TypedDateEdit*>(watched);
+  if (picker && event->type() == QEvent::KeyPress && !(typed && typed->IsTyping())) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     auto* edit = picker->findChild<QLineEdit*>();
     // After a part is full the picker moves on to the next one by itself; the
@@ -313,11 +309,11 @@ void AdvancedPageWidget::ReadInto(SearchFormState& state) const {
   state.MaxSizeText = maxSize_->text();
   state.DateKind = dateKind_->currentIndex();
   state.BeforeDateOn = beforeDateOn_->isChecked();
-  state.BeforeDate = DateTimeFromDate(beforeDate_->date());
+  state.BeforeDate = DateTimeFromDate(beforeDate_->ShownDate());
   state.BeforeTimeOn = beforeTimeOn_->isChecked();
   state.BeforeTime = TimeOfDay(beforeTime_->time());
   state.AfterDateOn = afterDateOn_->isChecked();
-  state.AfterDate = DateTimeFromDate(afterDate_->date());
+  state.AfterDate = DateTimeFromDate(afterDate_->ShownDate());
   state.AfterTimeOn = afterTimeOn_->isChecked();
   state.AfterTime = TimeOfDay(afterTime_->time());
 }
@@ -346,13 +342,13 @@ void AdvancedPageWidget::WriteFrom(const SearchFormState& state) {
 }
 
 void AdvancedPageWidget::SetDateFormat(const QString& shortDateFormat) {
-  beforeDate_->setDisplayFormat(QtDateFormat(shortDateFormat));
-  afterDate_->setDisplayFormat(QtDateFormat(shortDateFormat));
+  beforeDate_->SetShortDateFormat(shortDateFormat);
+  afterDate_->SetShortDateFormat(shortDateFormat);
 }
 
 void AdvancedPageWidget::SetPickersToNow() {
   const QDateTime now = QDateTime::currentDateTime();
-  for (QDateEdit* picker : {beforeDate_, afterDate_})
+  for (TypedDateEdit* picker : {beforeDate_, afterDate_})
     picker->setDate(now.date());
   for (QTimeEdit* picker : {beforeTime_, afterTime_})
     picker->setTime(now.time());

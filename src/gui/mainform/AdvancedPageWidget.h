@@ -11,13 +11,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTimeEdit;
 
 namespace trawlix {
+
+class TypedDateEdit;
 
 class AdvancedPageWidget : public QWidget {
   Q_OBJECT
@@ -58,11 +59,11 @@ class AdvancedPageWidget : public QWidget {
   QGroupBox* dateRange_ = nullptr;
   QComboBox* dateKind_ = nullptr;
   QCheckBox* beforeDateOn_ = nullptr;
-  QDateEdit* beforeDate_ = nullptr;
+  TypedDateEdit* beforeDate_ = nullptr;
   QCheckBox* beforeTimeOn_ = nullptr;
   QTimeEdit* beforeTime_ = nullptr;
   QCheckBox* afterDateOn_ = nullptr;
-  QDateEdit* afterDate_ = nullptr;
+  TypedDateEdit* afterDate_ = nullptr;
   QCheckBox* afterTimeOn_ = nullptr;
   QTimeEdit* afterTime_ = nullptr;
 

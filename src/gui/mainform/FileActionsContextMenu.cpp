@@ -171,14 +171,13 @@ void FileActionsController::ShowItemMenu(const QPoint& globalPosition) {
 
 void FileActionsController::TrashRows(const std::vector<std::size_t>& rows) {
   if (rows.empty()) return;
-  DeleteRowsCalls calls;
-  calls.ConfirmPermanentDelete = [this](const std::string& path, TrashOutcome) {
-    return ConfirmPermanentDelete(path);
-  };
+  DeleteAnswers answers;
+  const DeleteRowsCalls calls = TrashFallbackCalls(rows.size() > 1, answers);
   const DeleteRowsResult result =
       DeleteRows(parts_.Model->List(), rows, {true, CurrentTrashPlaces()}, calls);
   parts_.Model->RemoveRows(result.RowsToRemove);
   LV_FoundFilesSelectItem();
+  ReportKeptItems(result, rows.size() == 1);
 }
 
 QMimeData* FileActionsController::SelectionDragData() const {

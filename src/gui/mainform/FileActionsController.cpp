@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <algorithm>
 
@@ -55,6 +56,8 @@ void FileActionsController::ConnectCommands() {
   connect(c.SelectAll, &QAction::triggered, parts_.View, &QAbstractItemView::selectAll);
   connect(c.Rename, &QAction::triggered, this, [this] { RenameSelected(); });
   connect(c.Delete, &QAction::triggered, this, [this] { DeleteSelected(); });
+  // Shift+Delete in the list deletes for good, as on the desktop.
+  parts_.View->installEventFilter(this);
   connect(c.Open, &QAction::triggered, this, [this] { OpenSelected(); });
   connect(c.Explore, &QAction::triggered, this, [this] { ExploreSelected(); });
   connect(c.Copy, &QAction::triggered, this, [this] { CopySelected(); });
@@ -70,6 +73,17 @@ void FileActionsController::ConnectCommands() {
   // A reset (a new search) drops the selection without a selection signal.
   connect(parts_.Model, &QAbstractItemModel::modelReset, this,
           [this] { LV_FoundFilesSelectItem(); });
+}
+
+bool FileActionsController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parts_.View && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier) {
+      if (parts_.Commands.Delete->isEnabled()) DeletePermanentlySelected();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 bool FileActionsController::SearchRunning() const {
@@ -140,16 +154,52 @@ void FileActionsController::RenameSelected() {
   }
 }
 
-bool FileActionsController::ConfirmPermanentDelete(const std::string& path) {
-  // Moving to the trash failed: deleting for good needs the user's word.
-  return WarningMessage(parts_.Window, Translate(QStringLiteral("Please confirm:")),
-                        TextFromRawBytes(path) + QStringLiteral("\r\r") +
-                            Translate(QStringLiteral(
-                                "This item cannot be moved to the Trash. Delete it permanently?")) +
-                            BodyEnding(),
-                        kFirstButtonId + 1, Translate(QStringLiteral("Yes")),
-                        Translate(QStringLiteral("No")))
-      .Accepted;
+DeleteRowsCalls FileActionsController::TrashFallbackCalls(bool severalRows,
+                                                          DeleteAnswers& answers) {
+  // Moving to the trash failed: deleting for good needs the user's word, and
+  // with several rows one answer may cover the rest, or end the run.
+  DeleteRowsCalls calls;
+  calls.ConfirmPermanentDelete = [this, severalRows, &answers](const std::string& path,
+                                                               TrashOutcome) {
+    if (answers.ForAll) return *answers.ForAll;
+    const QString text = TextFromRawBytes(path) + QStringLiteral("\r\r") +
+                         Translate(QStringLiteral(
+                             "This item cannot be moved to the Trash. Delete it permanently?")) +
+                         BodyEnding();
+    if (!severalRows)
+      return WarningMessage(parts_.Window, Translate(QStringLiteral("Please confirm:")), text,
+                            kFirstButtonId + 1, Translate(QStringLiteral("Yes")),
+                            Translate(QStringLiteral("No")))
+          .Accepted;
+    const OverwritePromptResult answer =
+        OverwritePrompt(parts_.Window, Translate(QStringLiteral("Please confirm:")), text);
+    if (answer.YesToAll) answers.ForAll = true;
+    if (answer.NoToAll) answers.ForAll = false;
+    if (answer.Cancel) answers.Stop = true;
+    return answer.Yes || answer.YesToAll;
+  };
+  calls.Stopped = [&answers] { return answers.Stop; };
+  return calls;
+}
+
+void FileActionsController::ReportKeptItems(const DeleteRowsResult& result, bool oneAnswered) {
+  // One row the user chose to keep needs no word; anything else left on
+  // disk is named, failures as errors.
+  if (result.KeptPaths.empty() || (oneAnswered && result.Failed == 0)) return;
+  constexpr std::size_t kNamesShown = 10;
+  QString names;
+  for (std::size_t i = 0; i < result.KeptPaths.size() && i < kNamesShown; ++i)
+    names += QStringLiteral("\r") + TextFromRawBytes(result.KeptPaths[i]);
+  if (result.KeptPaths.size() > kNamesShown) names += QStringLiteral("\r...");
+  const QString text = Translate(QStringLiteral("Items not deleted:")) + QLatin1Char(' ') +
+                       QString::number(result.KeptPaths.size()) + QStringLiteral("\r") + names +
+                       BodyEnding();
+  if (result.Failed > 0)
+    ErrorMessage(parts_.Window, Translate(QStringLiteral("Delete")), text, kFirstButtonId,
+                 Translate(QStringLiteral("OK")));
+  else
+    InfoMessage(parts_.Window, Translate(QStringLiteral("Delete")), text, kFirstButtonId,
+                Translate(QStringLiteral("OK")));
 }
 
 bool FileActionsController::MoveToTrashSetting() const {
@@ -157,42 +207,48 @@ bool FileActionsController::MoveToTrashSetting() const {
 }
 
 void FileActionsController::DeleteSelected() {
+  DeleteSelectedRows(false);
+}
+
+void FileActionsController::DeletePermanentlySelected() {
+  DeleteSelectedRows(true);
+}
+
+void FileActionsController::DeleteSelectedRows(bool permanent) {
   const std::vector<std::size_t> selected = SelectedRows();
   if (selected.empty()) return;
-  DeleteRowsCalls calls;
-  calls.ConfirmPermanentDelete = [this](const std::string& path, TrashOutcome) {
-    return ConfirmPermanentDelete(path);
-  };
-
-  if (selected.size() == 1) {
-    // One row: the desktop's Delete, which moves to the trash after a question.
-    const std::size_t index = selected.front();
-    const FoundFileRow& row = parts_.Model->List().Row(index);
-    const QString name = RowFileName(row);
-    if (!QuestionMessage(parts_.Window, Translate(QStringLiteral("Are You sure?")),
-                         Translate(QStringLiteral("Move to Trash:")) + QStringLiteral(" ") + name +
-                             BodyEnding(),
-                         kFirstButtonId + 1, Translate(QStringLiteral("Yes")),
-                         Translate(QStringLiteral("No")))
-             .Accepted)
-      return;
-    const DeleteRowsResult result =
-        DeleteRows(parts_.Model->List(), selected, {true, CurrentTrashPlaces()}, calls);
-    parts_.Model->RemoveRows(result.RowsToRemove);
-    LV_FoundFilesSelectItem();
-    return;
+  const bool single = selected.size() == 1;
+  // One row's Delete is the desktop's: to the trash whatever the setting.
+  // Shift+Delete, and Delete on several rows with the trash turned off,
+  // delete for good, and the question says so.
+  const bool useTrash = !permanent && (single || MoveToTrashSetting());
+  QString question;
+  if (single) {
+    const QString name = RowFileName(parts_.Model->List().Row(selected.front()));
+    question = (useTrash ? Translate(QStringLiteral("Move to Trash:"))
+                         : Translate(QStringLiteral("Delete permanently:"))) +
+               QLatin1Char(' ') + name;
+  } else {
+    question = Translate(QStringLiteral("Items to be deleted:")) + QLatin1Char(' ') +
+               QString::number(selected.size());
   }
-
+  if (!useTrash)
+    question +=
+        QStringLiteral("\r\r") +
+        Translate(QStringLiteral(
+            "They will be deleted permanently, not moved to the Trash. This cannot be undone."));
   if (!QuestionMessage(parts_.Window, Translate(QStringLiteral("Are You sure?")),
-                       Translate(QStringLiteral("Items to be deleted:")) + QStringLiteral(" ") +
-                           QString::number(selected.size()) + BodyEnding(),
-                       kFirstButtonId + 1, Translate(QStringLiteral("Yes")),
-                       Translate(QStringLiteral("No")))
+                       question + BodyEnding(), kFirstButtonId + 1,
+                       Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No")))
            .Accepted)
     return;
-  const bool useTrash = MoveToTrashSetting();
+
+  DeleteAnswers answers;
+  DeleteRowsCalls calls = TrashFallbackCalls(!single, answers);
   DeleteRowsResult result;
-  {
+  if (single) {
+    result = DeleteRows(parts_.Model->List(), selected, {useTrash, CurrentTrashPlaces()}, calls);
+  } else {
     PaintingSuspended suspended(parts_.View);
     const QString text = useTrash ? Translate(QStringLiteral("Sending files to Trash..."))
                                   : Translate(QStringLiteral("Permanently deleting files..."));
@@ -213,6 +269,7 @@ void FileActionsController::DeleteSelected() {
   }
   parts_.Model->RemoveRows(result.RowsToRemove);
   LV_FoundFilesSelectItem();
+  ReportKeptItems(result, single);
 }
 
 }  // namespace trawlix

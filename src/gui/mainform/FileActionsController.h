@@ -9,9 +9,11 @@
 #include <QPointer>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/actions/DeleteRows.h"
 #include "gui/mainform/MainFormCommands.h"
 
 class QAction;
@@ -69,14 +71,27 @@ class FileActionsController : public QObject {
   void CopySelected();
   void RenameSelected();
   void DeleteSelected();
+  // Shift+Delete: every selected row deleted for good, after a question
+  // that says so.
+  void DeletePermanentlySelected();
   void ShowProperties();
   void ShowItemMenu(const QPoint& globalPosition);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ConnectCommands();
   bool SearchRunning() const;
   void TranslateDialog(QWidget* dialog) const;
-  bool ConfirmPermanentDelete(const std::string& path);
+  // What the trash-fallback questions of one run have settled so far.
+  struct DeleteAnswers {
+    std::optional<bool> ForAll;
+    bool Stop = false;
+  };
+  DeleteRowsCalls TrashFallbackCalls(bool severalRows, DeleteAnswers& answers);
+  void ReportKeptItems(const DeleteRowsResult& result, bool oneAnswered);
+  void DeleteSelectedRows(bool permanent);
   bool MoveToTrashSetting() const;
   void TrashRows(const std::vector<std::size_t>& rows);
   void ShowItemsProperties(const std::vector<std::string>& paths);

@@ -116,6 +116,16 @@ void FileActionsController::CopySelected() {
     return;
   const std::string destination = RawBytesOfText(start);
   if (selected.size() == 1) {
+    // A folder of that name is merged into, its files replaced: as every
+    // other copy, that needs the user's word first.
+    if (CopyTargetCollides({source, IsFolderRow(first)}, destination) &&
+        !WarningMessage(
+             parts_.Window, Translate(QStringLiteral("Please confirm:")),
+             TextFromRawBytes(LastPathPart(source)) + QStringLiteral("\r\r") +
+                 Translate(QStringLiteral("Folder Already Exists... Overwrite?")) + BodyEnding(),
+             kFirstButtonId + 1, Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No")))
+             .Accepted)
+      return;
     ShowCopyFailure(parts_.Window, TextFromRawBytes(source), ShellCopy(source, destination));
     return;
   }

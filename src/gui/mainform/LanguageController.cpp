@@ -18,6 +18,7 @@
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/mainform/WizardForm.h"
 #include "gui/widgets/RibbonWidget.h"
+#include "gui/widgets/TaskMessageDialog.h"
 #include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
@@ -146,6 +147,13 @@ void LanguageController::ApplyLanguage(const QString& name) {
         ApplyMainWindowEntry(window, entry.property);
       }
     }
+  } else if (file.ReadStatus() != LanguageFile::Status::Missing) {
+    // A file that is there but is refused (too large, unreadable) must not
+    // leave the user wondering why the language did not change.
+    ErrorMessage(window, Translate(QStringLiteral("Please Note:")),
+                 Translate(QStringLiteral("The language file could not be used:")) +
+                     QStringLiteral("\r\r") + file.ErrorText() + BodyEnding(),
+                 kFirstButtonId, Translate(QStringLiteral("OK")));
   }
   parts_.Settings->CharPage = ReadCharSet(chrSet_->text());
   TranslateOtherWindow(window);

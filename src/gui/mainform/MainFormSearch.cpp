@@ -166,11 +166,11 @@ void TMainForm::B_FindClick() {
   }
   QCoreApplication::processEvents();
 
-  // The boxes' texts go on top of their lists first: a text that matches an
-  // entry apart from letter case takes the entry's case.
+  // The form is read before the boxes' texts go on top of their lists: an
+  // entry that takes a text's place must never change what is searched.
+  const SearchFormState form = ReadSearchForm();
   for (TMRUComboBox* box : boxes_.All())
     box->AddItem(box->currentText());
-  const SearchFormState form = ReadSearchForm();
 
   SearchRequestContext context = CurrentSearchRequestContext();
   context.Folders = specialFolders_;

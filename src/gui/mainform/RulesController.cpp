@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "core/config/RecentRules.h"
+#include "core/config/RulesFileCheck.h"
 #include "core/search/SpecialFolders.h"
 #include "core/text/Translate.h"
 #include "gui/widgets/FileNameDialog.h"
@@ -161,9 +162,23 @@ void RulesController::B_OpenRulesClick() {
       parts_.Window,
       RulesDialogRequest(false, PlainCaption(parts_.OpenRules->text()), folder, QString()));
   if (!chosen || chosen->isEmpty()) return;
-  ReadRules(*chosen, rulesRecord_);
+  OpenRulesFile(*chosen);
+}
+
+void RulesController::OpenRulesFile(const QString& path) {
+  // A file with none of the rules sections (a picture, a settings file)
+  // changes nothing, and must not become the file Save writes. One that is
+  // not there yet, or empty, becomes current: Save then makes it.
+  if (!MaySaveRulesOver(path)) {
+    ErrorMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
+                 Translate(QStringLiteral("This is not a search rules file:")) +
+                     QStringLiteral("\r\r") + path + BodyEnding(),
+                 100, Translate(QStringLiteral("OK")));
+    return;
+  }
+  ReadRules(path, rulesRecord_);
   ApplyRules();
-  SetCurrentRules(*chosen);
+  SetCurrentRules(path);
   parts_.ShowSearchTab();
 }
 
@@ -189,6 +204,14 @@ void RulesController::SaveRulesCommand(bool alwaysAsk) {
     if (!chosen || chosen->isEmpty()) return;
     target = *chosen;
   }
+  if (!MaySaveRulesOver(target)) {
+    // Some other file: the rules sections must never be merged into it.
+    ErrorMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
+                 Translate(QStringLiteral("This is not a search rules file:")) +
+                     QStringLiteral("\r\r") + target + BodyEnding(),
+                 100, Translate(QStringLiteral("OK")));
+    return;
+  }
   if (QFileInfo::exists(target)) {
     const TaskMessageResult answer = WarningMessage(
         parts_.Window, Translate(QStringLiteral("Please confirm:")),
@@ -213,10 +236,7 @@ void RulesController::SaveRulesCommand(bool alwaysAsk) {
 
 void RulesController::RecentRulesClick(const QString& path) {
   if (parts_.SearchRunning()) return;
-  ReadRules(path, rulesRecord_);
-  ApplyRules();
-  SetCurrentRules(path);
-  parts_.ShowSearchTab();
+  OpenRulesFile(path);
 }
 
 }  // namespace trawlix

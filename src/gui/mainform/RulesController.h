@@ -78,6 +78,9 @@ class RulesController : public QObject {
 
  private:
   void BuildRulesMenu();
+  // Opens a rules file into the form and makes it current; anything else is
+  // refused with a message and changes nothing.
+  void OpenRulesFile(const QString& path);
   // Save and Save As: `alwaysAsk` shows the dialog even with a current file.
   void SaveRulesCommand(bool alwaysAsk);
   // The form from the record, and the record from the form.

@@ -62,7 +62,8 @@ void TMRUComboBox::SetAutoComplete(bool on) {
   autoComplete_ = on;
   if (on) {
     auto* completer = new QCompleter(model(), this);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    // Completing "/data/P" from "/data/photos" would offer another folder.
+    completer->setCaseSensitivity(list_.CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::InlineCompletion);
     setCompleter(completer);
   } else {

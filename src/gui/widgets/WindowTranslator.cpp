@@ -204,10 +204,16 @@ bool SetTextProperty(QObject* object, QStringView property, const QString& value
     }
     return SetCaption(object, value);
   }
-  const QMetaObject* meta = object->metaObject();
-  for (int i = 0; i < meta->propertyCount(); ++i) {
-    const QMetaProperty candidate = meta->property(i);
-    if (!IsProperty(property, candidate.name())) continue;
+  // Beyond those, only properties that hold words for the user: a language
+  // file must never reach a style sheet, an object name or a window's title.
+  static constexpr const char* kOtherTextProperties[] = {
+      "placeholderText", "statusTip", "whatsThis", "accessibleName", "accessibleDescription"};
+  for (const char* name : kOtherTextProperties) {
+    if (!IsProperty(property, name)) continue;
+    const QMetaObject* meta = object->metaObject();
+    const int index = meta->indexOfProperty(name);
+    if (index < 0) return false;
+    const QMetaProperty candidate = meta->property(index);
     if (candidate.metaType().id() != QMetaType::QString || !candidate.isWritable()) return false;
     return candidate.write(object, value);
   }

@@ -25,8 +25,9 @@ QObject* FindNamedChild(QObject* parent, QStringView name);
 // Writes `value` to the text property `property` (any case) of `object`:
 // "caption" is the shown text (a button's, a label's, an action's, a group
 // box's title, a page's or window's title), "hint" the tooltip, "text" an
-// edit's text, anything else a writable string property of that name. False
-// when the object has no such text property.
+// edit's text; besides these only the placeholder, status tip, "What's This"
+// and accessible texts. False for any other property (a style sheet, the
+// object's name) and when the object has no such text property.
 bool SetTextProperty(QObject* object, QStringView property, const QString& value);
 // The text SetTextProperty writes ("caption" or "hint"); empty for others.
 QString TextProperty(const QObject* object, QStringView property);

@@ -1,6 +1,7 @@
 #include "core/actions/DeleteRows.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/actions/ActionFixtures.h"
@@ -125,6 +126,43 @@ TEST(DeleteRows, TrashOffDeletesPermanentlyWithoutAsking) {
   EXPECT_FALSE(IsThere(f.tree.Path("dir")));
   EXPECT_FALSE(IsThere(f.tree.Path("data")));  // no trash was made
   EXPECT_EQ(f.list.Count(), 0u);
+}
+
+TEST(DeleteRows, APermanentDeleteThatFailsIsCountedAndItsItemNamed) {
+  DeleteFixture f;
+  f.AddRow("", "a");
+  // A file no one may delete: in a read-only folder, or for root, whom
+  // folder modes do not stop, an entry of /proc.
+  std::string undeletable = "/proc/self/status";
+  if (::geteuid() != 0) {
+    f.tree.Folder("locked");
+    f.tree.File("locked/x", "data");
+    undeletable = f.tree.Path("locked/x");
+    ASSERT_EQ(::chmod(f.tree.Path("locked").c_str(), 0555), 0);
+  }
+  const std::size_t slash = undeletable.rfind('/');
+  f.list.Append(undeletable.substr(0, slash + 1), MatchEntry(undeletable.substr(slash + 1), 4));
+  const DeleteRowsResult result = f.Delete({0, 1}, {false, f.Places()}, {});
+  if (::geteuid() != 0) ::chmod(f.tree.Path("locked").c_str(), 0755);
+  EXPECT_EQ(result.DeletedPermanently, 1u);
+  EXPECT_EQ(result.Failed, 1u);
+  EXPECT_EQ(result.Kept, 1u);
+  EXPECT_EQ(result.KeptPaths, std::vector<std::string>{undeletable});
+  EXPECT_EQ(f.list.Count(), 1u);
+}
+
+TEST(DeleteRows, AStoppedRunKeepsTheRowsNotYetVisited) {
+  DeleteFixture f;
+  for (const char* name : {"a", "b", "c"})
+    f.AddRow("", name);
+  int asked = 0;
+  DeleteRowsCalls calls;
+  calls.Stopped = [&] { return ++asked > 1; };  // stops before the second row
+  const DeleteRowsResult result = f.Delete({0, 1, 2}, {false, f.Places()}, calls);
+  EXPECT_EQ(result.DeletedPermanently, 1u);
+  EXPECT_FALSE(IsThere(f.tree.Path("c")));  // the last row goes first
+  EXPECT_EQ(f.RowNames(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(result.KeptPaths, (std::vector<std::string>{f.tree.Path("b"), f.tree.Path("a")}));
 }
 
 TEST(DeleteRows, FolderRowTakesTheRowsOfItsTreeAlong) {

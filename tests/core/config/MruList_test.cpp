@@ -87,6 +87,31 @@ TEST(MruListEvents, RaisedInOrderWithTheStoredText) {
   EXPECT_EQ(list.Items(), (QStringList{QStringLiteral("SHOUT"), QStringLiteral("Abc")}));
 }
 
+TEST(MruListCase, TheSearchBoxesOfPathsAndPhrasesTellLetterCaseApart) {
+  struct Case {
+    const char* key;
+    const char* first;
+    const char* typed;
+    QStringList items;  // afterwards, newest first
+  };
+  const Case cases[] = {
+      {kMruLocationKey, "/data/photos", "/data/Photos", {"/data/Photos", "/data/photos"}},
+      {kMruFindContentKey, "error", "Error", {"Error", "error"}},
+      {kMruFileNameKey, "*.txt", "*.TXT", {"*.txt"}},  // names match without case
+      {kMruExcludeKey, "tmp", "TMP", {"tmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    MruList list;
+    UseSearchBoxStore(list, QString::fromLatin1(c.key), true, QStringLiteral("/nonexistent"),
+                      std::string());
+    list.AddItem(QString::fromUtf8(c.first));
+    list.AddItem(QString::fromUtf8(c.typed));
+    EXPECT_EQ(list.Items(), c.items);
+    EXPECT_EQ(list.Text(), c.items.first()) << "the text the box shows afterwards";
+  }
+}
+
 TEST(MruListEvents, AHandlerThatEmptiesTheListIsSafe) {
   MruList list;
   list.OnAdded = [&](const QString&) { list.Clear(); };

@@ -1,6 +1,7 @@
 // Rules files: every field through a file and back, the exact file layout,
 // defaults, sections of other writers, the float text and damaged files.
 #include "core/config/RulesFile.h"
+#include "core/config/RulesFileCheck.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -558,6 +559,33 @@ TEST_F(RulesFileTest, WritesThatCannotHappenReportFalse) {
   EXPECT_FALSE(QFile::exists(PathOf("missing-folder/x.rules")));
   EXPECT_FALSE(WriteRules(dir_.path(), EveryFieldSet())) << "a folder is no rules file";
   EXPECT_TRUE(QFileInfo(dir_.path()).isDir());
+}
+
+TEST_F(RulesFileTest, OnlyARulesFileOrNoneAtAllTakesRules) {
+  struct Case {
+    const char* name;
+    QByteArray content;  // "-" for no file
+    bool isRules;
+    bool maySave;
+  };
+  const Case cases[] = {
+      {"picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n", 17), false, false},
+      {"settings", "[Options]\nLanguage=English\n", false, false},
+      {"only advanced", "[advanced]\nFileSize=1\n", true, true},
+      {"rules", "[Standard]\nFileName=x\n", true, true},
+      {"empty", "", false, true},
+      {"missing", "-", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = PathOf(c.name);
+    if (c.content != "-") WriteBytes(path, c.content);
+    EXPECT_EQ(IsRulesFile(path), c.isRules);
+    EXPECT_EQ(MaySaveRulesOver(path), c.maySave);
+    TRulesStruct read;
+    EXPECT_EQ(ReadRules(path, read, kNow), c.isRules) << "the same test as reading";
+  }
+  EXPECT_FALSE(MaySaveRulesOver(dir_.path())) << "a folder";
 }
 
 TEST_F(RulesFileTest, AReadOnlyFileIsLeftAsItWas) {

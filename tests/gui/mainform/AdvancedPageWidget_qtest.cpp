@@ -81,6 +81,31 @@ class AdvancedPageWidgetTest : public QObject {
       QCOMPARE(QDateTimeFromDateTime(value).time().toString(QStringLiteral("HH:mm:ss")), expected);
     }
   }
+
+  void aWholeDateTypedOverTheSelectedFieldIsTheOneSearched() {
+    AdvancedPageWidget page;
+    page.SetDateFormat(QStringLiteral("dd/mm/yyyy"));
+    SearchFormState state;
+    state.AfterDateOn = true;
+    state.AfterDate = DateTimeFromDate(QDate(2021, 3, 16));
+    page.WriteFrom(state);
+    page.EnableDateTime(true);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* picker = page.findChild<QDateTimeEdit*>(QStringLiteral("DTP_AfterDate"));
+    QVERIFY(picker && picker->isEnabled());
+    picker->setFocus();
+    picker->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(picker, QStringLiteral("20/10/2026"));
+    // Read before the field is left, as Enter's search does, and after.
+    SearchFormState read;
+    page.ReadInto(read);
+    QCOMPARE(QDateTimeFromDateTime(read.AfterDate).date(), QDate(2026, 10, 20));
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QCOMPARE(picker->date(), QDate(2026, 10, 20));
+    page.ReadInto(read);
+    QCOMPARE(QDateTimeFromDateTime(read.AfterDate).date(), QDate(2026, 10, 20));
+  }
 };
 
 QTEST_MAIN(AdvancedPageWidgetTest)

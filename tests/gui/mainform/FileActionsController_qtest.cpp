@@ -204,6 +204,65 @@ class FileActionsControllerTest : public QObject {
     QVERIFY(!commands_.Delete->isEnabled());
   }
 
+  void deleteWithTheTrashOffSaysPermanentlyAndReportsWhatStayed() {
+    moveToTrash_->setChecked(false);
+    AddFileRow(QStringLiteral("a.txt"));
+    // A file no one may delete, root included: an entry of /proc.
+    model_->Append("/proc/self/", testing::MatchEntry("status", 1));
+    view_->selectAll();
+    commands_.Delete->trigger();
+    QCOMPARE(messages_.size(), 2);
+    QVERIFY2(messages_[0].Content.contains(QStringLiteral("deleted permanently")),
+             qPrintable(messages_[0].Content));
+    QCOMPARE(messages_[1].Icon, TaskIcon::Error);
+    QVERIFY2(messages_[1].Content.startsWith(QStringLiteral("Items not deleted: 1")),
+             qPrintable(messages_[1].Content));
+    QVERIFY(messages_[1].Content.contains(QStringLiteral("/proc/self/status")));
+    QVERIFY(!QFile::exists(root_ + QStringLiteral("a.txt")));
+    QCOMPARE(model_->rowCount(), 1);
+  }
+
+  void trashFallbackAsksOnceForAllAndNamesTheItemsKept_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("yes to all") << kFirstButtonId + 2 << 2 << true << QString();
+    QTest::newRow("no to all") << kFirstButtonId + 3 << 3 << false
+                               << QStringLiteral("Items not deleted: 3");
+    QTest::newRow("cancel") << kFirstButtonId + 4 << 3 << false
+                            << QStringLiteral("Items not deleted: 3");
+  }
+  void trashFallbackAsksOnceForAllAndNamesTheItemsKept() {
+    QFETCH(int, answer);
+    QFETCH(int, questions);
+    QFETCH(bool, deleted);
+    QFETCH(QString, report);
+    // No trash can be made: its parent is a file.
+    QFile blocker(home_->path() + QStringLiteral("/blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_DATA_HOME", (home_->path() + QStringLiteral("/blocker/data")).toUtf8());
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+      AddFileRow(QLatin1String(name));
+    view_->selectAll();
+    SetTaskMessageResponder([this, answer](const TaskMessageRequest& request) {
+      messages_ << request;
+      // The delete question is answered Yes, the fallback with `answer`.
+      return TaskMessageResponse{messages_.size() == 1 ? kFirstButtonId : answer, false};
+    });
+    commands_.Delete->trigger();
+    QCOMPARE(messages_.size(), questions);
+    QCOMPARE(messages_[1].FifthButton, QStringLiteral("Cancel"));
+    QVERIFY(messages_[1].Content.contains(QStringLiteral("cannot be moved to the Trash")));
+    QCOMPARE(QFile::exists(root_ + QStringLiteral("b.txt")), !deleted);
+    QCOMPARE(model_->rowCount(), deleted ? 0 : 3);
+    if (!report.isEmpty()) {
+      QVERIFY2(messages_.back().Content.startsWith(report), qPrintable(messages_.back().Content));
+      QVERIFY(messages_.back().Content.contains(root_ + QStringLiteral("a.txt")));
+    }
+  }
+
   void deleteOfAFileGoneSinceTheSearchTakesOnlyItsRow() {
     AddFileRow(QStringLiteral("a.txt"));
     AddFileRow(QStringLiteral("gone.txt"));

@@ -16,11 +16,13 @@
 #include <memory>
 
 #include "core/config/AppSettings.h"
+#include "core/text/LanguageFile.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/LanguageController.h"
 #include "gui/mainform/MainFormCommands.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/mainform/WizardForm.h"
+#include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
 
@@ -133,6 +135,26 @@ class LanguageControllerTest : public QObject {
     QCOMPARE(window.exclude->text(), QStringLiteral("Ausschließen"));
     QCOMPARE(window.settings.CharPage, 238);
     QCOMPARE(window.languageName.text(), QStringLiteral("Klingon"));
+  }
+
+  void aLanguageFileThatIsRefusedIsSaidSo() {
+    Window window(Folder(), QStringLiteral("English"), false);
+    window.languages->Start();
+    WriteLanguage("Huge", "MainForm.CB_Exclude.Caption=never shown\n" +
+                              QByteArray(kMaxLanguageFileSize, ' '));
+    QStringList messages;
+    SetTaskMessageResponder([&](const TaskMessageRequest& request) {
+      messages << request.Content;
+      return TaskMessageResponse{};
+    });
+    window.languages->ApplyLanguage(QStringLiteral("Huge"));
+    window.languages->ApplyLanguage(QStringLiteral("Klingon"));  // missing: no word
+    SetTaskMessageResponder({});
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QStringLiteral("too large")), qPrintable(messages[0]));
+    QVERIFY(messages[0].contains(QStringLiteral("Huge.lng")));
+    QCOMPARE(window.exclude->text(), QStringLiteral("Exclude"));
+    QFile::remove(Folder() + QStringLiteral("Huge.lng"));
   }
 
   void theWizardIsOfferedOnceAndFinishRestarts() {

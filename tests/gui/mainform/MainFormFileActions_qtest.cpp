@@ -51,6 +51,7 @@ class MainFormFileActionsTest : public QObject {
   std::string rawRoot_;
   int questions_ = 0;
   int answer_ = 100;
+  QStringList contents_;
 
   std::unique_ptr<TMainForm> WindowWithRows(const QStringList& names) {
     auto window = home_->MakeWindow();
@@ -72,8 +73,10 @@ class MainFormFileActionsTest : public QObject {
     rawRoot_ = root_.toStdString();
     questions_ = 0;
     answer_ = 100;
-    SetTaskMessageResponder([this](const TaskMessageRequest&) {
+    contents_.clear();
+    SetTaskMessageResponder([this](const TaskMessageRequest& request) {
       ++questions_;
+      contents_ << request.Content;
       return TaskMessageResponse{answer_, false};
     });
   }
@@ -184,6 +187,36 @@ class MainFormFileActionsTest : public QObject {
     QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
     QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("b.txt"));
     QVERIFY(QFile::exists(home_->Base() + QStringLiteral("xdg-data/Trash/files/c.txt")));
+  }
+
+  void shiftDeleteDeletesPermanentlyAfterAQuestionThatSaysSo() {
+    auto window =
+        WindowWithRows({QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")});
+    FoundFilesView& view = testing::FoundList(*window);
+    view.clearSelection();
+    for (int row : {0, 2})
+      view.selectionModel()->select(view.model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(questions_, 1);
+    QVERIFY2(contents_[0].contains(QStringLiteral("deleted permanently")),
+             qPrintable(contents_[0]));
+    QVERIFY(!QFile::exists(root_ + QStringLiteral("a.txt")));
+    QVERIFY(!QFile::exists(root_ + QStringLiteral("c.txt")));
+    QVERIFY(!QFile::exists(home_->Base() + QStringLiteral("xdg-data/Trash/files/c.txt")));
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
+
+    // One row too, where plain Delete would use the trash.
+    view.selectionModel()->select(view.model()->index(0, 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(questions_, 2);
+    QVERIFY2(contents_[1].startsWith(QStringLiteral("Delete permanently: b.txt")),
+             qPrintable(contents_[1]));
+    QVERIFY(!QFile::exists(root_ + QStringLiteral("b.txt")));
+    QVERIFY(!QFile::exists(home_->Base() + QStringLiteral("xdg-data/Trash/files/b.txt")));
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 0);
   }
 };
 

@@ -237,6 +237,30 @@ class MainFormItemCommandsTest : public QObject {
     QVERIFY(!DialogBusy());
   }
 
+  void copyingAFolderOntoAnExistingOneAsksFirst() {
+    auto window = WindowWithRows({"dir/"});
+    Write(root_ + "dir/inner", "new");
+    const QString destination = home_->Base() + "dest/";
+    QVERIFY(QDir().mkpath(destination + "dir"));
+    Write(destination + "dir/inner", "old");
+    SetFolderBrowserResponder(
+        [&](const FolderBrowserRequest&) -> std::optional<QString> { return destination; });
+    SelectRows(testing::FoundList(*window), {0});
+
+    answers_ = {101};  // No: the existing folder's files stay
+    testing::Find<QAction>(*window, "B_Save")->trigger();
+    QCOMPARE(questions_.size(), 1);
+    QVERIFY2(questions_[0].Content.contains(QStringLiteral("Folder Already Exists")),
+             qPrintable(questions_[0].Content));
+    QCOMPARE(Read(destination + "dir/inner"), QByteArray("old"));
+
+    answers_ = {100};  // Yes: merged, the file replaced
+    testing::Find<QAction>(*window, "B_Save")->trigger();
+    QCOMPARE(questions_.size(), 2);
+    QCOMPARE(Read(destination + "dir/inner"), QByteArray("new"));
+    QVERIFY(!DialogBusy());
+  }
+
   void copyingAFolderIntoItselfIsRefusedAndSaid() {
     auto window = WindowWithRows({"dir/"});
     Write(root_ + "dir/inner", "i");

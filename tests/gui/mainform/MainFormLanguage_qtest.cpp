@@ -341,6 +341,10 @@ class MainFormLanguageTest : public QObject {
         "TestForm.E_Edit.Text=edited\n"
         "TestForm.E_Edit.PlaceholderText=placeholder\n"
         "TestForm.E_Edit.Enabled=0\n"
+        "TestForm.E_Edit.StyleSheet=background: magenta\n"
+        "TestForm.E_Edit.objectName=renamed\n"
+        "TestForm.E_Edit.windowTitle=file's title\n"
+        "TestForm.E_Edit.toolTipDuration=text\n"
         "TestForm.Missing.Caption=nothing\n");
     file.close();
 
@@ -374,6 +378,10 @@ class MainFormLanguageTest : public QObject {
     QCOMPARE(edit->text(), QStringLiteral("edited"));
     QCOMPARE(edit->placeholderText(), QStringLiteral("placeholder"));
     QVERIFY(edit->isEnabled());  // not a text property
+    // Properties that hold no words for the user are out of a language's reach.
+    QCOMPARE(edit->styleSheet(), QString());
+    QCOMPARE(edit->objectName(), QStringLiteral("E_Edit"));
+    QCOMPARE(edit->windowTitle(), QString());
 
     // The main-window split keeps the value whole and reaches nested components.
     PropertyEntry entry = *SplitMainWindowEntry(u"TestForm.GB_Box.CB_Kind.0=a=b");

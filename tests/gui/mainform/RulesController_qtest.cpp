@@ -194,6 +194,42 @@ class RulesControllerTest : public QObject {
     QVERIFY(!QFileInfo::exists(parts_.ConfigFolder + QStringLiteral("Options.ini")));
   }
 
+  void aFileThatIsNotRulesIsRefusedAndNeverWritten() {
+    const QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n[not]\nkey=value\n", 33);
+    const QString path = base_ + QStringLiteral("photo.png");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(picture);
+    file.close();
+    form_.FileNameText = QStringLiteral("*.txt");
+    const SearchFormState before = form_;
+
+    // Opened from the dialog and from the recent pane alike.
+    nextFileName_ = path;
+    parts_.OpenRules->click();
+    rules_->RecentRulesClick(path);
+    QCOMPARE(messages_.size(), 2);
+    for (const QString& message : messages_) {
+      QVERIFY2(message.contains(QStringLiteral("not a search rules file")), qPrintable(message));
+      QVERIFY2(message.contains(path), qPrintable(message));
+    }
+    QCOMPARE(form_, before);
+    QCOMPARE(rules_->CurrentRulesPath(), QString());
+    QVERIFY(rules_->RecentRules().isEmpty());
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Trawlix"));
+    QCOMPARE(searchTabShown_, 0);
+
+    // Saving onto it is refused before any overwrite question, and leaves it whole.
+    messages_.clear();
+    parts_.SaveRulesAs->click();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains(QStringLiteral("not a search rules file")),
+             qPrintable(messages_[0]));
+    QVERIFY(messages_[0].contains(path));
+    QCOMPARE(ReadBytes(path), picture);
+    QCOMPARE(rules_->CurrentRulesPath(), QString());
+  }
+
   void commandsWaitWhileASearchRuns() {
     const QString path = base_ + QStringLiteral("other.rules");
     QFile file(path);

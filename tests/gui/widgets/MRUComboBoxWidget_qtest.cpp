@@ -2,6 +2,7 @@
 // Enter move entries up, the key filter, and the stores through real files.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -182,6 +183,21 @@ class MRUComboBoxWidgetTest : public QObject {
     QTest::keyClick(&box, Qt::Key_Enter);
     QCOMPARE(ItemsOf(box), (QStringList{"old", "new"}));
     QCOMPARE(box.currentText(), QString("old"));
+  }
+
+  void aCaseSensitiveListKeepsTheTypedSpelling() {
+    TMRUComboBox box;
+    box.List().CaseSensitive = true;
+    box.SetAutoComplete(true);
+    QCOMPARE(box.completer()->caseSensitivity(), Qt::CaseSensitive);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setFocus();
+    box.AddItem("/data/photos");
+    box.lineEdit()->setText("/data/Photos");
+    QTest::keyClick(&box, Qt::Key_Enter);
+    QCOMPARE(box.currentText(), QString("/data/Photos"));
+    QCOMPARE(ItemsOf(box), (QStringList{"/data/Photos", "/data/photos"}));
   }
 
   void keyFilterDropsAndChangesCharacters() {
