@@ -22,13 +22,7 @@ const QByteArray kDamagedHive =
     "\"Broken\"=\"no closing quote\r\n"
     "garbage line\r\n";
 
-QList<QMessageBox*> ShownMessages() {
-  QList<QMessageBox*> boxes;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) boxes << box;
-  }
-  return boxes;
-}
+using testing::VisibleMessageBoxes;
 
 }  // namespace
 
@@ -56,12 +50,12 @@ class MainFormDamagedSettingsTest : public QObject {
 
     window.SaveSettings();
     QCOMPARE(testing::ReadBytes(hive + QStringLiteral(".bad")), kDamagedHive);
-    QCOMPARE(ShownMessages().size(), 1);
-    QVERIFY(ShownMessages().first()->text().contains(hive + QStringLiteral(".bad")));
-    ShownMessages().first()->close();
+    QCOMPARE(VisibleMessageBoxes().size(), 1);
+    QVERIFY(VisibleMessageBoxes().first()->text().contains(hive + QStringLiteral(".bad")));
+    VisibleMessageBoxes().first()->close();
 
     window.SaveSettings();  // the file is whole now: nothing more to say
-    QVERIFY(ShownMessages().isEmpty());
+    QVERIFY(VisibleMessageBoxes().isEmpty());
   }
 };
 
