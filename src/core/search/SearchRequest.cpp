@@ -89,7 +89,7 @@ SearchRequest AssembleSearchRequest(const SearchQuery& q, const SearchRequestCon
     // Blanks may be part of a pattern, so it is taken as given; every name
     // passes the masks and the pattern decides.
     request.TrimmedFileName = TextFromRawBytes(q.NameMasks);
-    criteria.Files.FileName = "*";
+    criteria.Files.FileName.assign(1, '*');
     criteria.Files.NameRegex = q.NameMasks;
   } else {
     request.TrimmedFileName = TextFromRawBytes(q.NameMasks).trimmed();
