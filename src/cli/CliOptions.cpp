@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "cli/CliValues.h"
+#include "engine/Pcre2Pattern.h"
 #include "engine/TargetSearch.h"
 
 namespace trawlix {
@@ -56,6 +57,8 @@ struct ParseState {
   CliOptions& options;
   std::optional<std::string> pathText{};
   bool contentGiven = false;
+  bool regexGiven = false;
+  bool nameGiven = false;
   bool unicode = false;
   bool hex = false;
   std::set<std::size_t> attributesGiven{};
@@ -147,6 +150,20 @@ Handler SetFileName(std::string CliOptions::*member) {
   };
 }
 
+// A pattern is checked as it is read, so a bad one stops the run with the
+// engine's message before any folder is opened.
+bool IsCompilingPattern(std::string_view value, std::string* why) {
+  if (value.empty()) {
+    *why = "the pattern is empty";
+    return false;
+  }
+  if (const auto error = CheckRegex(value)) {
+    *why = "the pattern " + Quoted(value) + " does not compile: " + error->Text();
+    return false;
+  }
+  return true;
+}
+
 bool SetFormat(ParseState& state, std::string_view value, std::string* why) {
   static constexpr std::pair<std::string_view, OutputFormat> kFormats[] = {
       {"paths", OutputFormat::Paths},
@@ -186,7 +203,13 @@ const std::vector<OptionEntry>& OptionTable() {
       {"--name", true, false,
        [](ParseState& s, std::string_view v, std::string*) {
          s.options.fileName = std::string(Trimmed(v));
+         s.nameGiven = true;
          return true;
+       }},
+      {"--name-regex", true, false,
+       [](ParseState& s, std::string_view v, std::string* why) {
+         s.options.nameRegex = std::string(v);
+         return IsCompilingPattern(v, why);
        }},
       {"--path", true, false,
        [](ParseState& s, std::string_view v, std::string* why) {
@@ -233,6 +256,12 @@ const std::vector<OptionEntry>& OptionTable() {
          s.options.content = std::string(v);
          s.contentGiven = true;
          return !v.empty();
+       }},
+      {"--regex", true, false,
+       [](ParseState& s, std::string_view v, std::string* why) {
+         s.options.content = std::string(v);
+         s.regexGiven = true;
+         return IsCompilingPattern(v, why);
        }},
       {"--unicode", false, false,
        [](ParseState& s, std::string_view, std::string*) {
@@ -292,7 +321,18 @@ std::optional<std::string> LocationItemFor(const std::string& folder, std::strin
 std::optional<std::string> ProblemWithCombination(const ParseState& state) {
   const CliOptions& o = state.options;
   if (state.unicode && state.hex) return "--unicode and --hex exclude each other";
-  if (!state.contentGiven) {
+  if (state.nameGiven && !o.nameRegex.empty()) {
+    return "--name and --name-regex exclude each other";
+  }
+  if (state.regexGiven) {
+    const std::pair<bool, const char*> plainOnly[] = {{state.contentGiven, "--content"},
+                                                      {state.unicode, "--unicode"},
+                                                      {state.hex, "--hex"},
+                                                      {o.wildcard, "--wildcard"}};
+    for (const auto& [given, name] : plainOnly) {
+      if (given) return std::string(name) + " cannot be combined with --regex";
+    }
+  } else if (!state.contentGiven) {
     const std::pair<bool, const char*> contentOnly[] = {{state.unicode, "--unicode"},
                                                         {state.hex, "--hex"},
                                                         {o.matchCase, "--match-case"},
@@ -414,7 +454,9 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
   }
   if (const auto problem = ProblemWithCombination(state)) return fail(*problem);
 
-  if (state.hex) {
+  if (state.regexGiven) {
+    options.encoding = PhraseMode::Regex;
+  } else if (state.hex) {
     std::string why;
     const auto digits = NormalizeHexDigits(options.content, &why);
     if (!digits) return fail("--content: " + why);
@@ -446,6 +488,9 @@ Names and places
   --path FOLDERS         folders separated by ";"; a leading "<" searches
                          that folder alone, ">" with its subfolders;
                          FOLDER arguments are added to these
+  --name-regex PATTERN   only names that contain a match of the regular
+                         expression PATTERN (PCRE syntax, any case);
+                         instead of --name
   --exclude MASKS        leave out entries matching these masks (";"-
                          separated); a mask may start with the tail of
                          its folder, as in "build/*.o"
@@ -475,8 +520,12 @@ Content
   --unicode              look for TEXT as UTF-16 little-endian text
   --hex                  TEXT is hexadecimal digits, two per byte
   --match-case           compare letters with their case
-  --whole-word           no letter or digit may touch the phrase
+  --whole-word           no letter or digit may touch the phrase (or match)
   --wildcard             "?" in the phrase stands for any byte
+  --regex PATTERN        only files with a match of the regular expression
+                         PATTERN (PCRE syntax, on the file's bytes; "^"
+                         and "$" match at line ends); --match-case and
+                         --whole-word apply; instead of --content
 
 Rules files
   --rules FILE           run the search a .rules file describes (as saved

@@ -26,6 +26,7 @@ inline constexpr std::array<const char*, 11> kAttributeNames = {
 
 struct CliOptions {
   std::string fileName;                   // --name: masks, ";"-separated
+  std::string nameRegex;                  // --name-regex: one pattern, as typed
   std::string location = ".";             // --path and positional folders, ";"-joined
   std::vector<std::string> excluded;      // --exclude, split at ";"
   std::vector<std::string> excludedPath;  // --exclude-path, one per use
@@ -36,9 +37,9 @@ struct CliOptions {
   AttributeDemands attributes{};  // --attr, all fsIgnore
   std::int64_t minSize = 0;
   std::int64_t maxSize = 0;
-  TDateTimeCriteria timeStamps;  // --created-after .. --accessed-before
-  std::string content;           // as typed; hex digits are upper-cased
-  PhraseMode encoding = PhraseMode::Text;
+  TDateTimeCriteria timeStamps;            // --created-after .. --accessed-before
+  std::string content;                     // as typed; hex digits are upper-cased
+  PhraseMode encoding = PhraseMode::Text;  // Regex for --regex, whose pattern is `content`
   bool matchCase = false;
   bool wholeWord = false;
   bool wildcard = false;

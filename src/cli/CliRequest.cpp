@@ -10,6 +10,10 @@ namespace trawlix {
 SearchQuery QueryFromCliOptions(const CliOptions& o) {
   SearchQuery q;
   q.NameMasks = o.fileName;
+  if (!o.nameRegex.empty()) {
+    q.NameMasks = o.nameRegex;
+    q.NameRegex = true;
+  }
   q.SmartSearch = false;
   q.FilesAndFolders = o.folders;
   q.Folders = o.location;

@@ -100,6 +100,12 @@ std::optional<SearchRequest> RequestFor(const CliOptions& options, int errFd) {
     WriteText(errFd, "trawlix-cli: " + rules.Error.toStdString() + "\n");
     return std::nullopt;
   }
+  // A pattern the file holds is checked before anything is searched, as
+  // one given on the command line is.
+  if (const auto error = QueryPatternError(rules.Request->Query)) {
+    WriteText(errFd, "trawlix-cli: " + options.rulesFile + ": " + *error + "\n");
+    return std::nullopt;
+  }
   for (const RequestNote note : rules.Request->Notes) {
     WriteText(errFd, "trawlix-cli: " + options.rulesFile + ": " + RulesNoteText(note) + "\n");
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentRegex.h"
 #include "engine/SearchCriteria.h"
 #include "platform/FolderHandle.h"
 #include "platform/ReadOnlyFile.h"
@@ -247,20 +248,6 @@ class ReadAhead {
   bool failed_ = false;
 };
 
-class FileByteSource : public ByteSource {
- public:
-  FileByteSource(platform::ReadOnlyFile& file, const std::atomic<bool>* stop)
-      : file_(file), stop_(stop) {}
-  std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t count) override {
-    if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return -1;
-    return file_.Read(buffer, count);
-  }
-
- private:
-  platform::ReadOnlyFile& file_;
-  const std::atomic<bool>* stop_;
-};
-
 PhraseScanOptions OptionsOf(const TContentCriteria& criteria) {
   PhraseScanOptions options;
   options.Map = &criteria.ByteMap();
@@ -271,11 +258,25 @@ PhraseScanOptions OptionsOf(const TContentCriteria& criteria) {
 
 }  // namespace
 
+std::ptrdiff_t FileByteSource::Read(std::uint8_t* buffer, std::size_t count) {
+  if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return -1;
+  return file_.Read(buffer, count);
+}
+
 bool ScanOpenedFile(platform::ReadOnlyFile& file, const TContentCriteria& criteria,
                     std::int32_t& position, const std::atomic<bool>* stop) {
   if (criteria.PhraseLength() == 0) return true;
   if (!file.IsOpen()) return false;
   try {
+    if (criteria.Regex()) {
+      // Compiled here for a caller without a running search; a search
+      // compiles its pattern once instead (TTargetSearch).
+      const auto regex = ContentRegex::Compile(criteria.Phrase(), RegexOptionsOf(criteria));
+      if (regex == nullptr) return false;
+      const RegexScanResult result = ScanOpenedFileForRegex(file, *regex, stop);
+      if (result.Matched) position = RegexPosition(result);
+      return result.Matched;
+    }
     return ScanFileForPhrase(file, criteria.FoldedPhrase(), OptionsOf(criteria), position, stop);
   } catch (const std::exception&) {
     return false;  // e.g. no memory for the window of an enormous phrase

@@ -42,6 +42,18 @@ class ByteSource {
   virtual std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t count) = 0;
 };
 
+// Reads an open file; once `stop` is set, every read fails.
+class FileByteSource : public ByteSource {
+ public:
+  FileByteSource(platform::ReadOnlyFile& file, const std::atomic<bool>* stop)
+      : file_(file), stop_(stop) {}
+  std::ptrdiff_t Read(std::uint8_t* buffer, std::size_t count) override;
+
+ private:
+  platform::ReadOnlyFile& file_;
+  const std::atomic<bool>* stop_;
+};
+
 // Scans a byte stream for `phrase` (already folded through the map) in
 // windows of `windowSize` bytes (at least the phrase's length). `readChunk`
 // is how much is read ahead at a time. `position` receives the match's
@@ -56,7 +68,8 @@ bool ScanFileForPhrase(platform::ReadOnlyFile& file, std::string_view phrase,
                        const std::atomic<bool>* stop = nullptr);
 
 // The content test on a file that is already open: true for an empty
-// phrase, false for a file that is not open. Once `stop` is set the scan
+// phrase, false for a file that is not open. A regular expression is
+// compiled for this one call. Once `stop` is set the scan
 // reads no further and answers false.
 bool ScanOpenedFile(platform::ReadOnlyFile& file, const TContentCriteria& criteria,
                     std::int32_t& position, const std::atomic<bool>* stop = nullptr);

@@ -209,7 +209,9 @@ bool TFindFile::AcceptFile(const std::string& folder, const TSearchRec& entry, T
                            const platform::FolderHandle* openFolder,
                            platform::ReadOnlyFile* openedFile) {
   if (StopRequested()) return false;
-  return TargetSearch->Matches(folder, entry, info, openFolder, openedFile);
+  const bool accepted = TargetSearch->Matches(folder, entry, info, openFolder, openedFile);
+  if (info.ContentCapped && OnContentCapped) OnContentCapped(*this, folder, entry, info);
+  return accepted;
 }
 
 const TTargetFolderList& TFindFile::Targets() const {

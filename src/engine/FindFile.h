@@ -93,6 +93,11 @@ class TFindFile {
   // OnFolderChange and OnFileMatch run on the worker thread in a threaded
   // search, serialised with OnSearchAbort by the event lock.
   TFileMatchEvent OnFileMatch;
+  // A file that a regular expression searched only in part, being longer
+  // than what a whole-file match reads (TMatchInfo::ContentCapped), whether
+  // or not it matched. With Jobs above 1 it runs on helper threads, several
+  // at once: the handler must be safe for that.
+  TFileMatchEvent OnContentCapped;
   TFolderChangeEvent OnFolderChange;
   // Runs where OnFolderChange runs, before the unopened target is entered.
   TFolderErrorEvent OnTargetUnreadable;
@@ -147,7 +152,8 @@ class TFindFile {
   void WalkAhead(WalkState& state, platform::FolderHandle folder, const FolderIdentity* identity,
                  int jobs);
   // Describes the entry `i` of `list`, read from `folder` at `path`, into
-  // `entry` and runs the tests on it; false for an entry that vanished.
+  // `entry` and runs the tests on it; false for an entry that vanished or
+  // failed a test.
   bool TestListedEntry(bool namesOnly, const platform::FolderHandle& folder,
                        const std::string& path, const platform::DirectoryEntries& list,
                        std::size_t i, TSearchRec& entry, TMatchInfo& info);

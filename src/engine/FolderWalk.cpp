@@ -12,6 +12,7 @@
 
 #include "engine/FindFile.h"
 #include "engine/TargetFolders.h"
+#include "engine/TargetSearch.h"
 #include "engine/WalkParts.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FileStatus.h"
@@ -124,6 +125,8 @@ bool TFindFile::TestListedEntry(bool namesOnly, const platform::FolderHandle& fo
                                 const std::string& path, const platform::DirectoryEntries& list,
                                 std::size_t i, TSearchRec& entry, TMatchInfo& info) {
   const std::string_view name = list.Name(i);
+  // A name the name pattern rejects costs no look-up.
+  if (!TargetSearch->NameAccepted(name)) return false;
   if (namesOnly) {
     // A link or an unlisted type still needs one look-up to tell a folder.
     const platform::EntryType type = list.Type(i);

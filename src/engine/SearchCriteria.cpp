@@ -132,6 +132,7 @@ void TContentCriteria::Assign(const TContentCriteria& source) {
   SetIgnoreCase(source.ignoreCase_);
   SetWholeWord(source.wholeWord_);
   SetUseWildcard(source.useWildcard_);
+  SetRegex(source.regex_);
 }
 
 void TSearchCriteria::Assign(const TSearchCriteria& source) {

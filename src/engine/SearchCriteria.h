@@ -55,7 +55,10 @@ enum class TFileAttributeStatus : std::uint8_t { fsIgnore = 0, fsSet = 1, fsUnse
 inline constexpr std::uint32_t kTestedAttributeBits = 0x37;
 
 struct TFileCriteria {
-  std::string FileName;               // masks separated by ";"; empty means "*.*"
+  std::string FileName;  // masks separated by ";"; empty means "*.*"
+  // A regular expression that a name must also contain a match of (any
+  // case); empty for none.
+  std::string NameRegex;
   std::string Location;               // folders separated by ";", each optionally "<" or ">" first
   std::vector<std::string> Included;  // folder path followed by a mask
   std::vector<std::string> Excluded;  // mask, optionally after a drive and/or folder
@@ -170,6 +173,10 @@ class TContentCriteria {
   // A "?" byte of the phrase matches any byte.
   bool UseWildcard() const { return useWildcard_; }
   void SetUseWildcard(bool useWildcard) { useWildcard_ = useWildcard; }
+  // The phrase is a regular expression (PCRE syntax, matched on the file's
+  // bytes); Ignore case and Whole word apply to it, the wildcard does not.
+  bool Regex() const { return regex_; }
+  void SetRegex(bool regex) { regex_ = regex; }
 
   std::size_t PhraseLength() const { return phrase_.size(); }
   // The phrase in lower case when IgnoreCase is set, else the phrase.
@@ -192,6 +199,7 @@ class TContentCriteria {
   bool ignoreCase_ = true;
   bool wholeWord_ = false;
   bool useWildcard_ = false;
+  bool regex_ = false;
 };
 
 struct TSearchCriteria {

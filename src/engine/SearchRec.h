@@ -64,6 +64,9 @@ struct TMatchInfo {
   bool NotExcluded = false;
   bool ContentMatched = false;
   std::int32_t ContentPosition = 0;
+  // A regular expression that runs on whole files searched only the start
+  // of this one: it is longer than the limit such a search reads.
+  bool ContentCapped = false;
 };
 
 }  // namespace trawlix

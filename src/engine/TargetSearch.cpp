@@ -5,8 +5,10 @@
 #include <exception>
 #include <string_view>
 
+#include "engine/ContentRegex.h"
 #include "engine/ContentScan.h"
 #include "engine/FileNameMatching.h"
+#include "engine/Pcre2Pattern.h"
 #include "platform/FolderHandle.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -26,6 +28,14 @@ TTargetSearch::TTargetSearch(const TSearchCriteria& criteria) {
   timeStamp_.Assign(criteria.TimeStamp);
   size_.Assign(criteria.Size);
   content_.Assign(criteria.Content);
+  // Patterns are compiled once here, for every thread and file of the search.
+  if (content_.Regex() && content_.PhraseLength() > 0) {
+    contentRegex_ = ContentRegex::Compile(content_.Phrase(), RegexOptionsOf(content_));
+  }
+  if (!criteria.Files.NameRegex.empty()) {
+    nameRegex_ = Pcre2Pattern::Compile(criteria.Files.NameRegex, /*ignoreCase=*/true, nullptr);
+    nameRegexBroken_ = nameRegex_ == nullptr;
+  }
   // Folders never match a search that looks inside files.
   if (content_.PhraseLength() > 0) {
     TFileAttributes attributes = attribute_.Attributes();
@@ -66,10 +76,16 @@ void TTargetSearch::BuildTargets(const TFileCriteria& files) {
   }
 }
 
+bool TTargetSearch::NameAccepted(std::string_view name) const {
+  if (nameRegexBroken_) return false;
+  return nameRegex_ == nullptr || nameRegex_->Find(name) == Pcre2Pattern::Outcome::Match;
+}
+
 bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, TMatchInfo& info,
                             const platform::FolderHandle* openFolder,
                             platform::ReadOnlyFile* openedFile) const {
   info = TMatchInfo{};
+  if (!NameAccepted(entry.Name)) return false;
   const std::int64_t size = entry.FullSize();
   info.SizeMatched = size_.Matches(size);
   info.Size = static_cast<std::uint32_t>(static_cast<std::uint64_t>(size) & 0xFFFFFFFFu);
@@ -104,7 +120,16 @@ bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, 
                    : platform::ReadOnlyFile::Open(folder + entry.Name);
         openedFile = &file;
       }
-      info.ContentMatched = ScanOpenedFile(*openedFile, content_, info.ContentPosition, stop_);
+      if (content_.Regex()) {
+        const RegexScanResult result =
+            contentRegex_ == nullptr ? RegexScanResult{}
+                                     : ScanOpenedFileForRegex(*openedFile, *contentRegex_, stop_);
+        info.ContentMatched = result.Matched;
+        info.ContentCapped = result.Capped;
+        if (result.Matched) info.ContentPosition = RegexPosition(result);
+      } else {
+        info.ContentMatched = ScanOpenedFile(*openedFile, content_, info.ContentPosition, stop_);
+      }
     } catch (const std::exception&) {
       info.ContentMatched = false;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/SearchCriteria.h"
@@ -20,6 +21,9 @@ class FolderHandle;
 class ReadOnlyFile;
 }  // namespace platform
 
+class ContentRegex;
+class Pcre2Pattern;
+
 class TTargetSearch {
  public:
   explicit TTargetSearch(const TSearchCriteria& criteria);
@@ -32,10 +36,19 @@ class TTargetSearch {
   const TDateTimeCriteria& TimeStamp() const { return timeStamp_; }
   const TSizeCriteria& Size() const { return size_; }
   const TContentCriteria& Content() const { return content_; }
+  // The content and name patterns as compiled for this search; null where
+  // the criteria hold none, or where the pattern does not compile (nothing
+  // then matches: callers check patterns before they start a search).
+  const ContentRegex* ContentPattern() const { return contentRegex_.get(); }
+  const Pcre2Pattern* NamePattern() const { return nameRegex_.get(); }
   // Whether a test looks at more of an entry than its name and whether it is
   // a folder (the rest of the attribute word, sizes, times, content): the walk
   // then describes every accepted name. Decided once, when the copy is made.
   bool NeedsEntryDetails() const { return needsEntryDetails_; }
+
+  // Whether the name passes the name pattern (true without one): asked by
+  // the walk before it looks an entry up, and again by Matches.
+  bool NameAccepted(std::string_view name) const;
 
   // Runs the tests on one entry of `folder` (ending with "/") and records
   // them in `info`. With `openFolder` the content test opens the entry
@@ -60,6 +73,9 @@ class TTargetSearch {
   TDateTimeCriteria timeStamp_;
   TSizeCriteria size_;
   TContentCriteria content_;
+  std::shared_ptr<const ContentRegex> contentRegex_;
+  std::shared_ptr<const Pcre2Pattern> nameRegex_;
+  bool nameRegexBroken_ = false;
   const std::atomic<bool>* stop_ = nullptr;
   bool needsEntryDetails_ = false;
 };

@@ -237,6 +237,47 @@ TEST_F(CliEndToEnd, FindsWhatGrepFinds) {
   }
 }
 
+// Regular expressions for contents (grep -P, which shares the syntax) and
+// for names (find's extended regular expressions on the last path part).
+// Line anchors are compared with grep -a: in a binary file grep takes zero
+// bytes for line ends, which the engine never does.
+TEST_F(CliEndToEnd, FindsWhatGrepFindsForPatterns) {
+  MakeTree();
+  // A match cut by the end of the first 61,440-byte window.
+  WriteFile(fs::path(root_) / "sub2" / "window.txt", std::string(61437, 'x') + "colour\n");
+  const OracleCase cases[] = {
+      {"content pattern, any case",
+       {"--regex", "ne+dle", "{R}"},
+       {"grep", "-rliP", "ne+dle", "{R}"}},
+      {"content pattern, match case",
+       {"--regex", "N[Ee]{2}dle", "--match-case", "{R}"},
+       {"grep", "-rlP", "N[Ee]{2}dle", "{R}"}},
+      {"content pattern, whole word",
+       {"--regex", "ne+dles?", "--whole-word", "{R}"},
+       {"grep", "-rliwP", "ne+dles?", "{R}"}},
+      {"line anchors", {"--regex", "^needle$", "{R}"}, {"grep", "-rliaP", "^needle$", "{R}"}},
+      {"across the window",
+       {"--regex", "x{5}colou?r", "{R}"},
+       {"grep", "-rlP", "x{5}colou?r", "{R}"}},
+      {"back-reference", {"--regex", "(e)\\1d", "{R}"}, {"grep", "-rliP", "(e)\\1d", "{R}"}},
+      {"look-ahead", {"--regex", "needle(?=s)", "{R}"}, {"grep", "-rliP", "needle(?=s)", "{R}"}},
+      {"name pattern",
+       {"--name-regex", "^[a-c]\\.txt$", "{R}"},
+       {"find", "{R}", "-type", "f", "-regextype", "posix-extended", "-iregex", ".*/[a-c]\\.txt"}},
+      {"name pattern anywhere in the name, folders too",
+       {"--folders", "--name-regex", "ub[0-9]", "{R}"},
+       {"find", "{R}", "-mindepth", "1", "-regextype", "posix-extended", "-iregex",
+        ".*/[^/]*ub[0-9][^/]*"}},
+      {"name and content patterns",
+       {"--name-regex", "\\.h$", "--regex", "^needle", "{R}"},
+       {"find", "{R}", "-type", "f", "-iname", "*.h", "-exec", "grep", "-liP", "^needle", "{}",
+        "+"}},
+  };
+  for (const auto& c : cases) {
+    ExpectSameAsOracle(root_, c, [this](Args args) { return Cli(std::move(args)); });
+  }
+}
+
 TEST_F(CliEndToEnd, FollowsLinkedFoldersLikeFindL) {
   MakeTree();
   const fs::path r = root_;
@@ -267,6 +308,8 @@ TEST_F(CliEndToEnd, EveryNumberOfThreadsPrintsTheSameBytes) {
       {"--name", "*.txt;n*", root_},
       {"--content", "needle", root_},
       {"--threaded", "--format", "html", "--content", "needle", "--max-level", "3", root_},
+      {"--regex", "ne+dle|x{3}needle", root_},
+      {"--name-regex", "^n|window", "--regex", "(e)\\1d", root_},
   };
   for (const Args& search : searches) {
     Args single = {"--jobs", "1"};
@@ -336,6 +379,17 @@ TEST_F(CliEndToEnd, ExitStatusesAndMessages) {
        false,
        "trawlix-cli: --modified-after"},
       {"separator in a folder", {"{R}/a;b"}, 2, false, "contains ';'"},
+      {"a pattern that does not compile",
+       {"--regex", "ne(dle", "{R}"},
+       2,
+       false,
+       "trawlix-cli: --regex: the pattern 'ne(dle' does not compile: missing closing "
+       "parenthesis at offset 6\n"},
+      {"a name pattern that does not compile",
+       {"--name-regex", "*.txt", "{R}"},
+       2,
+       false,
+       "trawlix-cli: --name-regex: the pattern '*.txt' does not compile: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -243,6 +243,19 @@ TEST(CliOptions, ReadsEveryOption) {
          EXPECT_EQ(o.encoding, PhraseMode::Hex);
          EXPECT_EQ(o.content, "7F454C46");
        }},
+      {"content pattern with its switches, kept as typed",
+       {"--regex", " ab?c ", "--match-case", "--whole-word"},
+       [](const CliOptions& o) {
+         EXPECT_EQ(o.encoding, PhraseMode::Regex);
+         EXPECT_EQ(o.content, " ab?c ");
+         EXPECT_TRUE(o.matchCase && o.wholeWord);
+       }},
+      {"name pattern kept as typed",
+       {"--name-regex", " x\\.c$"},
+       [](const CliOptions& o) {
+         EXPECT_EQ(o.nameRegex, " x\\.c$");
+         EXPECT_EQ(o.fileName, "");
+       }},
       {"running switches",
        {"--threaded", "--stats"},
        [](const CliOptions& o) { EXPECT_TRUE(o.threaded && o.stats && o.jobs == 0); }},
@@ -317,6 +330,8 @@ TEST(CliOptions, HelpWinsWherever) {
                              "--match-case",
                              "--whole-word",
                              "--wildcard",
+                             "--regex",
+                             "--name-regex",
                              "--threaded",
                              "--stats"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
@@ -405,6 +420,20 @@ TEST(CliOptions, RefusesBadCommandLinesWithOneLine) {
        {"--log", "s.log", "--modified-after", "2024-01-01", "--created-before", "2024-02-01"},
        "one kind"},
       {"format twice", {"--format", "list", "--format", "html"}, "more than once"},
+      {"content pattern that does not compile",
+       {"--regex", "colou(r"},
+       "--regex: the pattern 'colou(r' does not compile: missing closing parenthesis at offset 7"},
+      {"name pattern that does not compile", {"--name-regex", "[a-"}, "missing terminating ]"},
+      {"empty pattern", {"--regex", ""}, "--regex: the pattern is empty"},
+      {"regex and content", {"--content", "a", "--regex", "b"}, "--content cannot be combined"},
+      {"regex and wildcard", {"--regex", "b", "--wildcard"}, "--wildcard cannot be combined"},
+      {"regex and hex", {"--regex", "b", "--hex"}, "--hex cannot be combined"},
+      {"name masks and name pattern",
+       {"--name", "*.c", "--name-regex", "c$"},
+       "--name and --name-regex exclude each other"},
+      {"rules with a pattern",
+       {"--rules", "r.rules", "--regex", "x"},
+       "--regex cannot be combined with --rules"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -534,6 +563,44 @@ TEST(CliRequest, EncodesThePhrase) {
     criteria = SearchRequestFromOptions(OptionsFrom(c.args)).Criteria;
     EXPECT_EQ(criteria.Content.Phrase(), c.bytes);
   }
+}
+
+// Patterns reach the engine as typed: no trimming, no wildcard reading of
+// "?", and every name passes the masks so that the name pattern decides.
+TEST(CliRequest, CarriesPatternsAsTyped) {
+  const SearchRequest request = SearchRequestFromOptions(OptionsFrom(
+      {"--regex", "colou?r\\b", "--match-case", "--whole-word", "--name-regex", " x$"}));
+  EXPECT_EQ(request.Query.Mode, PhraseMode::Regex);
+  EXPECT_TRUE(request.Query.NameRegex);
+  const TSearchCriteria& criteria = request.Criteria;
+  EXPECT_TRUE(criteria.Content.Regex());
+  EXPECT_EQ(criteria.Content.Phrase(), "colou?r\\b");
+  EXPECT_FALSE(criteria.Content.UseWildcard());
+  EXPECT_FALSE(criteria.Content.IgnoreCase());
+  EXPECT_TRUE(criteria.Content.WholeWord());
+  EXPECT_EQ(criteria.Files.FileName, "*");
+  EXPECT_EQ(criteria.Files.NameRegex, " x$");
+  EXPECT_EQ(QueryPatternError(request.Query), std::nullopt);
+
+  const SearchRequest plain = SearchRequestFromOptions(OptionsFrom({"--content", "a?"}));
+  EXPECT_FALSE(plain.Criteria.Content.Regex());
+  EXPECT_TRUE(plain.Criteria.Files.NameRegex.empty());
+}
+
+TEST(CliRequest, QueryNamesWhichPatternDoesNotCompile) {
+  SearchQuery query;
+  query.NameMasks = "(";
+  query.NameRegex = true;
+  query.Phrase = "a)";
+  query.Mode = PhraseMode::Regex;
+  const auto nameError = QueryPatternError(query);
+  ASSERT_TRUE(nameError.has_value());
+  EXPECT_NE(nameError->find("file-name pattern"), std::string::npos) << *nameError;
+  query.NameRegex = false;  // "(" is then a mask, which is fine
+  const auto contentError = QueryPatternError(query);
+  ASSERT_TRUE(contentError.has_value());
+  EXPECT_NE(contentError->find("content pattern"), std::string::npos) << *contentError;
+  EXPECT_NE(contentError->find("at offset 1"), std::string::npos) << *contentError;
 }
 
 struct LogLinesCase {

@@ -292,6 +292,29 @@ TEST_F(CliRules, RulesFileFindsWhatTheEngineAndFindFind) {
          c.Files.Location = tree;
        },
        {"find", "{R}", "-type", "f", "-iname", "*.txt"}},
+      {"a content pattern in any case",
+       head + "FileName=*\r\nAndOrFolders=0\r\nIncludeSubDirs=1\r\nFindContent=1\r\n"
+              "FindContentS=ne+dle$\r\nFindMode=0\r\nFindRegex=1\r\nIgnoreCase=1\r\n",
+       [&](TSearchCriteria& c) {
+         FilesOnly(c);
+         c.Files.FileName = "*";
+         c.Files.Location = tree;
+         c.Content.SetPhrase("ne+dle$");
+         c.Content.SetRegex(true);
+         c.Content.SetIgnoreCase(true);
+       },
+       {"grep", "-rliE", "ne+dle$", "{R}"}},
+      {"a name pattern instead of masks",
+       head + "FileName=^[a-c]\\.(txt|log)$\r\nFileNameRegex=1\r\nAndOrFolders=0\r\n"
+              "SmartSearch=1\r\nIncludeSubDirs=1\r\n",
+       [&](TSearchCriteria& c) {
+         FilesOnly(c);
+         c.Files.FileName = "*";
+         c.Files.NameRegex = "^[a-c]\\.(txt|log)$";
+         c.Files.Location = tree;
+       },
+       {"find", "{R}", "-type", "f", "-regextype", "posix-extended", "-iregex",
+        ".*/[a-c]\\.(txt|log)"}},
   };
   for (const RulesCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -563,6 +586,10 @@ TEST_F(CliRules, BadFilesAndCombinationsEndWithStatusTwoAndKeepEveryFile) {
   WriteFile(base_ / "garbage.rules", std::string(garbage, sizeof garbage - 1));
   WriteFile(base_ / "keep.txt", "keep me\n");
   fs::create_directories(base_ / "folder.rules");
+  WriteRules("bad-content.rules",
+             "[Mode]\r\nAdvancedMode=1\r\n[Standard]\r\nFileName=*\r\nPath={R}\r\n"
+             "FindContent=1\r\nFindContentS=colou(r\r\nFindRegex=1\r\n");
+  WriteRules("bad-name.rules", "[Standard]\r\nFileName=a(b\r\nFileNameRegex=1\r\nPath={R}\r\n");
   const BadRun cases[] = {
       {"missing rules file", {"--rules", "{B}/none.rules"}, "not found"},
       {"a folder as rules file", {"--rules", "{B}/folder.rules"}, "cannot be read"},
@@ -584,6 +611,10 @@ TEST_F(CliRules, BadFilesAndCombinationsEndWithStatusTwoAndKeepEveryFile) {
       {"output onto a folder", {"--rules", "{B}/good.rules", "--output", "{B}"}, "is a folder"},
       {"xls to standard output", {"--rules", "{B}/good.rules", "--format", "xls"}, "--output"},
       {"unknown format", {"--format", "csv", "{R}"}, "'csv'"},
+      {"a content pattern that does not compile",
+       {"--rules", "{B}/bad-content.rules"},
+       "missing closing parenthesis at offset 7"},
+      {"a name pattern that does not compile", {"--rules", "{B}/bad-name.rules"}, "file-name"},
   };
   for (const BadRun& c : cases) {
     SCOPED_TRACE(c.name);

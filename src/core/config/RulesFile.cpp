@@ -51,6 +51,7 @@ void ReadMode(const IniFile& ini, TRulesStruct& r) {
 void ReadStandard(const IniFile& ini, TRulesStruct& r) {
   const QString& s = kStandard;
   r.FileName = ini.ReadString(s, QStringLiteral("FileName"), QString());
+  r.FileNameRegex = ini.ReadBool(s, QStringLiteral("FileNameRegex"), false);
   r.AndOrFolders = ini.ReadBool(s, QStringLiteral("AndOrFolders"), false);
   r.SmartSearch = ini.ReadBool(s, QStringLiteral("SmartSearch"), false);
   r.Exclude = ini.ReadBool(s, QStringLiteral("Exclude"), false);
@@ -58,6 +59,7 @@ void ReadStandard(const IniFile& ini, TRulesStruct& r) {
   r.FindContent = ini.ReadBool(s, QStringLiteral("FindContent"), false);
   r.FindContentS = ini.ReadString(s, QStringLiteral("FindContentS"), QString());
   r.FindMode = ini.ReadInteger(s, QStringLiteral("FindMode"), 0);
+  r.FindRegex = ini.ReadBool(s, QStringLiteral("FindRegex"), false);
   r.WholeWord = ini.ReadBool(s, QStringLiteral("WholeWord"), false);
   r.IgnoreCase = ini.ReadBool(s, QStringLiteral("IgnoreCase"), false);
   r.UseWildcard = ini.ReadBool(s, QStringLiteral("UseWildcard"), false);
@@ -100,6 +102,7 @@ void ReadAdvanced(const IniFile& ini, TRulesStruct& r, TDateTime now) {
 void WriteStandard(IniFile& ini, const TRulesStruct& r) {
   const QString& s = kStandard;
   ini.WriteString(s, QStringLiteral("FileName"), r.FileName);
+  if (r.FileNameRegex) ini.WriteBool(s, QStringLiteral("FileNameRegex"), true);
   ini.WriteBool(s, QStringLiteral("AndOrFolders"), r.AndOrFolders);
   ini.WriteBool(s, QStringLiteral("SmartSearch"), r.SmartSearch);
   ini.WriteBool(s, QStringLiteral("Exclude"), r.Exclude);
@@ -107,6 +110,7 @@ void WriteStandard(IniFile& ini, const TRulesStruct& r) {
   ini.WriteBool(s, QStringLiteral("FindContent"), r.FindContent);
   ini.WriteString(s, QStringLiteral("FindContentS"), r.FindContentS);
   ini.WriteInteger(s, QStringLiteral("FindMode"), r.FindMode);
+  if (r.FindRegex) ini.WriteBool(s, QStringLiteral("FindRegex"), true);
   ini.WriteBool(s, QStringLiteral("WholeWord"), r.WholeWord);
   ini.WriteBool(s, QStringLiteral("IgnoreCase"), r.IgnoreCase);
   ini.WriteBool(s, QStringLiteral("UseWildcard"), r.UseWildcard);

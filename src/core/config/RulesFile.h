@@ -23,6 +23,7 @@ struct TRulesStruct {
   bool AdvancedMode = false;
 
   QString FileName;
+  bool FileNameRegex = false;  // FileName is a regular expression, not masks
   bool AndOrFolders = false;
   bool SmartSearch = false;
   bool Exclude = false;
@@ -30,6 +31,10 @@ struct TRulesStruct {
   bool FindContent = false;
   QString FindContentS;
   int FindMode = 0;  // 0 text, 1 Unicode, 2 hex
+  // The phrase is a regular expression. Its own key, written only when set,
+  // with FindMode 0 beside it: a reader that does not know the key takes
+  // the pattern for a text, and a file without it reads as before.
+  bool FindRegex = false;
   bool WholeWord = false;
   bool IgnoreCase = false;
   bool UseWildcard = false;

@@ -49,6 +49,7 @@ SearchFormState SearchFormStateFromRules(const TRulesStruct& rules,
   s.AdvancedMode = rules.AdvancedMode;
 
   s.FileNameText = rules.FileName;
+  s.NameRegex = rules.FileNameRegex;
   s.FilesAndFolders = rules.AndOrFolders;
   s.SmartSearch = rules.SmartSearch;
   s.ExcludeOn = rules.Exclude;
@@ -69,6 +70,7 @@ SearchFormState SearchFormStateFromRules(const TRulesStruct& rules,
     default:
       break;  // an unknown mode leaves the radio group as it was
   }
+  if (rules.FindRegex) s.Mode = PhraseMode::Regex;
   s.PhraseIsHex = s.Mode == PhraseMode::Hex;
   s.WholeWord = rules.WholeWord;
   s.IgnoreCase = rules.IgnoreCase;
@@ -112,13 +114,15 @@ TRulesStruct RulesFromSearchFormState(const SearchFormState& s) {
   r.AdvancedMode = s.AdvancedMode;
 
   r.FileName = s.FileNameText;
+  r.FileNameRegex = s.NameRegex;
   r.AndOrFolders = s.FilesAndFolders;
   r.SmartSearch = s.SmartSearch;
   r.Exclude = s.ExcludeOn;
   r.ExcludeS = s.ExcludeText;
   r.FindContent = s.FindContentOn;
   r.FindContentS = s.PhraseText;
-  r.FindMode = static_cast<int>(s.Mode);
+  r.FindRegex = s.Mode == PhraseMode::Regex;
+  r.FindMode = r.FindRegex ? static_cast<int>(PhraseMode::Text) : static_cast<int>(s.Mode);
   r.WholeWord = s.WholeWord;
   r.IgnoreCase = s.IgnoreCase;
   r.UseWildcard = s.UseWildcard;

@@ -37,6 +37,7 @@ inline constexpr int kAttributeBoxCount = kAttributeCount;
 // states after a fresh "New Search" in "/", except the dates and times (0).
 struct SearchFormState {
   QString FileNameText = QStringLiteral("*");  // MRU_CB1, masks separated by ";"
+  bool NameRegex = false;                      // CB_NameRegex: FileNameText is a pattern
   QString ExcludeText;                         // MRU_CB2, exclusions separated by ";"
   QString PhraseText;                          // MRU_CB3, as shown (hex digits when PhraseIsHex)
   QString LocationText = QStringLiteral("/");  // MRU_CB4, folders separated by ";"
@@ -50,7 +51,7 @@ struct SearchFormState {
   bool ExcludePathsOn = false;    // CB_ExcludePath
   bool FindContentOn = false;     // CB_FindContent
 
-  PhraseMode Mode = PhraseMode::Text;  // the phrase box's mode (RB_Text / RB_Unicode / RB_Hex)
+  PhraseMode Mode = PhraseMode::Text;  // RB_Text / RB_Unicode / RB_Hex / RB_Regex
   bool PhraseIsHex = false;            // PhraseText currently holds hexadecimal digits
   bool WholeWord = false;              // CB_WholeWord
   bool IgnoreCase = true;              // CB_IgnoreCase

@@ -68,6 +68,8 @@ QString PhraseModeWord(PhraseMode mode) {
       return QStringLiteral("Unicode");
     case PhraseMode::Hex:
       return QStringLiteral("Hex");
+    case PhraseMode::Regex:
+      return QStringLiteral("Regular Expression");
     case PhraseMode::Text:
     default:
       return QStringLiteral("Text");
@@ -211,7 +213,11 @@ void SearchLog::LogCriteria(const SearchQuery& query, const TSearchCriteria& cri
   if (query.Run.RecycleBinScan) Add(QStringLiteral("- Recycle Bin scan"));
   Add(QStringLiteral("- File Name=") + kQuote + TrimBlanks(TextFromRawBytes(query.NameMasks)) +
       kQuote);
-  if (query.SmartSearch)
+  // A pattern says so where masks say how Smart Search changed them, which
+  // it never does to a pattern; a log of masks reads as it always did.
+  if (query.NameRegex)
+    Add(QStringLiteral("- File Name Regular Expression: yes"));
+  else if (query.SmartSearch)
     Add(QStringLiteral("- Smart Search=") + kQuote +
         QString::fromStdString(criteria.Files.FileName) + kQuote);
   else
@@ -275,6 +281,19 @@ void SearchLog::LogSettings(const SearchLogSettings& settings, TDateTime now) {
   Add(QStringLiteral("- Language: ") + settings.Language);
   Add(QString());
   Add(QStringLiteral("--> Search start: ") + DateTimeText(now));
+}
+
+void SearchLog::LogContentCapped(const std::string& folder, const TSearchRec& entry,
+                                 std::size_t searchedBytes) {
+  std::string line =
+      "Searched in part: only the first " + std::to_string(searchedBytes >> 20) + " MiB of Size=$" +
+      HexText(static_cast<std::uint64_t>(entry.FullSize()), 8).toStdString() + ", Folder=\"";
+  line += folder;
+  line += "\", Name=\"";
+  line += entry.Name;
+  line += '"';
+  std::lock_guard lock(mutex_);
+  AddLocked(std::move(line));
 }
 
 void SearchLog::LogMatch(const std::string& folder, const TSearchRec& entry,

@@ -70,6 +70,11 @@ class SearchLog {
   void LogSettings(const SearchLogSettings& settings, TDateTime now);
   // One match; safe to call from the engine's worker thread.
   void LogMatch(const std::string& folder, const TSearchRec& entry, const TMatchInfo& info);
+  // A file a regular expression searched only in part, being longer than
+  // the `searchedBytes` a whole-file match reads; safe to call from any
+  // thread, several at once.
+  void LogContentCapped(const std::string& folder, const TSearchRec& entry,
+                        std::size_t searchedBytes);
   // Could not search "/a" (not found), for a location the walk could not
   // open; safe to call from the engine's worker thread.
   void LogUnsearched(const UnsearchedLocation& location);

@@ -1,7 +1,24 @@
-// The bounds of one kind of time stamp inside the per-kind criteria.
+// The bounds of one kind of time stamp inside the per-kind criteria, and
+// the check of a query's regular expressions.
 #include "core/search/SearchQuery.h"
 
+#include "engine/Pcre2Pattern.h"
+
 namespace trawlix {
+
+std::optional<std::string> QueryPatternError(const SearchQuery& query) {
+  if (query.NameRegex && !query.NameMasks.empty()) {
+    if (const auto error = CheckRegex(query.NameMasks)) {
+      return "the file-name pattern does not compile: " + error->Text();
+    }
+  }
+  if (query.Mode == PhraseMode::Regex && !query.Phrase.empty()) {
+    if (const auto error = CheckRegex(query.Phrase)) {
+      return "the content pattern does not compile: " + error->Text();
+    }
+  }
+  return std::nullopt;
+}
 
 TimeStampRange BoundsOfKind(const TDateTimeCriteria& stamps, int kind) {
   switch (kind) {

@@ -18,7 +18,8 @@
 namespace trawlix {
 
 // How the phrase's text turns into the bytes looked for.
-enum class PhraseMode : std::uint8_t { Text = 0, Unicode = 1, Hex = 2 };
+// Regex: the phrase is a regular expression (PCRE syntax) run on the bytes.
+enum class PhraseMode : std::uint8_t { Text = 0, Unicode = 1, Hex = 2, Regex = 3 };
 
 // The attribute demands, in the order of TAttributeCriteriaEx's indexes
 // (Archive, Readonly, Hidden, System, Directory, Compressed, Encrypted,
@@ -60,6 +61,9 @@ struct SearchQuery {
   // Name masks separated by ";" as asked (raw bytes); assembly trims them
   // and, with SmartSearch, encloses a text without "*" in stars.
   std::string NameMasks = "*";
+  // NameMasks is one regular expression instead, found anywhere in a name
+  // (any case); neither trimming nor Smart Search applies to it.
+  bool NameRegex = false;
   bool SmartSearch = false;
   bool FilesAndFolders = true;  // folders are reported too
 
@@ -92,6 +96,12 @@ struct SearchQuery {
 
   bool operator==(const SearchQuery&) const = default;
 };
+
+// Why a regular expression the query holds (the name's, then the
+// phrase's) does not compile, as one line naming which it is; nothing when
+// both compile or the query holds none. Checked before a search starts, so
+// that a bad pattern is an error rather than a search that finds nothing.
+std::optional<std::string> QueryPatternError(const SearchQuery& query);
 
 // The kinds of time stamp, as the date page numbers them.
 inline constexpr int kDateKindNone = -1;

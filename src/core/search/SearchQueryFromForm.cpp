@@ -57,6 +57,7 @@ SearchQuery QueryFromForm(const SearchFormState& s, const SearchRequestContext& 
   const bool advanced = s.AdvancedMode;
   SearchQuery q;
   q.NameMasks = RawBytesOfText(s.FileNameText);
+  q.NameRegex = s.NameRegex;
   q.SmartSearch = s.SmartSearch;
   q.FilesAndFolders = s.FilesAndFolders || !advanced;
 

@@ -36,6 +36,8 @@ std::string PhraseBytes(const SearchQuery& q) {
       return UnicodePhrase(q.Phrase);
     case PhraseMode::Hex:
       return HexPhrase(q.Phrase);
+    case PhraseMode::Regex:
+      return q.Phrase;  // the pattern's own bytes: its escapes say the rest
     case PhraseMode::Text:
       break;
   }
@@ -83,10 +85,19 @@ SearchRequest AssembleSearchRequest(const SearchQuery& q, const SearchRequestCon
   request.Query = q;
   TSearchCriteria& criteria = request.Criteria;
 
-  request.TrimmedFileName = TextFromRawBytes(q.NameMasks).trimmed();
-  QString fileName = request.TrimmedFileName;
-  if (q.SmartSearch && !fileName.contains(QLatin1Char('*'))) fileName = ApplySmartSearch(fileName);
-  criteria.Files.FileName = Utf8(fileName);
+  if (q.NameRegex) {
+    // Blanks may be part of a pattern, so it is taken as given; every name
+    // passes the masks and the pattern decides.
+    request.TrimmedFileName = TextFromRawBytes(q.NameMasks);
+    criteria.Files.FileName.assign(1, '*');
+    criteria.Files.NameRegex = q.NameMasks;
+  } else {
+    request.TrimmedFileName = TextFromRawBytes(q.NameMasks).trimmed();
+    QString fileName = request.TrimmedFileName;
+    if (q.SmartSearch && !fileName.contains(QLatin1Char('*')))
+      fileName = ApplySmartSearch(fileName);
+    criteria.Files.FileName = Utf8(fileName);
+  }
 
   FillLocation(q, context, criteria.Files);
   criteria.Files.MinLevel = q.MinLevel;
@@ -102,7 +113,9 @@ SearchRequest AssembleSearchRequest(const SearchQuery& q, const SearchRequestCon
   criteria.Content.SetPhrase(q.Phrase.empty() ? std::string() : PhraseBytes(q));
   criteria.Content.SetIgnoreCase(q.IgnoreCase);
   criteria.Content.SetWholeWord(q.WholeWord);
-  criteria.Content.SetUseWildcard(q.UseWildcard);
+  criteria.Content.SetRegex(q.Mode == PhraseMode::Regex);
+  // "?" is a pattern's own: one optional item, not a wildcard byte.
+  criteria.Content.SetUseWildcard(q.UseWildcard && q.Mode != PhraseMode::Regex);
 
   FillAttributes(q, criteria);
   criteria.Size.Min = q.MinSize;

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "core/text/DateTimeFormat.h"
+#include "engine/ContentRegex.h"
 
 namespace trawlix {
 
@@ -45,6 +46,10 @@ SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events,
     ++matches_;
     if (logging_) log_.LogMatch(folder, entry, info);
     if (events_.Match) events_.Match(folder, entry, info);
+  };
+  engine_->OnContentCapped = [this](TFindFile&, const std::string& folder, const TSearchRec& entry,
+                                    const TMatchInfo&) {
+    if (logging_) log_.LogContentCapped(folder, entry, kRegexWholeFileCap);
   };
   engine_->OnSearchAbort = [this](TFindFile&) {
     if (events_.Abort) events_.Abort();

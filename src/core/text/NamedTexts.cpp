@@ -78,6 +78,11 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_Delete", "Delete"},
     {"Txt_LanguageNotUsed", "The language file could not be used:"},
     {"Txt_NotADate", "This is not a date:"},
+    // Regular expressions in the file-name and phrase boxes.
+    {"Txt_BadNamePattern", "The file-name pattern does not compile:"},
+    {"Txt_BadContentPattern", "The content pattern does not compile:"},
+    {"Txt_WildcardInPattern", "In a regular expression, ? is part of the pattern"},
+    {"Txt_SmartNotForPattern", "Smart Search does not apply to a regular expression"},
     {"Txt_SettingsSetAside",
      "The settings file could not be read in full and was written anew. Its old contents were "
      "kept in:"},

@@ -334,6 +334,7 @@ void TMainForm::ConnectHandlers() {
   ribbon_->TabChanging = [this](int tab) { return RibbonBarTabChanging(tab); };
   connect(ribbon_, &RibbonWidget::TabChanged, this, [this](int tab) { RibbonBarTabChanged(tab); });
   connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  ConnectPatternChecks();
   ConnectSearchRun();
 }
 

@@ -234,6 +234,13 @@ class TMainForm : public QWidget {
   void CB_TipsClick();
   void Timer1Timer();
   PhraseMode CurrentPhraseMode() const;
+  // Regular expressions (MainFormPatterns.cpp): the boxes whose pattern does
+  // not compile are marked with the reason as they are typed, the options a
+  // pattern makes meaningless are disabled, and a search with a bad pattern is
+  // refused (true) with the reason in the status bar.
+  void ConnectPatternChecks();
+  void UpdatePatternControls();
+  bool RefuseBadPatterns();
   void RebuildColumns();
 
   // Folders and store.

@@ -45,6 +45,7 @@ struct MainFormCommands : FoundFileCommands {
   QToolButton* TextMode = nullptr;           // RB_Text
   QToolButton* UnicodeMode = nullptr;        // RB_Unicode
   QToolButton* HexMode = nullptr;            // RB_Hex
+  QToolButton* RegexMode = nullptr;          // RB_Regex
   QToolButton* WholeWord = nullptr;          // CB_WholeWord
   QToolButton* IgnoreCase = nullptr;         // CB_IgnoreCase
   QToolButton* UseWildcard = nullptr;        // CB_UseWildcard

@@ -180,8 +180,8 @@ void TMainForm::ApplyFormRules() {
   boxes_.Exclude->setEnabled(rules.ExcludeEnabled);
   pages_.Search->FindContentLabel()->setEnabled(rules.FindContentEnabled);
   boxes_.Phrase->setEnabled(rules.FindContentEnabled);
-  for (QToolButton* option :
-       {c.TextMode, c.UnicodeMode, c.HexMode, c.WholeWord, c.IgnoreCase, c.UseWildcard}) {
+  for (QToolButton* option : {c.TextMode, c.UnicodeMode, c.HexMode, c.RegexMode, c.WholeWord,
+                              c.IgnoreCase, c.UseWildcard}) {
     option->setEnabled(rules.FindContentEnabled);
   }
   boxes_.Location->setEnabled(rules.PathEnabled);
@@ -198,6 +198,7 @@ void TMainForm::ApplyFormRules() {
   pages_.Advanced->EnableDateTime(rules.DateTimeEnabled);
   pages_.Advanced->EnableFileSize(rules.FileSizeEnabled);
   pages_.Advanced->EnableAttributes(rules.AttributesEnabled);
+  UpdatePatternControls();
 }
 
 void TMainForm::PlaceFoundFilesList(bool onSearchPage) {
@@ -277,6 +278,7 @@ void TMainForm::UpdateExclusionIndicator() {
 PhraseMode TMainForm::CurrentPhraseMode() const {
   if (commands_.HexMode->isChecked()) return PhraseMode::Hex;
   if (commands_.UnicodeMode->isChecked()) return PhraseMode::Unicode;
+  if (commands_.RegexMode->isChecked()) return PhraseMode::Regex;
   return PhraseMode::Text;
 }
 

@@ -107,6 +107,8 @@ const RibbonLayout& TMainForm::RibbonTable() {
           {"RB_Text", "&Text", Small, Choice, {}, &C::TextMode, &TMainForm::RB_TextClick},
           {"RB_Unicode", "&Unicode", Small, Choice, {}, &C::UnicodeMode, &TMainForm::RB_TextClick},
           {"RB_Hex", "&Hex", Small, Choice, {}, &C::HexMode, &TMainForm::RB_HexClick},
+          {"RB_Regex", "&Regular Expression", Small, Choice, {}, &C::RegexMode,
+           &TMainForm::RB_TextClick},
           {"CB_WholeWord", "&Whole Word", Small, Toggle, {}, &C::WholeWord},
           {"CB_IgnoreCase", "Ignore C&ase", Small, Toggle, {}, &C::IgnoreCase},
           {"CB_UseWildcard", "Use ? Wildcard", Small, Toggle, {}, &C::UseWildcard},

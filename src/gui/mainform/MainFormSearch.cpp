@@ -68,11 +68,12 @@ void TMainForm::BuildSearchLocks() {
   // clang-format off
   lockedDuringSearch_ = {
       c.Find, c.AdvancedMode, c.SimpleMode, c.XtView,
-      c.Exclude, c.FindContent, c.TextMode, c.UnicodeMode, c.HexMode,
+      c.Exclude, c.FindContent, c.TextMode, c.UnicodeMode, c.HexMode, c.RegexMode,
       c.WholeWord, c.IgnoreCase, c.UseWildcard,
       c.FilesAndFolders, c.IncludeSubfolders, c.RecycleBin,
       c.FindNew, c.NewSearch, c.OpenRules, c.SaveRules, c.SaveRulesAs,
-      predefined, browse, boxes_.FileName, boxes_.Exclude, boxes_.Phrase, boxes_.Location};
+      predefined, browse, boxes_.FileName, boxes_.Exclude, boxes_.Phrase, boxes_.Location,
+      pages_.Search->NameRegexBox()};
   // clang-format on
   rowCommands_ = {c.Explore, c.Open, c.Copy, c.Properties, c.Rename, c.Delete};
 }
@@ -159,6 +160,7 @@ void TMainForm::ConnectSearchRun() {
 
 void TMainForm::B_FindClick() {
   if (!commands_.Find->isEnabled() || searchRun_->IsSearching()) return;
+  if (RefuseBadPatterns()) return;
 
   LockForSearch();
   if (model_->rowCount() > kWaitBoxRowCount) {

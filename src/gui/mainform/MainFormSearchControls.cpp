@@ -16,6 +16,7 @@ namespace trawlix {
 SearchFormState TMainForm::ReadSearchForm() const {
   SearchFormState state;
   state.FileNameText = boxes_.FileName->currentText();
+  state.NameRegex = pages_.Search->NameRegexBox()->isChecked();
   state.ExcludeText = boxes_.Exclude->currentText();
   state.PhraseText = boxes_.Phrase->currentText();
   state.LocationText = boxes_.Location->currentText();
@@ -47,6 +48,7 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
   // win over what simple mode would force, as a rules file says them all.
   commands_.AdvancedMode->setChecked(state.AdvancedMode);
   boxes_.FileName->setEditText(state.FileNameText);
+  pages_.Search->NameRegexBox()->setChecked(state.NameRegex);
   boxes_.Exclude->setEditText(state.ExcludeText);
   boxes_.Phrase->setEditText(state.PhraseText);
   boxes_.Location->setEditText(state.LocationText);
@@ -60,6 +62,7 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
   commands_.TextMode->setChecked(state.Mode == PhraseMode::Text);
   commands_.UnicodeMode->setChecked(state.Mode == PhraseMode::Unicode);
   commands_.HexMode->setChecked(state.Mode == PhraseMode::Hex);
+  commands_.RegexMode->setChecked(state.Mode == PhraseMode::Regex);
   phraseIsHex_ = state.PhraseIsHex;
   commands_.WholeWord->setChecked(state.WholeWord);
   commands_.IgnoreCase->setChecked(state.IgnoreCase);

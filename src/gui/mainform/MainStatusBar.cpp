@@ -103,6 +103,12 @@ void MainStatusBar::EndSearch(const QString& summary, const QString& toolTip) {
   SetBusy(false);
 }
 
+void MainStatusBar::ShowNote(const QString& note) {
+  bar_->SetPanelVisible(statusTextPanel_, true);
+  SetText(note);
+  statusText_->setToolTip(note);
+}
+
 void MainStatusBar::UpdateClock(bool resizePanel) {
   const QString text = ClockText(NowDateTime());
   if (resizePanel) {

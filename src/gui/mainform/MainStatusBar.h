@@ -47,6 +47,8 @@ class MainStatusBar : public QObject {
   // The search's end: its summary, with the whole note as the tooltip for
   // when the panel is too narrow for it.
   void EndSearch(const QString& summary, const QString& toolTip);
+  // A note on why no search started, in place of the last summary.
+  void ShowNote(const QString& note);
   // `resizePanel` widens the clock's panel to the current format's text.
   void UpdateClock(bool resizePanel);
   void ApplyScheme(const ColorScheme& scheme);

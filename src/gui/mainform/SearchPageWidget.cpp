@@ -61,12 +61,15 @@ SearchPageWidget::SearchPageWidget(QWidget* parent) : QWidget(parent) {
   fileNameLabel_ = MakeLabel("L_FindFile", tr("&File name"), fileNameBox_, filePanel_);
   smartBox_ = new QCheckBox(tr("Smart Search"), filePanel_);
   smartBox_->setObjectName(QStringLiteral("CB_Smart"));
+  nameRegexBox_ = new QCheckBox(tr("Re&gular Expression"), filePanel_);
+  nameRegexBox_->setObjectName(QStringLiteral("CB_NameRegex"));
   auto* fileRow = new QHBoxLayout(filePanel_);
   fileRow->setContentsMargins(10, 4, 10, 4);
   fileRow->addWidget(fileNameLabel_);
   fileRow->addWidget(fileNameBox_, 1);
   fileRow->addSpacing(8);
   fileRow->addWidget(smartBox_);
+  fileRow->addWidget(nameRegexBox_);
 
   excludeBox_ = MakeBox("MRU_CB2", excludePanel_);
   excludeLabel_ = MakeLabel("L_Exclude", tr("Exclude"), excludeBox_, excludePanel_);

@@ -29,6 +29,7 @@ class SearchPageWidget : public QWidget {
   QLabel* FindContentLabel() const { return findContentLabel_; }
   QLabel* PathLabel() const { return pathLabel_; }
   QCheckBox* SmartBox() const { return smartBox_; }
+  QCheckBox* NameRegexBox() const { return nameRegexBox_; }  // the name is a regular expression
   QPushButton* PredefinedButton() const { return predefinedButton_; }
   QPushButton* BrowseButton() const { return browseButton_; }
   QWidget* ListPanel() const { return listPanel_; }
@@ -57,6 +58,7 @@ class SearchPageWidget : public QWidget {
   QLabel* findContentLabel_ = nullptr;
   QLabel* pathLabel_ = nullptr;
   QCheckBox* smartBox_ = nullptr;
+  QCheckBox* nameRegexBox_ = nullptr;
   QPushButton* predefinedButton_ = nullptr;
   QPushButton* browseButton_ = nullptr;
   QWidget* filePanel_ = nullptr;

@@ -221,6 +221,26 @@ TEST_F(MruStoreTest, BothStoresGiveTheListBack) {
   }
 }
 
+TEST_F(MruStoreTest, RegularExpressionsComeBackCharacterForCharacter) {
+  // What patterns are made of: bars, backslashes, quotes, comment and key
+  // characters, brackets, non-ASCII letters.
+  const QStringList patterns = {
+      QStringLiteral("^(report|invoice)\\.txt$"), QStringLiteral("\\bcolou?r\\b"),
+      QStringLiteral("\"quoted\" ; # not a comment = [not a section]"),
+      QStringLiteral("\\\\server\\share\\"), QStringLiteral("(?i)caf\u00e9\\s+$")};
+  for (const bool registry : {false, true}) {
+    SCOPED_TRACE(registry ? "registry" : "INI file");
+    MruList saved = registry ? RegistryList("MRU_Find_Content") : IniList("MRU_Find_Content");
+    for (const QString& text : patterns)
+      saved.AddItem(text);
+    ASSERT_TRUE(saved.SaveItems());
+    MruList loaded = registry ? RegistryList("MRU_Find_Content") : IniList("MRU_Find_Content");
+    ASSERT_TRUE(loaded.LoadItems());
+    QStringList newestFirst(patterns.rbegin(), patterns.rend());
+    EXPECT_EQ(loaded.Items(), newestFirst);
+  }
+}
+
 TEST_F(MruStoreTest, IniSectionHoldsF0First) {
   const QString path = PathOf("Trawlix_MRU.ini");
   WriteBytes(path,

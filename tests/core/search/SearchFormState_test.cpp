@@ -138,6 +138,52 @@ TEST(SearchFormState, HandWrittenRulesFileGivesTheCriteriaItDescribes) {
   EXPECT_EQ(c.AttributeEx.Readonly(), TFileAttributeStatus::fsUnset);
   EXPECT_EQ(c.AttributeEx.Hidden(), TFileAttributeStatus::fsSet);
   EXPECT_EQ(c.AttributeEx.System(), TFileAttributeStatus::fsIgnore);  // missing key
+  // A file from before regular expressions reads as masks and a Unicode text.
+  EXPECT_FALSE(state->NameRegex);
+  EXPECT_EQ(state->Mode, PhraseMode::Unicode);
+}
+
+QString FileText(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(SearchFormState, RegexSwitchesTravelAsKeysOfTheirOwn) {
+  testing::TempTree tree;
+  SearchFormState regex;
+  regex.AdvancedMode = true;
+  regex.FileNameText = QStringLiteral("^report.*\\.txt$");
+  regex.NameRegex = true;
+  regex.FindContentOn = true;
+  regex.PhraseText = QStringLiteral("colou?r");
+  regex.Mode = PhraseMode::Regex;
+  const std::string path = tree.Path("regex.rules");
+  ASSERT_TRUE(WriteRules(QString::fromStdString(path), RulesFromSearchFormState(regex)));
+  const QString text = FileText(path);
+  EXPECT_TRUE(text.contains(QStringLiteral("FileNameRegex=1")));
+  EXPECT_TRUE(text.contains(QStringLiteral("FindRegex=1")));
+  // A reader that knows only the older keys sees a plain text phrase.
+  EXPECT_TRUE(text.contains(QStringLiteral("FindMode=0")));
+
+  SearchFormState current;
+  current.Mode = PhraseMode::Hex;
+  const std::optional<SearchFormState> back =
+      ReadSearchFormStateFromRules(QString::fromStdString(path), current);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_TRUE(back->NameRegex);
+  EXPECT_EQ(back->Mode, PhraseMode::Regex);
+  EXPECT_FALSE(back->PhraseIsHex);
+  EXPECT_EQ(back->PhraseText, regex.PhraseText);
+  EXPECT_EQ(back->FileNameText, regex.FileNameText);
+
+  // Without the switches the file holds exactly the keys it always held.
+  SearchFormState plain = regex;
+  plain.NameRegex = false;
+  plain.Mode = PhraseMode::Unicode;
+  ASSERT_TRUE(WriteRules(QString::fromStdString(path), RulesFromSearchFormState(plain)));
+  const QString plainText = FileText(path);
+  EXPECT_FALSE(plainText.contains(QStringLiteral("Regex")));
+  EXPECT_TRUE(plainText.contains(QStringLiteral("FindMode=1")));
 }
 
 TEST(SearchFormState, MissingSectionsKeepTheBaseAndNonRulesFilesAreRefused) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ContentRegex.h"
 #include "engine/Dispatcher.h"
 #include "platform/TempTree.h"
 
@@ -139,6 +140,43 @@ TEST_P(SearchSessionTest, WritesTheLogTheRequestAsksFor) {
   EXPECT_EQ(has("(Search stopped by user)"), 0);
   EXPECT_EQ(lines.back(), "[End Of File]\r");
   EXPECT_EQ(logged.matchCount, quiet.matchCount);
+}
+
+TEST_P(SearchSessionTest, TheLogNamesPatternsAndFilesSearchedInPart) {
+  // A back-reference runs on whole files, read up to a cap; a sparse file
+  // past the cap costs no disk. Its only match lies beyond what is read.
+  tree_.File("small.txt", "abab");
+  const std::string big = tree_.Path("big.txt");
+  {
+    std::ofstream out(big, std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(kRegexWholeFileCap) + 4096);
+    out << "abab";
+  }
+  SearchFormState form;
+  form.AdvancedMode = true;
+  form.FileNameText = QStringLiteral("\\.txt$");
+  form.NameRegex = true;
+  form.FindContentOn = true;
+  form.PhraseText = QStringLiteral("(ab)\\1");
+  form.Mode = PhraseMode::Regex;
+  form.LocationText = QString::fromStdString(tree_.Root());
+  form.Threaded = GetParam();
+  form.CreateLog = true;
+  const std::string logPath = tree_.Path("regex.log");
+  const Outcome run = RunSearch(AssembleSearchRequest(form, SearchRequestContext{}), logPath);
+  EXPECT_EQ(run.matches, std::vector<std::string>{"small.txt"});
+
+  const std::vector<std::string> lines = LogLines(logPath);
+  const auto has = [&](const std::string& part) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    });
+  };
+  EXPECT_EQ(has("- File Name Regular Expression: yes"), 1);
+  EXPECT_EQ(has("- Content=\"(ab)\\1\" (Regular Expression)"), 1);
+  EXPECT_EQ(has("Searched in part: only the first 64 MiB"), 1);
+  EXPECT_EQ(has("Name=\"big.txt\""), 1);
+  EXPECT_EQ(has("Name=\"small.txt\""), 1);  // its match line
 }
 
 TEST_P(SearchSessionTest, AStopFromTheMatchHandlerEndsTheWalk) {
