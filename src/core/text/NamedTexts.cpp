@@ -98,7 +98,6 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_RunTooLarge", "This result is too large to keep for the next comparison."},
     {"Txt_RunNotKept", "This run could not be kept for the next comparison:"},
     // The window's "Compare with Last Run" command and its report.
-    {"Txt_CompareLastRun", "Compare with Last Run"},
     {"Txt_CompareLastRunHint",
      "Search with the current rules file again and mark what is new or changed since its last run"},
     {"Txt_SaveRulesFirst", "Open or save a search rules file first"},

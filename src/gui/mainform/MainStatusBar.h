@@ -32,6 +32,9 @@ class MainStatusBar : public QObject {
   QToolButton* ExclusionIndicator() const { return exclusionIndicator_; }
   QLabel* StatusLabel() const { return statusText_; }
   QLabel* ClockLabel() const { return clockText_; }
+  // "n of m shown": a panel of its own, shown only while the list's filter
+  // hides rows, so that the search's summary beside it stays as it is.
+  QLabel* ShownCountLabel() const { return shownCount_; }
 
   // The folder being searched; the label is left alone when it shows it already.
   void ShowFolder(const QString& folder);
@@ -48,6 +51,7 @@ class MainStatusBar : public QObject {
   // when the panel is too narrow for it.
   void EndSearch(const QString& summary, const QString& toolTip);
   // `resizePanel` widens the clock's panel to the current format's text.
+  void ShowShownCount(int shown, int total, bool filtered);
   void UpdateClock(bool resizePanel);
   void ApplyScheme(const ColorScheme& scheme);
 
@@ -59,12 +63,14 @@ class MainStatusBar : public QObject {
   QToolButton* exclusionIndicator_ = nullptr;
   QLabel* statusText_ = nullptr;
   QLabel* clockText_ = nullptr;
+  QLabel* shownCount_ = nullptr;
   ActivityBarWidget* activityBar_ = nullptr;
   BusyAnimationWidget* animate_ = nullptr;
-  int statusTextPanel_ = 1;
-  int activityPanel_ = 2;
-  int clockPanel_ = 3;
-  int animatePanel_ = 4;
+  int shownCountPanel_ = 1;
+  int statusTextPanel_ = 2;
+  int activityPanel_ = 3;
+  int clockPanel_ = 4;
+  int animatePanel_ = 5;
   QString lastClockText_;
 };
 

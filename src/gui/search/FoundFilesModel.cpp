@@ -9,12 +9,15 @@
 #include <utility>
 
 #include "core/search/ColumnLayout.h"
+#include "core/text/Translate.h"
 
 namespace trawlix {
 
 namespace {
 
 const QColor kBandColor(0xF0, 0xF0, 0xF0);
+const QColor kNewRowColor(0xD8, 0xF2, 0xD8);
+const QColor kChangedRowColor(0xFF, 0xEF, 0xC0);
 
 // As a plain int, the form every view and header of Qt 6 reads.
 QVariant ColumnAlignment(int column, bool extensionColumnShown) {
@@ -38,6 +41,7 @@ void FoundFilesModel::Clear(const RowFormat& format) {
   // Cached texts were made in the old format.
   texts_ = std::make_unique<RowTextCache>(list_.Format());
   shown_.clear();
+  runMarks_.clear();
   endResetModel();
   ReportCounts();
 }
@@ -298,6 +302,17 @@ void FoundFilesModel::MoveShownRows(const std::vector<std::uint32_t>& previousIn
   shown_ = std::move(moved);
 }
 
+void FoundFilesModel::SetRunMarks(std::unordered_map<std::string, RunMark> marks) {
+  runMarks_ = std::move(marks);
+  EmitAllRowsChanged({Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+RunMark FoundFilesModel::RowMark(const FoundFileRow& row) const {
+  if (runMarks_.empty()) return RunMark::Same;
+  const auto found = runMarks_.find(RowRawFullPath(row));
+  return found == runMarks_.end() ? RunMark::Same : found->second;
+}
+
 void FoundFilesModel::ReportCounts() {
   emit ShownCountChanged(rowCount(), static_cast<int>(list_.Count()));
 }
@@ -319,7 +334,23 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return ColumnAlignment(column, format.ExtensionColumnShown);
     case Qt::BackgroundRole:
+      if (enabled_ && !runMarks_.empty()) {
+        const RunMark mark = RowMark(row);
+        if (mark == RunMark::New) return QBrush(kNewRowColor);
+        if (mark == RunMark::Changed) return QBrush(kChangedRowColor);
+      }
       return QBrush(RowBackground(index.row()));
+    case Qt::ToolTipRole:
+      if (runMarks_.empty()) return {};
+      switch (RowMark(row)) {
+        case RunMark::New:
+          return Translate(QStringLiteral("New since the last run"));
+        case RunMark::Changed:
+          return Translate(QStringLiteral("Size or last change differ from the last run"));
+        case RunMark::Same:
+          return {};
+      }
+      return {};
     case Qt::DecorationRole:
       if (!icons_ || column != 0) return {};
       return RowIcon(row);

@@ -10,10 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/search/FoundFileList.h"
 #include "core/search/ListFilter.h"
+#include "core/search/RunRecord.h"
 
 namespace trawlix {
 
@@ -73,6 +75,12 @@ class FoundFilesModel : public QAbstractTableModel {
   // The list indexes of the shown rows, in list order.
   std::vector<std::size_t> ShownListIndexes() const;
 
+  // "Compare with last run": the rows new or changed since the last run of
+  // the rules file, by raw full path, coloured and explained in a tooltip.
+  // A new search clears them.
+  void SetRunMarks(std::unordered_map<std::string, RunMark> marks);
+  RunMark RowMark(const FoundFileRow& row) const;
+
   // The background colour of row `row` under the current settings.
   QColor RowBackground(int row) const;
 
@@ -102,6 +110,7 @@ class FoundFilesModel : public QAbstractTableModel {
   ListFilter filter_;
   bool filtered_ = false;
   std::vector<std::uint32_t> shown_;  // list indexes of the model's rows while filtered
+  std::unordered_map<std::string, RunMark> runMarks_;
   // Texts are formatted on demand; the cache shares date and size texts
   // among rows and is rebuilt with the format.
   mutable std::unique_ptr<RowTextCache> texts_;

@@ -3,8 +3,8 @@
 // between; damaged records are reported, never compared with, and replaced.
 #include "core/search/RunRecord.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -21,20 +21,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunEntry Entry(std::string path, std::int64_t size, std::int32_t time, bool folder = false) {
+RunEntry RunRow(std::string path, std::int64_t size, std::int32_t time, bool folder = false) {
   return {std::move(path), size, time, folder};
 }
 
 TEST(RunRecord, ComparisonMarksNewChangedAndListsGone) {
   const std::vector<RunEntry> previous = {
-      Entry("/t/same", 10, 100),    Entry("/t/grown", 10, 100), Entry("/t/touched", 10, 100),
-      Entry("/t/old-name", 5, 100), Entry("/t/removed", 1, 1),  Entry("/t/dir", 0, 7, true),
-      Entry("/t/became-dir", 0, 7),
+      RunRow("/t/same", 10, 100),    RunRow("/t/grown", 10, 100), RunRow("/t/touched", 10, 100),
+      RunRow("/t/old-name", 5, 100), RunRow("/t/removed", 1, 1),  RunRow("/t/dir", 0, 7, true),
+      RunRow("/t/became-dir", 0, 7),
   };
   const std::vector<RunEntry> current = {
-      Entry("/t/touched", 10, 102),       Entry("/t/new-name", 5, 100), Entry("/t/same", 10, 100),
-      Entry("/t/grown", 11, 100),         Entry("/t/added", 3, 3),      Entry("/t/dir", 0, 7, true),
-      Entry("/t/became-dir", 0, 7, true),
+      RunRow("/t/touched", 10, 102),
+      RunRow("/t/new-name", 5, 100),
+      RunRow("/t/same", 10, 100),
+      RunRow("/t/grown", 11, 100),
+      RunRow("/t/added", 3, 3),
+      RunRow("/t/dir", 0, 7, true),
+      RunRow("/t/became-dir", 0, 7, true),
   };
   const RunComparison comparison = CompareRuns(previous, current);
   const std::vector<RunMark> expected = {RunMark::Changed, RunMark::New, RunMark::Same,
@@ -44,8 +48,8 @@ TEST(RunRecord, ComparisonMarksNewChangedAndListsGone) {
   EXPECT_EQ(comparison.NewCount, 2u);
   EXPECT_EQ(comparison.ChangedCount, 3u);
   ASSERT_EQ(comparison.Gone.size(), 2u);
-  EXPECT_EQ(comparison.Gone[0], Entry("/t/old-name", 5, 100));
-  EXPECT_EQ(comparison.Gone[1], Entry("/t/removed", 1, 1));
+  EXPECT_EQ(comparison.Gone[0], RunRow("/t/old-name", 5, 100));
+  EXPECT_EQ(comparison.Gone[1], RunRow("/t/removed", 1, 1));
 
   // Against an empty run everything is new; an empty run has everything gone.
   EXPECT_EQ(CompareRuns({}, current).NewCount, current.size());
@@ -54,11 +58,11 @@ TEST(RunRecord, ComparisonMarksNewChangedAndListsGone) {
 
 TEST(RunRecord, RecordsReadBackSortedAndAnyDamageIsRefused) {
   std::vector<RunEntry> entries = {
-      Entry("/home/u/b.txt", 1, 5),
-      Entry("/home/u/a.txt", std::int64_t{5} << 40, -1),  // beyond 4 GB, every time bit set
-      Entry("/home/u/sub/caf\xc3\xa9", 0, 9, true),
-      Entry(std::string("/home/u/\xff\x01raw", 13), 7, 0),  // not UTF-8
-      Entry("/home/u/a.txt", 1, 1),                         // a repeated path is kept once
+      RunRow("/home/u/b.txt", 1, 5),
+      RunRow("/home/u/a.txt", std::int64_t{5} << 40, -1),  // beyond 4 GB, every time bit set
+      RunRow("/home/u/sub/caf\xc3\xa9", 0, 9, true),
+      RunRow(std::string("/home/u/\xff\x01raw", 13), 7, 0),  // not UTF-8
+      RunRow("/home/u/a.txt", 1, 1),                         // a repeated path is kept once
   };
   const std::string bytes = EncodeRun("/r/x.rules", entries);
   std::vector<RunEntry> read;
@@ -190,7 +194,7 @@ TEST_F(RunRecordTree, ADamagedRecordIsReportedNotTrustedAndReplaced) {
   };
   for (const auto& [what, bytes] : damages) {
     QFile::remove(record);
-    CompareWithLastRun(state_, rules_, {Entry(Path("gone-if-trusted"), 1, 1)});
+    CompareWithLastRun(state_, rules_, {RunRow(Path("gone-if-trusted"), 1, 1)});
     QByteArray damaged = bytes;
     if (std::string(what) == "cut") {
       QFile whole(record);
@@ -222,8 +226,8 @@ TEST_F(RunRecordTree, EachRulesFileHasItsOwnRecordAndAFailedSaveIsReported) {
   // The same file named two ways is one record.
   EXPECT_EQ(RunRecordPath(state_, rules_),
             RunRecordPath(state_, dir_.path() + QStringLiteral("/./mine.rules")));
-  CompareWithLastRun(state_, rules_, {Entry("/x", 1, 1)});
-  EXPECT_FALSE(CompareWithLastRun(state_, other, {Entry("/x", 1, 1)}).HadPrevious);
+  CompareWithLastRun(state_, rules_, {RunRow("/x", 1, 1)});
+  EXPECT_FALSE(CompareWithLastRun(state_, other, {RunRow("/x", 1, 1)}).HadPrevious);
 
   // A state folder that cannot be made: the comparison still answers.
   const QString blocked = dir_.path() + QStringLiteral("/blocked");
