@@ -87,6 +87,13 @@ QStringList SplitWords(const QString& text) {
   return words;
 }
 
+// A plain piece: a word that is not a size, extension or mask word.
+bool IsPieceWord(const QString& word) {
+  return !word.startsWith(QLatin1String("size"), Qt::CaseInsensitive) &&
+         !word.startsWith(QLatin1String("ext:"), Qt::CaseInsensitive) &&
+         !word.contains(QLatin1Char('*')) && !word.contains(QLatin1Char('?'));
+}
+
 struct RelationWord {
   const char* Text;
   SizeBound::Relation Is;
@@ -120,6 +127,7 @@ class RowMatcher {
  public:
   explicit RowMatcher(const ListFilter& filter) : filter_(filter) {
     locationHits_.resize(filter.Pieces.size());
+    spanRests_.resize(filter.Pieces.size());
   }
 
   bool Matches(const FoundFileRow& row) {
@@ -141,14 +149,28 @@ class RowMatcher {
     if (folder != lastFolder_) {
       lastFolder_ = folder;
       const std::string_view location = folder ? std::string_view(folder->Raw) : std::string_view();
-      for (std::size_t i = 0; i < filter_.Pieces.size(); ++i)
+      for (std::size_t i = 0; i < filter_.Pieces.size(); ++i) {
         locationHits_[i] = ContainsText(location, filter_.Pieces[i]);
+        FindSpanRests(location, filter_.Pieces[i], spanRests_[i]);
+      }
     }
     for (std::size_t i = 0; i < filter_.Pieces.size(); ++i) {
       const FilterText& piece = filter_.Pieces[i];
       if (locationHits_[i] || ContainsText(row.Name, piece)) continue;
       // A piece with a "/" may start in the location and end in the name.
       if (!piece.HasSlash || !folder) return false;
+      if (piece.IsAscii && IsAsciiText(row.Name)) {
+        // The location ends in "/": the piece spans only at one of its own
+        // "/"s, whose start the folder's end already matched.
+        const bool spans =
+            std::any_of(spanRests_[i].begin(), spanRests_[i].end(), [&](std::string_view rest) {
+              return rest.size() <= row.Name.size() &&
+                     std::equal(rest.begin(), rest.end(), row.Name.begin(),
+                                [](char want, char have) { return FoldAscii(have) == want; });
+            });
+        if (!spans) return false;
+        continue;
+      }
       path_.assign(folder->Raw);
       path_ += row.Name;
       if (!ContainsText(path_, piece)) return false;
@@ -157,7 +179,25 @@ class RowMatcher {
   }
 
  private:
+  // For an ASCII piece with "/": the rests after each "/" whose part up to
+  // it ends the folder's location; a name starting with a rest completes it.
+  static void FindSpanRests(std::string_view location, const FilterText& piece,
+                            std::vector<std::string_view>& rests) {
+    rests.clear();
+    if (!piece.HasSlash || !piece.IsAscii || !IsAsciiText(location)) return;
+    const std::string& text = piece.AsciiFolded;
+    for (std::size_t cut = 1; cut <= text.size(); ++cut) {
+      if (text[cut - 1] != '/' || cut > location.size()) continue;
+      const std::string_view head(text.data(), cut);
+      const std::string_view tail = location.substr(location.size() - cut);
+      if (std::equal(head.begin(), head.end(), tail.begin(),
+                     [](char want, char have) { return FoldAscii(have) == want; }))
+        rests.emplace_back(text.data() + cut, text.size() - cut);
+    }
+  }
+
   const ListFilter& filter_;
+  std::vector<std::vector<std::string_view>> spanRests_;
   const FoundFolder* lastFolder_ = nullptr;
   std::vector<char> locationHits_;
   std::string path_;
@@ -220,6 +260,30 @@ ListFilter ParseListFilter(const QString& text) {
 
 bool FilterMatches(const ListFilter& filter, const FoundFileRow& row) {
   return RowMatcher(filter).Matches(row);
+}
+
+std::vector<std::uint32_t> ShownRowsAmong(const FoundFileListStore& rows, const ListFilter& filter,
+                                          const std::vector<std::uint32_t>& among) {
+  std::vector<std::uint32_t> shown;
+  RowMatcher matcher(filter);
+  for (const std::uint32_t index : among)
+    if (index < rows.size() && matcher.Matches(rows[index])) shown.push_back(index);
+  return shown;
+}
+
+bool FilterNarrows(const QString& before, const QString& after) {
+  const QStringList old = SplitWords(before);
+  const QStringList now = SplitWords(after);
+  if (now.size() < old.size()) return false;
+  for (qsizetype i = 0; i < old.size(); ++i) {
+    if (now[i] == old[i]) continue;
+    // Only the last old word may have grown, and only a plain piece: a
+    // longer mask, size or extension word can keep other rows.
+    const bool grown = i == old.size() - 1 && IsPieceWord(old[i]) && IsPieceWord(now[i]) &&
+                       now[i].startsWith(old[i]);
+    if (!grown) return false;
+  }
+  return true;
 }
 
 std::vector<std::uint32_t> ShownRows(const FoundFileListStore& rows, const ListFilter& filter) {

@@ -66,5 +66,12 @@ bool FilterMatches(const ListFilter& filter, const FoundFileRow& row);
 // The indexes of the rows `filter` keeps, ascending. Rows share their
 // folder's record, so a folder's location is looked at once per run of rows.
 std::vector<std::uint32_t> ShownRows(const FoundFileListStore& rows, const ListFilter& filter);
+// The same over `among` only (ascending indexes into `rows`).
+std::vector<std::uint32_t> ShownRowsAmong(const FoundFileListStore& rows, const ListFilter& filter,
+                                          const std::vector<std::uint32_t>& among);
+
+// Whether every row `after` keeps is also kept by `before`, as when a word
+// is typed on or a word added: the rows shown for `before` then suffice.
+bool FilterNarrows(const QString& before, const QString& after);
 
 }  // namespace trawlix

@@ -259,11 +259,16 @@ int FoundFilesModel::rowCount(const QModelIndex& parent) const {
 
 void FoundFilesModel::SetFilter(const QString& text) {
   if (text == filterText_) return;
+  // Typing on narrows: the rows shown now are the only ones left to test.
+  const bool narrows = filtered_ && FilterNarrows(filterText_, text);
   filterText_ = text;
   filter_ = ParseListFilter(text);
   beginResetModel();
+  const bool wasFiltered = filtered_;
   filtered_ = !filter_.IsEmpty();
-  if (filtered_)
+  if (filtered_ && narrows && wasFiltered)
+    shown_ = ShownRowsAmong(list_.Rows(), filter_, shown_);
+  else if (filtered_)
     shown_ = ShownRows(list_.Rows(), filter_);
   else
     std::vector<std::uint32_t>().swap(shown_);

@@ -102,6 +102,42 @@ TEST(ListFilter, UnreadableSizesAreReportedAndLeftOut) {
   EXPECT_EQ(ShownRows(list.Rows(), mixed), (std::vector<std::uint32_t>{1}));
 }
 
+// Typing on may reuse the rows shown before only when no row can come back.
+TEST(ListFilter, OnlyGrowingPiecesAndAddedWordsNarrow) {
+  const struct {
+    const char* Before;
+    const char* After;
+    bool Narrows;
+  } cases[] = {
+      {"rep", "repo", true},
+      {"rep", "rep ext:pdf", true},
+      {"a b", "a bc", true},
+      {"a b", "a b c", true},
+      {"docs", "docs/", true},
+      {"repo", "rep", false},        // erased: more rows
+      {"a b", "ab", false},          // two words became one
+      {"a b", "ax b", false},        // an earlier word changed
+      {"*.c", "*.cpp", false},       // a longer mask is another mask
+      {"ext:pd", "ext:pdf", false},  // another extension
+      {"size>1", "size>10", false},  // another bound
+      {"size>", "size>1", false},    // an unreadable word became one
+      {"a", "a*", false},            // a piece became a mask
+      {"x", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FilterNarrows(QString::fromLatin1(c.Before), QString::fromLatin1(c.After)), c.Narrows)
+        << c.Before << " -> " << c.After;
+  }
+  // Whenever it says so, the narrower filter keeps a subset of the rows.
+  const FoundFileList list = FilterFixture();
+  for (const auto& c : cases) {
+    if (!c.Narrows) continue;
+    const auto before = ShownRows(list.Rows(), ParseListFilter(QString::fromLatin1(c.Before)));
+    const ListFilter after = ParseListFilter(QString::fromLatin1(c.After));
+    EXPECT_EQ(ShownRowsAmong(list.Rows(), after, before), ShownRows(list.Rows(), after)) << c.After;
+  }
+}
+
 TEST(ListFilter, SizesReadAsBytes) {
   const struct {
     const char* Text;
