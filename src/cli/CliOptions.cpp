@@ -184,7 +184,7 @@ bool SetFormat(ParseState& state, std::string_view value, std::string* why) {
 // results go, and how the walk runs. Everything else is the file's to say.
 bool GoesWithRules(std::string_view option) {
   static constexpr std::string_view kAllowed[] = {"--rules", "--format",   "--output", "--log",
-                                                  "--stats", "--threaded", "--jobs"};
+                                                  "--stats", "--threaded", "--jobs",   "--changes"};
   return std::find(std::begin(kAllowed), std::end(kAllowed), option) != std::end(kAllowed);
 }
 
@@ -290,6 +290,7 @@ const std::vector<OptionEntry>& OptionTable() {
          return true;
        }},
       {"--rules", true, false, SetFileName(&CliOptions::rulesFile)},
+      {"--changes", false, false, SetFlag(&CliOptions::changes)},
       {"--format", true, false, SetFormat},
       {"--output", true, false, SetFileName(&CliOptions::outputFile)},
       {"--log", true, false, SetFileName(&CliOptions::logFile)},
@@ -440,6 +441,14 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
       return fail("folder arguments cannot be combined with --rules, which names its own folders");
     }
   }
+  if (options.changes && options.rulesFile.empty()) {
+    return fail("--changes needs --rules FILE: the last run is remembered per rules file");
+  }
+  if (options.changes && (options.format != OutputFormat::Paths || !options.outputFile.empty())) {
+    return fail(
+        "--changes writes its own lines to standard output; --format and --output "
+        "cannot go with it");
+  }
   if (options.format == OutputFormat::Xls && options.outputFile.empty()) {
     return fail("--format xls needs --output FILE: a workbook is not written to standard output");
   }
@@ -530,7 +539,14 @@ Content
 Rules files
   --rules FILE           run the search a .rules file describes (as saved
                          by the window); only --format, --output, --log,
-                         --stats, --threaded and --jobs may go with it
+                         --stats, --threaded, --jobs and --changes may
+                         go with it
+  --changes              with --rules: compare with the last run of the
+                         same rules file and print "new", "changed" (size
+                         or last change differ) or "gone", a TAB and the
+                         path, for each row that differs; the run is then
+                         kept for the next comparison in
+                         $XDG_STATE_HOME/trawlix/runs (~/.local/state)
 
 Output
   --format paths         full paths as found, one per line (the default)

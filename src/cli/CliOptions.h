@@ -48,6 +48,9 @@ struct CliOptions {
   bool stats = false;
 
   std::string rulesFile;  // --rules: the whole search comes from this file
+  // --changes: compare with the last run of the rules file and print what
+  // is new, changed or gone.
+  bool changes = false;
   OutputFormat format = OutputFormat::Paths;
   std::string outputFile;  // --output; empty for standard output
   std::string logFile;     // --log; empty for no log

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/ChangesOutput.h"
 #include "cli/CliRequest.h"
 #include "cli/CollectedRowsOutput.h"
 #include "cli/PendingOutputFile.h"
@@ -123,8 +124,9 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   const bool logging = !options.logFile.empty();
   // Paths, the list text and HTML go out as they are found (and a reader
   // that went away ends the walk); an .xls workbook needs every row first.
-  const bool streamsRows = StreamedRowsOutput::CanStream(options.format);
-  const bool streams = options.format == OutputFormat::Paths || streamsRows;
+  // --changes compares the whole result with the last run, so it collects.
+  const bool streamsRows = !options.changes && StreamedRowsOutput::CanStream(options.format);
+  const bool streams = !options.changes && (options.format == OutputFormat::Paths || streamsRows);
 
   std::optional<SearchRequest> request = RequestFor(options, errFd);
   if (!request) return kExitError;
@@ -164,7 +166,7 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   SearchSessionOptions run;
   run.Jobs = options.jobs;
   // Plain paths need no sizes, times or attributes, unless the log records them.
-  run.MatchDetailsWanted = options.format != OutputFormat::Paths || logging;
+  run.MatchDetailsWanted = options.format != OutputFormat::Paths || logging || options.changes;
   SearchSession session(&dispatcher, std::move(events), std::move(run));
   running = &session;
   session.Prepare(*request, LogSettingsForRun(request->Query.Run));
@@ -202,7 +204,8 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     }
   } else {
     const OutputResult written =
-        WriteCollectedRows(rows, options.format, options.outputFile, outFd);
+        options.changes ? WriteRunChanges(rows, options.rulesFile, outFd, errFd, options.stats)
+                        : WriteCollectedRows(rows, options.format, options.outputFile, outFd);
     if (written.Errno == EPIPE) {
       quietEnd = true;
     } else if (!written.Written) {

@@ -86,6 +86,35 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_SettingsSetAside",
      "The settings file could not be read in full and was written anew. Its old contents were "
      "kept in:"},
+    // The filter box over the found-files list and its count.
+    {"Txt_ListFilter", "Filter the list: text, *.mask, size>10k, ext:pdf"},
+    {"Txt_ListFilterHint",
+     "Shows only the rows that hold every word: a piece of the name or location, a mask like "
+     "*.txt, size>10k or size<1M, ext:pdf"},
+    {"Txt_FilterWordsLeftOut", "These words are not understood and are left out:"},
+    {"Txt_RowsShown", "%1 of %2 shown"},
+    // The record of a rules file's last run, for "Compare with last run".
+    {"Txt_RunNotARecord", "It is not a run record."},
+    {"Txt_RunChecksum", "Its checksum does not match: the record is damaged."},
+    {"Txt_RunOtherRules", "The record belongs to another rules file."},
+    {"Txt_RunDamaged", "The record is damaged."},
+    {"Txt_RunUnreadable", "The record of the last run could not be read and is replaced:"},
+    {"Txt_RunUnusable", "The record of the last run could not be used and is replaced:"},
+    {"Txt_RunTooLarge", "This result is too large to keep for the next comparison."},
+    {"Txt_RunNotKept", "This run could not be kept for the next comparison:"},
+    // The window's "Compare with Last Run" command and its report.
+    {"Txt_CompareLastRunHint",
+     "Search with the current rules file again and mark what is new or changed since its last run"},
+    {"Txt_SaveRulesFirst", "Open or save a search rules file first"},
+    {"Txt_WaitForSearch", "Wait until the search has finished"},
+    {"Txt_ComparedWithLastRun", "Compared with the last run"},
+    {"Txt_RunCounts", "%1 new, %2 changed, %3 gone"},
+    {"Txt_FirstRun",
+     "No earlier run of this rules file was recorded. This run is kept for the next comparison."},
+    {"Txt_GoneSinceLastRun", "Gone since the last run:"},
+    {"Txt_AndMore", "and %1 more"},
+    {"Txt_NewSinceLastRun", "New since the last run"},
+    {"Txt_ChangedSinceLastRun", "Size or last change differ from the last run"},
 };
 
 }  // namespace

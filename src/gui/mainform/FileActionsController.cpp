@@ -103,7 +103,7 @@ std::vector<std::size_t> FileActionsController::SelectedRows() const {
   std::vector<std::size_t> rows;
   if (parts_.View->selectionModel() == nullptr) return rows;
   for (const QModelIndex& index : parts_.View->selectionModel()->selectedRows())
-    rows.push_back(static_cast<std::size_t>(index.row()));
+    rows.push_back(parts_.Model->ListIndex(index.row()));
   std::sort(rows.begin(), rows.end());
   return rows;
 }

@@ -115,6 +115,16 @@ TClipBrdForm* ListOutputController::MadeClipBrdForm() const {
   return clipBrdForm_;
 }
 
+ExportedListRows ShownExportRows(const FoundFilesModel& model,
+                                 std::span<const std::size_t> selectedRows, ExportLayout layout) {
+  if (layout.SelectedItemsOnly || !model.IsFiltered())
+    return ExportedListRows(model.List(), selectedRows, layout);
+  // "All Items" of a filtered list: the rows the filter shows.
+  layout.SelectedItemsOnly = true;
+  const std::vector<std::size_t> shown = model.ShownListIndexes();
+  return ExportedListRows(model.List(), shown, layout);
+}
+
 ExportCaptions ListOutputController::ListCaptions() const {
   const FoundFilesModel& model = *parts_.Model;
   QStringList columns;
@@ -125,7 +135,7 @@ ExportCaptions ListOutputController::ListCaptions() const {
 
 void ListOutputController::FillExportGrid() {
   const std::vector<std::size_t> selected = parts_.SelectedRows();
-  ExportedListRows rows(parts_.Model->List(), selected, ClipBrdForm().Layout());
+  ExportedListRows rows = ShownExportRows(*parts_.Model, selected, ClipBrdForm().Layout());
   ::trawlix::FillExportGrid(exportGrid_, ClipBrdForm().Layout(), ListCaptions(), rows);
 }
 
@@ -155,10 +165,9 @@ void ListOutputController::ExportList(const QString& title, ExportKind kind) {
   dialog.PrepareLayoutDialog(title, kind, static_cast<int>(selected.size()), captions);
   if (dialog.exec() != TClipBrdForm::kOk) return;
   const ExportLayout layout = dialog.Layout();
-  const FoundFileList& list = parts_.Model->List();
 
   if (kind == ExportKind::ekClipboard) {
-    ExportedListRows rows(list, selected, layout);
+    ExportedListRows rows = ShownExportRows(*parts_.Model, selected, layout);
     QGuiApplication::clipboard()->setText(ListText(layout, captions, rows));
     return;
   }
@@ -189,7 +198,7 @@ void ListOutputController::ExportList(const QString& title, ExportKind kind) {
   QString error;
   bool written = false;
   if (kind == ExportKind::ekTextFile) {
-    ExportedListRows rows(list, selected, layout);
+    ExportedListRows rows = ShownExportRows(*parts_.Model, selected, layout);
     written = WriteListTextFile(path, layout, captions, rows, &error);
   } else if (kind == ExportKind::ekExcelFile) {
     written = WriteXlsExport(exportGrid_, path, &error);

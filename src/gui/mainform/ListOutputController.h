@@ -13,10 +13,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/actions/ExportGrid.h"
 #include "core/actions/ExportLayout.h"
+#include "core/actions/ExportRows.h"
 #include "core/actions/PrintSettings.h"
 
 class QAction;
@@ -51,6 +53,11 @@ struct ListOutputParts {
   // Applies the current language to a window the controller made.
   std::function<void(QWidget*)> TranslateWindow;
 };
+
+// The rows a copy, export or print covers: the selected rows for "Selected
+// Items", otherwise every row the list shows (a filter may hide some).
+ExportedListRows ShownExportRows(const FoundFilesModel& model,
+                                 std::span<const std::size_t> selectedRows, ExportLayout layout);
 
 class ListOutputController : public QObject {
   Q_OBJECT

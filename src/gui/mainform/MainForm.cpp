@@ -44,6 +44,7 @@
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
+#include "gui/search/ListFilterBox.h"
 #include "gui/search/PredefinedLocationsWidget.h"
 #include "gui/shell/PluginsPageWidget.h"
 #include "gui/widgets/DialogForm.h"
@@ -68,7 +69,8 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   placement_ = new WindowPlacement(this, environment.Screen);
 
   SearchRunWindow searchWindow;
-  searchWindow.RowsShown = [this] { return model_->rowCount(); };
+  // Every row found, also while the filter box hides some of them.
+  searchWindow.RowsShown = [this] { return static_cast<int>(model_->List().Count()); };
   searchWindow.ProgressShown = [this] {
     return static_cast<SearchProgressShown>(pages_.Setup->StatusBarMode());
   };
@@ -85,6 +87,14 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   BuildRibbon();
   BuildPages();
   statusBar_ = new MainStatusBar(this);
+  connect(model_, &FoundFilesModel::ShownCountChanged, statusBar_, [this](int shown, int total) {
+    statusBar_->ShowShownCount(shown, total, model_->IsFiltered());
+    // A filter that hides every row leaves nothing to select.
+    if (searchRun_->IsRunning()) return;
+    commands_.SelectAll->setEnabled(shown > 0);
+    commands_.SelectAll->setToolTip(shown > 0 ? QString()
+                                              : Translate(QStringLiteral("The list is empty")));
+  });
   BuildRulesAndListOutput();
 
   auto* layout = new QVBoxLayout(this);
@@ -170,6 +180,13 @@ void TMainForm::BuildPages() {
   pages_.List->setObjectName(QStringLiteral("TS_List"));
   auto* listLayout = new QVBoxLayout(pages_.List);
   listLayout->setContentsMargins(6, 6, 6, 6);
+  auto* filterBox = new ListFilterBox(model_, pages_.List);
+  connect(filterBox, &ListFilterBox::ListWanted, view_, [this] {
+    view_->setFocus();
+    if (!view_->currentIndex().isValid() && model_->rowCount() > 0)
+      view_->setCurrentIndex(model_->index(0, 0));
+  });
+  listLayout->addWidget(filterBox);
   listLayout->addWidget(view_);
 
   pages_.Advanced = new AdvancedPageWidget(pages_.Stack);
@@ -214,6 +231,12 @@ void TMainForm::BuildRulesAndListOutput() {
   rules.ReadForm = [this] { return ReadSearchForm(); };
   rules.WriteForm = [this](const SearchFormState& state) { WriteSearchForm(state); };
   rules.ShowSearchTab = [this] { ribbon_->SelectTab(tabs_[TabSearch]); };
+  rules.CompareWithLastRun = [this](const QString& path) {
+    compareRulesPath_ = path;
+    B_FindClick();
+    // Refused, or over already: the next plain search compares nothing.
+    if (!searchRun_->IsRunning()) compareRulesPath_.clear();
+  };
   rules_ = new RulesController(std::move(rules), this);
 
   ListOutputParts output;

@@ -272,6 +272,8 @@ class TMainForm : public QWidget {
   // The search.
   std::unique_ptr<SearchRunController> searchRun_;
   bool abortCursor_ = false;
+  // The rules file whose search "Compare with Last Run" started; empty otherwise.
+  QString compareRulesPath_;
   bool closing_ = false;
   QPointer<QWidget> focusBeforeSearch_;
 

@@ -26,6 +26,7 @@
 #include "gui/mainform/WizardForm.h"
 #include "gui/search/ExcludeTreeWidget.h"
 #include "gui/search/FoundFilesModel.h"
+#include "gui/search/ListFilterBox.h"
 #include "gui/search/PredefinedLocationsWidget.h"
 #include "gui/shell/AboutForm.h"
 #include "gui/widgets/DialogForm.h"
@@ -97,6 +98,9 @@ void TMainForm::FollowLanguage() {
   for (const QString& caption : ColumnCaptions(choices_.ExtensionColumn))
     captions << Translate(caption);
   model_->SetColumnCaptions(captions);
+  if (auto* filterBox = findChild<ListFilterBox*>()) filterBox->Retranslate();
+  statusBar_->ShowShownCount(model_->rowCount(), static_cast<int>(model_->List().Count()),
+                             model_->IsFiltered());
 
   QComboBox* dateKind = pages_.Advanced->DateKindBox();
   const int selected = dateKind->currentIndex();

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <utility>
 
 #include "core/search/SearchRequest.h"
 #include "core/search/SearchRunController.h"
@@ -24,6 +25,7 @@
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/MainStatusBar.h"
+#include "gui/mainform/RunChangesReport.h"
 #include "gui/mainform/SearchPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/search/ExcludeTreeWidget.h"
@@ -154,6 +156,12 @@ void TMainForm::ConnectSearchRun() {
     statusBar_->EndSearch(summary.Text, summary.ToolTip);
     languages_->RememberShownSummary(summary.Input, summary.Unsearched);  // a switch words it anew
     UnlockAfterSearch();
+    if (!compareRulesPath_.isEmpty()) {
+      const QString rulesPath = std::exchange(compareRulesPath_, QString());
+      // A stopped search found only part of the files: compared, the rest
+      // would all seem gone, and keeping it would spoil the next comparison.
+      if (!summary.Input.Stopped) ShowRunChanges(this, *model_, rulesPath);
+    }
     emit SearchFinished();
   });
 }

@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QToolButton>
 #include <algorithm>
 
 #include "core/text/DateTimeFormat.h"
+#include "core/text/Translate.h"
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/widgets/RibbonStatusBarWidget.h"
 
@@ -34,6 +36,9 @@ MainStatusBar::MainStatusBar(QWidget* window) : QObject(window) {
   buttonRow->addWidget(languageButton_);
   buttonRow->addWidget(exclusionIndicator_);
   bar_->AddPanel(buttons);
+
+  shownCount_ = bar_->AddTextPanel(60, false, &shownCountPanel_);
+  bar_->SetPanelVisible(shownCountPanel_, false);
 
   statusText_ = bar_->AddTextPanel(100, true, &statusTextPanel_);
   statusText_->setObjectName(QStringLiteral("StatusText"));
@@ -107,6 +112,13 @@ void MainStatusBar::ShowNote(const QString& note) {
   bar_->SetPanelVisible(statusTextPanel_, true);
   SetText(note);
   statusText_->setToolTip(note);
+}
+
+void MainStatusBar::ShowShownCount(int shown, int total, bool filtered) {
+  if (filtered)
+    shownCount_->setText(Translate(QStringLiteral("%1 of %2 shown"))
+                             .arg(QLocale().toString(shown), QLocale().toString(total)));
+  bar_->SetPanelVisible(shownCountPanel_, filtered);
 }
 
 void MainStatusBar::UpdateClock(bool resizePanel) {

@@ -32,6 +32,9 @@ class MainStatusBar : public QObject {
   QToolButton* ExclusionIndicator() const { return exclusionIndicator_; }
   QLabel* StatusLabel() const { return statusText_; }
   QLabel* ClockLabel() const { return clockText_; }
+  // "n of m shown": a panel of its own, shown only while the list's filter
+  // hides rows, so that the search's summary beside it stays as it is.
+  QLabel* ShownCountLabel() const { return shownCount_; }
 
   // The folder being searched; the label is left alone when it shows it already.
   void ShowFolder(const QString& folder);
@@ -50,6 +53,7 @@ class MainStatusBar : public QObject {
   // A note on why no search started, in place of the last summary.
   void ShowNote(const QString& note);
   // `resizePanel` widens the clock's panel to the current format's text.
+  void ShowShownCount(int shown, int total, bool filtered);
   void UpdateClock(bool resizePanel);
   void ApplyScheme(const ColorScheme& scheme);
 
@@ -61,12 +65,14 @@ class MainStatusBar : public QObject {
   QToolButton* exclusionIndicator_ = nullptr;
   QLabel* statusText_ = nullptr;
   QLabel* clockText_ = nullptr;
+  QLabel* shownCount_ = nullptr;
   ActivityBarWidget* activityBar_ = nullptr;
   BusyAnimationWidget* animate_ = nullptr;
-  int statusTextPanel_ = 1;
-  int activityPanel_ = 2;
-  int clockPanel_ = 3;
-  int animatePanel_ = 4;
+  int shownCountPanel_ = 1;
+  int statusTextPanel_ = 2;
+  int activityPanel_ = 3;
+  int clockPanel_ = 4;
+  int animatePanel_ = 5;
   QString lastClockText_;
 };
 

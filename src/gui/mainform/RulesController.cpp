@@ -84,6 +84,15 @@ void RulesController::BuildRulesMenu() {
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, button, &QToolButton::click);
   }
+  rulesMenu->addSeparator();
+  // Its caption and hint come from the language file like the other entries'.
+  compareCommand_ = rulesMenu->addAction(QStringLiteral("Compare with Last Run"));
+  compareCommand_->setObjectName(QStringLiteral("M_CompareLastRun"));
+  connect(compareCommand_, &QAction::triggered, this, [this] { CompareWithLastRunClick(); });
+  rulesMenu->setToolTipsVisible(true);
+  connect(rulesMenu, &QMenu::aboutToShow, this, [this] { UpdateCompareCommand(); });
+  connect(parts_.ApplicationMenu, &QMenu::aboutToShow, this, [this] { UpdateCompareCommand(); });
+  UpdateCompareCommand();
   parts_.SearchRulesEntry->setMenu(rulesMenu);
 }
 
@@ -165,7 +174,7 @@ void RulesController::B_OpenRulesClick() {
   OpenRulesFile(*chosen);
 }
 
-void RulesController::OpenRulesFile(const QString& path) {
+bool RulesController::OpenRulesFile(const QString& path) {
   // A file with none of the rules sections (a picture, a settings file)
   // changes nothing, and must not become the file Save writes. One that is
   // not there yet, or empty, becomes current: Save then makes it.
@@ -174,12 +183,35 @@ void RulesController::OpenRulesFile(const QString& path) {
                  Translate(QStringLiteral("This is not a search rules file:")) +
                      QStringLiteral("\r\r") + path + BodyEnding(),
                  100, Translate(QStringLiteral("OK")));
-    return;
+    return false;
   }
   ReadRules(path, rulesRecord_);
   ApplyRules();
   SetCurrentRules(path);
   parts_.ShowSearchTab();
+  return true;
+}
+
+void RulesController::UpdateCompareCommand() {
+  const bool saved = !currentRulesPath_.isEmpty() && QFileInfo(currentRulesPath_).isFile();
+  const bool idle = !parts_.SearchRunning();
+  compareCommand_->setEnabled(saved && idle && parts_.CompareWithLastRun);
+  // A disabled command says what it waits for.
+  compareCommand_->setToolTip(
+      !saved  ? Translate(QStringLiteral("Open or save a search rules file first"))
+      : !idle ? Translate(QStringLiteral("Wait until the search has finished"))
+              : Translate(QStringLiteral(
+                    "Search with the current rules file again and mark what is new or "
+                    "changed since its last run")));
+}
+
+void RulesController::CompareWithLastRunClick() {
+  UpdateCompareCommand();
+  if (!compareCommand_->isEnabled()) return;
+  // The saved file, not the form as edited since: the comparison is the file's.
+  const QString path = currentRulesPath_;
+  if (!OpenRulesFile(path)) return;
+  parts_.CompareWithLastRun(path);
 }
 
 void RulesController::B_SaveRulesClick() {

@@ -47,6 +47,9 @@ struct RulesControllerParts {
   std::function<void(const SearchFormState&)> WriteForm;
   // A rules file that was opened shows the Search tab.
   std::function<void()> ShowSearchTab;
+  // "Compare with Last Run": the rules file is in the form again; search it
+  // and compare the result with its last run.
+  std::function<void(const QString& rulesPath)> CompareWithLastRun;
 };
 
 class RulesController : public QObject {
@@ -75,12 +78,17 @@ class RulesController : public QObject {
   void B_SaveRulesAsClick();
   // A click on a "Recent Rules" entry of the application menu.
   void RecentRulesClick(const QString& path);
+  // Opens the current rules file again and has its search compared with
+  // its last run.
+  void CompareWithLastRunClick();
 
  private:
   void BuildRulesMenu();
   // Opens a rules file into the form and makes it current; anything else is
   // refused with a message and changes nothing.
-  void OpenRulesFile(const QString& path);
+  bool OpenRulesFile(const QString& path);
+  // The compare command is usable only for a saved rules file and no search.
+  void UpdateCompareCommand();
   // Save and Save As: `alwaysAsk` shows the dialog even with a current file.
   void SaveRulesCommand(bool alwaysAsk);
   // The form from the record, and the record from the form.
@@ -97,6 +105,7 @@ class RulesController : public QObject {
   QStringList recentRules_;
   QString documentName_;
   QList<QAction*> recentRulesPane_;
+  QAction* compareCommand_ = nullptr;  // M_CompareLastRun
 };
 
 }  // namespace trawlix

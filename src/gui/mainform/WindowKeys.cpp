@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "gui/search/FoundFilesView.h"
 #include "gui/widgets/RibbonWidget.h"
@@ -81,6 +82,14 @@ bool WindowKeys::HandleKey(QKeyEvent* event) {
     QWidget* owner = popup->focusWidget() ? popup->focusWidget() : popup;
     QCoreApplication::sendEvent(owner, event);
     return true;
+  }
+  // The list's filter box keeps Esc while it holds text (Esc empties it)
+  // and Enter (which moves to the list): neither may close or search.
+  if (auto* filter = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      filter && filter->objectName() == QLatin1String("E_ListFilter")) {
+    if ((key == Qt::Key_Escape && !filter->text().isEmpty()) || key == Qt::Key_Return ||
+        key == Qt::Key_Enter)
+      return false;
   }
   const bool enter =
       key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_F5 && RowCount() > 0);

@@ -9,12 +9,15 @@
 #include <utility>
 
 #include "core/search/ColumnLayout.h"
+#include "core/text/Translate.h"
 
 namespace trawlix {
 
 namespace {
 
 const QColor kBandColor(0xF0, 0xF0, 0xF0);
+const QColor kNewRowColor(0xD8, 0xF2, 0xD8);
+const QColor kChangedRowColor(0xFF, 0xEF, 0xC0);
 
 // As a plain int, the form every view and header of Qt 6 reads.
 QVariant ColumnAlignment(int column, bool extensionColumnShown) {
@@ -37,28 +40,69 @@ void FoundFilesModel::Clear(const RowFormat& format) {
   list_.Clear(format);
   // Cached texts were made in the old format.
   texts_ = std::make_unique<RowTextCache>(list_.Format());
+  shown_.clear();
+  runMarks_.clear();
   endResetModel();
+  ReportCounts();
 }
 
 void FoundFilesModel::AppendRows(std::vector<FoundFileRow>&& rows) {
   if (rows.empty()) return;
+  if (filtered_) {
+    // Only the rows the filter keeps become model rows.
+    const auto firstIndex = static_cast<std::uint32_t>(list_.Count());
+    std::vector<std::uint32_t> kept;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (FilterMatches(filter_, rows[i]))
+        kept.push_back(firstIndex + static_cast<std::uint32_t>(i));
+    if (kept.empty()) {
+      list_.AppendRows(std::move(rows));
+    } else {
+      const int first = static_cast<int>(shown_.size());
+      beginInsertRows(QModelIndex(), first, first + static_cast<int>(kept.size()) - 1);
+      list_.AppendRows(std::move(rows));
+      shown_.insert(shown_.end(), kept.begin(), kept.end());
+      endInsertRows();
+    }
+    ReportCounts();
+    return;
+  }
   const int first = static_cast<int>(list_.Count());
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
   list_.AppendRows(std::move(rows));
   endInsertRows();
+  ReportCounts();
 }
 
 void FoundFilesModel::Append(const std::string& folder, const TSearchRec& entry) {
+  if (filtered_) {
+    // The row joins the list (and its shared folders) first; the model sees
+    // it only when the filter keeps it.
+    list_.Append(folder, entry);
+    const std::size_t index = list_.Count() - 1;
+    if (FilterMatches(filter_, list_.Row(index))) {
+      const int row = static_cast<int>(shown_.size());
+      beginInsertRows(QModelIndex(), row, row);
+      shown_.push_back(static_cast<std::uint32_t>(index));
+      endInsertRows();
+    }
+    ReportCounts();
+    return;
+  }
   const int row = static_cast<int>(list_.Count());
   beginInsertRows(QModelIndex(), row, row);
   list_.Append(folder, entry);
   endInsertRows();
+  ReportCounts();
 }
 
 void FoundFilesModel::RenameRow(std::size_t index, const std::string& newRawName) {
   if (index >= list_.Count()) return;
   list_.RenameRow(index, newRawName);
-  const int row = static_cast<int>(index);
+  // A renamed row stays shown even when its new name no longer passes the
+  // filter: it should not vanish under the user's hands.
+  const int row = ModelRow(index);
+  if (row < 0) return;
   emit dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
 }
 
@@ -70,6 +114,11 @@ void FoundFilesModel::RemoveRows(const std::vector<std::size_t>& indexes) {
   if (doomed.empty()) return;
   std::sort(doomed.begin(), doomed.end());
   doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  if (filtered_) {
+    RemoveFilteredRows(doomed);
+    ReportCounts();
+    return;
+  }
   // Runs of neighbouring rows, removed last first so the earlier indexes hold.
   std::vector<std::pair<std::size_t, std::size_t>> runs;  // first, last
   for (std::size_t index : doomed) {
@@ -85,6 +134,7 @@ void FoundFilesModel::RemoveRows(const std::vector<std::size_t>& indexes) {
     beginResetModel();
     list_.RemoveRows(std::move(doomed));
     endResetModel();
+    ReportCounts();
     return;
   }
   for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -95,6 +145,33 @@ void FoundFilesModel::RemoveRows(const std::vector<std::size_t>& indexes) {
     list_.RemoveRows(std::move(rows));
     endRemoveRows();
   }
+  ReportCounts();
+}
+
+void FoundFilesModel::RemoveFilteredRows(const std::vector<std::size_t>& doomed) {
+  // The model rows of the doomed rows that are shown, in runs.
+  std::vector<std::pair<int, int>> runs;  // first, last model row
+  for (std::size_t index : doomed) {
+    const int row = ModelRow(index);
+    if (row < 0) continue;
+    if (!runs.empty() && runs.back().second + 1 == row)
+      runs.back().second = row;
+    else
+      runs.emplace_back(row, row);
+  }
+  // The list keeps its rows until the model rows are gone, so that whatever
+  // the view asks in between still finds them.
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    beginRemoveRows(QModelIndex(), run->first, run->second);
+    shown_.erase(shown_.begin() + run->first, shown_.begin() + run->second + 1);
+    endRemoveRows();
+  }
+  // The rows after a removed one move up by the removed rows before them.
+  for (std::uint32_t& index : shown_) {
+    const auto before = std::lower_bound(doomed.begin(), doomed.end(), std::size_t{index});
+    index -= static_cast<std::uint32_t>(before - doomed.begin());
+  }
+  list_.RemoveRows(doomed);
 }
 
 bool FoundFilesModel::ClickColumn(int column, bool searchRunning) {
@@ -116,15 +193,20 @@ bool FoundFilesModel::ClickColumn(int column, bool searchRunning,
     std::vector<std::uint32_t> newRowOf(previous.size());
     for (std::size_t position = 0; position < previous.size(); ++position)
       newRowOf[previous[position]] = static_cast<std::uint32_t>(position);
+    const std::vector<std::uint32_t> oldShown = shown_;
+    if (filtered_) MoveShownRows(previous);
     QModelIndexList to;
     to.reserve(from.size());
     for (const QModelIndex& index : from) {
       const auto oldRow = static_cast<std::size_t>(index.row());
-      to.append(oldRow < newRowOf.size()
-                    ? createIndex(static_cast<int>(newRowOf[oldRow]), index.column())
-                    : QModelIndex());
+      const std::size_t oldIndex =
+          !filtered_ ? oldRow : (oldRow < oldShown.size() ? oldShown[oldRow] : newRowOf.size());
+      const int newRow = oldIndex < newRowOf.size() ? ModelRow(newRowOf[oldIndex]) : -1;
+      to.append(newRow >= 0 ? createIndex(newRow, index.column()) : QModelIndex());
     }
     changePersistentIndexList(from, to);
+  } else if (filtered_) {
+    MoveShownRows(previous);
   }
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   return true;
@@ -171,7 +253,73 @@ QColor FoundFilesModel::RowBackground(int row) const {
 }
 
 int FoundFilesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(list_.Count());
+  if (parent.isValid()) return 0;
+  return static_cast<int>(filtered_ ? shown_.size() : list_.Count());
+}
+
+void FoundFilesModel::SetFilter(const QString& text) {
+  if (text == filterText_) return;
+  // Typing on narrows: the rows shown now are the only ones left to test.
+  const bool narrows = filtered_ && FilterNarrows(filterText_, text);
+  filterText_ = text;
+  filter_ = ParseListFilter(text);
+  beginResetModel();
+  const bool wasFiltered = filtered_;
+  filtered_ = !filter_.IsEmpty();
+  if (filtered_ && narrows && wasFiltered)
+    shown_ = ShownRowsAmong(list_.Rows(), filter_, shown_);
+  else if (filtered_)
+    shown_ = ShownRows(list_.Rows(), filter_);
+  else
+    std::vector<std::uint32_t>().swap(shown_);
+  endResetModel();
+  ReportCounts();
+}
+
+std::size_t FoundFilesModel::ListIndex(int row) const {
+  if (!filtered_) return static_cast<std::size_t>(row);
+  return row >= 0 && static_cast<std::size_t>(row) < shown_.size() ? shown_[row] : list_.Count();
+}
+
+int FoundFilesModel::ModelRow(std::size_t index) const {
+  if (index >= list_.Count()) return -1;
+  if (!filtered_) return static_cast<int>(index);
+  const auto at = std::lower_bound(shown_.begin(), shown_.end(), index);
+  return at != shown_.end() && *at == index ? static_cast<int>(at - shown_.begin()) : -1;
+}
+
+std::vector<std::size_t> FoundFilesModel::ShownListIndexes() const {
+  std::vector<std::size_t> indexes;
+  indexes.reserve(static_cast<std::size_t>(rowCount()));
+  for (int row = 0; row < rowCount(); ++row)
+    indexes.push_back(ListIndex(row));
+  return indexes;
+}
+
+void FoundFilesModel::MoveShownRows(const std::vector<std::uint32_t>& previousIndexes) {
+  // The shown set is the same after a sort; only its list positions changed,
+  // and the model rows follow the new list order.
+  std::vector<std::uint32_t> moved;
+  moved.reserve(shown_.size());
+  for (std::size_t position = 0; position < previousIndexes.size(); ++position)
+    if (std::binary_search(shown_.begin(), shown_.end(), previousIndexes[position]))
+      moved.push_back(static_cast<std::uint32_t>(position));
+  shown_ = std::move(moved);
+}
+
+void FoundFilesModel::SetRunMarks(std::unordered_map<std::string, RunMark> marks) {
+  runMarks_ = std::move(marks);
+  EmitAllRowsChanged({Qt::BackgroundRole, Qt::ToolTipRole});
+}
+
+RunMark FoundFilesModel::RowMark(const FoundFileRow& row) const {
+  if (runMarks_.empty()) return RunMark::Same;
+  const auto found = runMarks_.find(RowRawFullPath(row));
+  return found == runMarks_.end() ? RunMark::Same : found->second;
+}
+
+void FoundFilesModel::ReportCounts() {
+  emit ShownCountChanged(rowCount(), static_cast<int>(list_.Count()));
 }
 
 int FoundFilesModel::columnCount(const QModelIndex& parent) const {
@@ -179,9 +327,8 @@ int FoundFilesModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= list_.Count())
-    return {};
-  const FoundFileRow& row = list_.Row(static_cast<std::size_t>(index.row()));
+  if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+  const FoundFileRow& row = list_.Row(ListIndex(index.row()));
   const RowFormat& format = list_.Format();
   const int column = index.column();
   switch (role) {
@@ -192,7 +339,23 @@ QVariant FoundFilesModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       return ColumnAlignment(column, format.ExtensionColumnShown);
     case Qt::BackgroundRole:
+      if (enabled_ && !runMarks_.empty()) {
+        const RunMark mark = RowMark(row);
+        if (mark == RunMark::New) return QBrush(kNewRowColor);
+        if (mark == RunMark::Changed) return QBrush(kChangedRowColor);
+      }
       return QBrush(RowBackground(index.row()));
+    case Qt::ToolTipRole:
+      if (runMarks_.empty()) return {};
+      switch (RowMark(row)) {
+        case RunMark::New:
+          return Translate(QStringLiteral("New since the last run"));
+        case RunMark::Changed:
+          return Translate(QStringLiteral("Size or last change differ from the last run"));
+        case RunMark::Same:
+          return {};
+      }
+      return {};
     case Qt::DecorationRole:
       if (!icons_ || column != 0) return {};
       return RowIcon(row);
@@ -231,7 +394,7 @@ QIcon FoundFilesModel::RowIcon(const FoundFileRow& row) const {
 }
 
 void FoundFilesModel::EmitAllRowsChanged(const QList<int>& roles) {
-  if (list_.IsEmpty()) return;
+  if (rowCount() == 0) return;
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
 }
 

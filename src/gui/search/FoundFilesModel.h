@@ -10,9 +10,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/search/FoundFileList.h"
+#include "core/search/ListFilter.h"
+#include "core/search/RunRecord.h"
 
 namespace trawlix {
 
@@ -57,6 +60,27 @@ class FoundFilesModel : public QAbstractTableModel {
 
   bool IsListEnabled() const { return enabled_; }
 
+  // The filter typed over the list: only the rows it keeps are the model's
+  // rows, in list order. Rows that arrive later, sorting and removals keep
+  // to it; an empty text shows every row again. Model rows and list indexes
+  // differ while a filter is set: ListIndex and ModelRow translate.
+  void SetFilter(const QString& text);
+  const QString& FilterText() const { return filterText_; }
+  const ListFilter& Filter() const { return filter_; }
+  bool IsFiltered() const { return filtered_; }
+  // The list index of model row `row`.
+  std::size_t ListIndex(int row) const;
+  // The model row of list index `index`, or -1 when it is not shown.
+  int ModelRow(std::size_t index) const;
+  // The list indexes of the shown rows, in list order.
+  std::vector<std::size_t> ShownListIndexes() const;
+
+  // "Compare with last run": the rows new or changed since the last run of
+  // the rules file, by raw full path, coloured and explained in a tooltip.
+  // A new search clears them.
+  void SetRunMarks(std::unordered_map<std::string, RunMark> marks);
+  RunMark RowMark(const FoundFileRow& row) const;
+
   // The background colour of row `row` under the current settings.
   QColor RowBackground(int row) const;
 
@@ -67,11 +91,26 @@ class FoundFilesModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+ signals:
+  // The number of shown rows or of all rows changed (rows came, went, or
+  // the filter changed).
+  void ShownCountChanged(int shown, int total);
+
  private:
   void EmitAllRowsChanged(const QList<int>& roles);
+  void RemoveFilteredRows(const std::vector<std::size_t>& doomed);
+  // After a sort: the shown rows at their new list positions, given each
+  // position's list index before the sort.
+  void MoveShownRows(const std::vector<std::uint32_t>& previousIndexes);
+  void ReportCounts();
   QIcon RowIcon(const FoundFileRow& row) const;
 
   FoundFileList list_;
+  QString filterText_;
+  ListFilter filter_;
+  bool filtered_ = false;
+  std::vector<std::uint32_t> shown_;  // list indexes of the model's rows while filtered
+  std::unordered_map<std::string, RunMark> runMarks_;
   // Texts are formatted on demand; the cache shares date and size texts
   // among rows and is rebuilt with the format.
   mutable std::unique_ptr<RowTextCache> texts_;

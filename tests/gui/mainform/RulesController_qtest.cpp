@@ -168,7 +168,8 @@ class RulesControllerTest : public QObject {
     // The "Search Rules..." sub-menu runs the buttons' commands.
     QMenu* sub = searchRulesEntry_->menu();
     QVERIFY(sub);
-    QCOMPARE(sub->actions().size(), 4);
+    // The four commands, then a separator and "Compare with Last Run".
+    QCOMPARE(sub->actions().size(), 6);
     dialogs_.clear();
     nextFileName_.clear();
     sub->actions().at(1)->trigger();
