@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/HtmlText.h"
 #include "formats/XmlReading.h"
 
 namespace trawlix::formats {
@@ -18,10 +19,6 @@ bool Lists(const std::vector<std::string_view>& names, std::string_view name) {
 
 int ReadFromInput(void* context, char* buffer, int length) {
   return (*static_cast<const XmlInput*>(context))(buffer, length);
-}
-
-int ParseOptions(const XmlTextRules& rules) {
-  return rules.lenient ? xml::kParseOptions | XML_PARSE_RECOVER : xml::kParseOptions;
 }
 
 // How many spaces an element standing for spaces stands for: its "c", or one.
@@ -91,10 +88,10 @@ ReadResult ReadWithReader(xmlTextReaderPtr reader, const XmlTextRules& rules, Bu
 
 ReadResult ReadXmlText(const XmlInput& input, const XmlTextRules& rules, BufferedSink& out,
                        const ReadLimits& limits) {
+  if (rules.html) return ReadHtmlText(input, rules, out, limits);
   xml::InitialiseOnce();
-  const xml::ReaderHandle reader =
-      xml::Adopt(xmlReaderForIO(ReadFromInput, nullptr, const_cast<XmlInput*>(&input), nullptr,
-                                nullptr, ParseOptions(rules)));
+  const xml::ReaderHandle reader = xml::Adopt(xmlReaderForIO(
+      ReadFromInput, nullptr, const_cast<XmlInput*>(&input), nullptr, nullptr, xml::kParseOptions));
   return ReadWithReader(reader.get(), rules, out, limits);
 }
 
@@ -105,7 +102,7 @@ ReadResult ReadXmlText(std::string_view bytes, const XmlTextRules& rules, Buffer
     return ReadResult{ReadStatus::TooLarge, ReadLimit::PartBytes, {}, 0};
   }
   const xml::ReaderHandle reader = xml::Adopt(xmlReaderForMemory(
-      bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, ParseOptions(rules)));
+      bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, xml::kParseOptions));
   return ReadWithReader(reader.get(), rules, out, limits);
 }
 

@@ -24,9 +24,8 @@ struct XmlTextRules {
   // A spreadsheet cell <c t="s"> holds the number of a shared string in its
   // <v>, not text: its value is passed over.
   bool sharedStringCells = false;
-  // Parse on past errors a hand-written part often has (an undeclared
-  // &nbsp; in XHTML), keeping the text around them.
-  bool lenient = false;
+  // Read with the HTML parser (see HtmlText.h): for XHTML written by hand.
+  bool html = false;
 };
 
 // Fills `buffer` with up to `length` bytes of the part: the count, 0 at its

@@ -70,7 +70,7 @@ const XmlTextRules kXhtmlRules = {
                      "table",   "ul",      "ol",    "dl"},
     .breakElements = {"br"},
     .tabElements = {"td", "th"},
-    .lenient = true,
+    .html = true,
 };
 
 // Calls `visit` on each element of a small XML part held in memory, until it

@@ -125,7 +125,7 @@ std::vector<ZipMember> EpubMembers(const std::string& encryption = {}) {
        R"(<body><h1>Chapter One</h1><p>It was a <em>dark</em> night.</p><script>NotText</script>)"
        R"(<table><tr><td>cell</td><td>row</td></tr></table></body></html>)"},
       {"OEBPS/Text/ch2.xhtml",
-       R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p>Second chapter &#160; text<br/>end</p>)"
+       R"(<html xmlns="http://www.w3.org/1999/xhtml"><body><p>Second chapter &nbsp; text<br>end)"
        R"(</body></html>)"},
       {"OEBPS/Text/unlisted.xhtml", R"(<html><body><p>NotText</p></body></html>)"},
       {"OEBPS/style.css", "p { NotText }"},
@@ -181,6 +181,7 @@ TEST(ZipDocumentText, EpubReadsTheContentDocumentsItsPackageLists) {
   const ReadText read = ReadZipDocument(path, ZipDocumentKind::Epub);
   EXPECT_EQ(read.result.status, ReadStatus::Complete) << DescribeReadResult(read.result);
   const std::vector<std::string> words = testing::WordsOf(read.text);
+  // A hand-written chapter with HTML's entities and unclosed tags still reads.
   for (const char* word :
        {"Chapter", "One", "dark", "night.", "cell", "row", "chapter", "text", "end"}) {
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word << " in\n"
