@@ -28,7 +28,7 @@ const std::vector<Layer>& AllowedEdges() {
   static const std::vector<Layer> table = {
       {"platform", {}},
       {"formats", {"platform"}},
-      {"engine", {"platform"}},
+      {"engine", {"formats", "platform"}},
       {"core/text", {"platform"}},
       {"core/config", {"core/text", "platform"}},
       {"core/search", {"core/config", "core/text", "engine", "platform"}},

@@ -170,6 +170,13 @@ class TContentCriteria {
   // A "?" byte of the phrase matches any byte.
   bool UseWildcard() const { return useWildcard_; }
   void SetUseWildcard(bool useWildcard) { useWildcard_ = useWildcard; }
+  // The phrase as UTF-8 text, looked for in the text of documents (PDF,
+  // Office, OpenDocument, EPUB, RTF) rather than their bytes; empty reads
+  // documents as bytes like any file (as a hexadecimal phrase asks).
+  const std::string& DocumentPhrase() const { return documentPhrase_; }
+  void SetDocumentPhrase(const std::string& text);
+  // DocumentPhrase through ByteMap().
+  const std::string& FoldedDocumentPhrase() const { return foldedDocumentPhrase_; }
 
   std::size_t PhraseLength() const { return phrase_.size(); }
   // The phrase in lower case when IgnoreCase is set, else the phrase.
@@ -192,6 +199,8 @@ class TContentCriteria {
   bool ignoreCase_ = true;
   bool wholeWord_ = false;
   bool useWildcard_ = false;
+  std::string documentPhrase_;
+  std::string foldedDocumentPhrase_;
 };
 
 struct TSearchCriteria {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/ContentScan.h"
+#include "engine/DocumentContent.h"
 #include "engine/FileNameMatching.h"
 #include "platform/FolderHandle.h"
 #include "platform/ReadOnlyFile.h"
@@ -103,6 +104,17 @@ bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, 
                    ? platform::ReadOnlyFile::OpenAt(*openFolder, entry.Name)
                    : platform::ReadOnlyFile::Open(folder + entry.Name);
         openedFile = &file;
+      }
+      if (!content_.DocumentPhrase().empty() && openedFile->IsOpen()) {
+        const DocumentScanResult document =
+            ScanDocumentText(*openedFile, entry.Name, content_, stop_);
+        if (document.Outcome != DocumentScanOutcome::NotADocument) {
+          info.ContentMatched = document.Outcome == DocumentScanOutcome::Matched;
+          if (info.ContentMatched) info.ContentPosition = document.Position;
+          if (document.Outcome == DocumentScanOutcome::Unreadable && documentProblem_)
+            documentProblem_(folder + entry.Name, document.Problem);
+          return info.ContentMatched;
+        }
       }
       info.ContentMatched = ScanOpenedFile(*openedFile, content_, info.ContentPosition, stop_);
     } catch (const std::exception&) {
