@@ -247,6 +247,7 @@ const std::vector<OptionEntry>& OptionTable() {
       {"--match-case", false, false, SetFlag(&CliOptions::matchCase)},
       {"--whole-word", false, false, SetFlag(&CliOptions::wholeWord)},
       {"--wildcard", false, false, SetFlag(&CliOptions::wildcard)},
+      {"--documents", false, false, SetFlag(&CliOptions::documents)},
       {"--threaded", false, false, SetFlag(&CliOptions::threaded)},
       {"--stats", false, false, SetFlag(&CliOptions::stats)},
       {"--jobs", true, false,
@@ -293,11 +294,9 @@ std::optional<std::string> ProblemWithCombination(const ParseState& state) {
   const CliOptions& o = state.options;
   if (state.unicode && state.hex) return "--unicode and --hex exclude each other";
   if (!state.contentGiven) {
-    const std::pair<bool, const char*> contentOnly[] = {{state.unicode, "--unicode"},
-                                                        {state.hex, "--hex"},
-                                                        {o.matchCase, "--match-case"},
-                                                        {o.wholeWord, "--whole-word"},
-                                                        {o.wildcard, "--wildcard"}};
+    const std::pair<bool, const char*> contentOnly[] = {
+        {state.unicode, "--unicode"},  {state.hex, "--hex"},       {o.matchCase, "--match-case"},
+        {o.wholeWord, "--whole-word"}, {o.wildcard, "--wildcard"}, {o.documents, "--documents"}};
     for (const auto& [given, name] : contentOnly) {
       if (given) return std::string(name) + " applies only together with --content";
     }
@@ -477,6 +476,11 @@ Content
   --match-case           compare letters with their case
   --whole-word           no letter or digit may touch the phrase
   --wildcard             "?" in the phrase stands for any byte
+  --documents            look in the text of PDF, Word/Excel/PowerPoint,
+                         OpenDocument, EPUB and RTF files, not their bytes
+                         (a --hex phrase stays on the bytes); a document
+                         that cannot be read is no match, and --log and
+                         --stats name or count it
 
 Rules files
   --rules FILE           run the search a .rules file describes (as saved

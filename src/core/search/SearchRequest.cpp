@@ -103,6 +103,9 @@ SearchRequest AssembleSearchRequest(const SearchQuery& q, const SearchRequestCon
   criteria.Content.SetIgnoreCase(q.IgnoreCase);
   criteria.Content.SetWholeWord(q.WholeWord);
   criteria.Content.SetUseWildcard(q.UseWildcard);
+  // Documents hold text, so a hexadecimal phrase stays on their bytes.
+  const bool documentText = q.LookInsideDocuments && q.Mode != PhraseMode::Hex;
+  criteria.Content.SetDocumentPhrase(documentText ? TextPhrase(q.Phrase) : std::string());
 
   FillAttributes(q, criteria);
   criteria.Size.Min = q.MinSize;
