@@ -250,6 +250,8 @@ void TMainForm::ConnectHandlers() {
                               c.DateTimeOn, c.FileSizeOn, c.AttributesOn}) {
     connect(toggle, &QAbstractButton::toggled, this, &TMainForm::ApplyFormRules);
   }
+  // A hexadecimal phrase is looked for in the bytes, documents too.
+  connect(c.HexMode, &QAbstractButton::toggled, this, &TMainForm::ApplyFormRules);
   // The ribbon's clicks are wired as it is built; loading the settings or a
   // rules file sets this toggle without a click.
   connect(commands_.ExcludePaths, &QAbstractButton::toggled, this, [this](bool on) {
