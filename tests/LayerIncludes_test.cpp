@@ -27,7 +27,8 @@ struct Layer {
 const std::vector<Layer>& AllowedEdges() {
   static const std::vector<Layer> table = {
       {"platform", {}},
-      {"engine", {"platform"}},
+      {"formats", {"platform"}},
+      {"engine", {"formats", "platform"}},
       {"core/text", {"platform"}},
       {"core/config", {"core/text", "platform"}},
       {"core/search", {"core/config", "core/text", "engine", "platform"}},
@@ -120,7 +121,9 @@ std::string QtViolation(const std::string& folder, const std::string& module) {
   const auto under = [&](const std::string& top) {
     return folder == top || folder.rfind(top + "/", 0) == 0;
   };
-  if (under("platform") || under("engine")) return folder + " may not use Qt at all";
+  if (under("platform") || under("formats") || under("engine")) {
+    return folder + " may not use Qt at all";
+  }
   if ((under("core") || under("cli")) && module != "QtCore") {
     return folder + " may use Qt Core only, not " + module;
   }
@@ -204,6 +207,7 @@ TEST(LayerIncludes, EachLayerUsesOnlyTheQtModulesItMay) {
       {"cli", "QtWidgets/QWidget", false}, {"cli", "QFile", true},
       {"gui/widgets", "QWidget", true},    {"gui/mainform", "QtGui/QIcon", true},
       {"app", "QApplication", true},       {"engine", "vector", true},
+      {"formats", "QString", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(QtViolation(c.folder, QtModuleOf(c.header)).empty(), c.allowed)

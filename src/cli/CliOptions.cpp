@@ -276,6 +276,7 @@ const std::vector<OptionEntry>& OptionTable() {
       {"--match-case", false, false, SetFlag(&CliOptions::matchCase)},
       {"--whole-word", false, false, SetFlag(&CliOptions::wholeWord)},
       {"--wildcard", false, false, SetFlag(&CliOptions::wildcard)},
+      {"--documents", false, false, SetFlag(&CliOptions::documents)},
       {"--threaded", false, false, SetFlag(&CliOptions::threaded)},
       {"--stats", false, false, SetFlag(&CliOptions::stats)},
       {"--jobs", true, false,
@@ -329,16 +330,15 @@ std::optional<std::string> ProblemWithCombination(const ParseState& state) {
     const std::pair<bool, const char*> plainOnly[] = {{state.contentGiven, "--content"},
                                                       {state.unicode, "--unicode"},
                                                       {state.hex, "--hex"},
-                                                      {o.wildcard, "--wildcard"}};
+                                                      {o.wildcard, "--wildcard"},
+                                                      {o.documents, "--documents"}};
     for (const auto& [given, name] : plainOnly) {
       if (given) return std::string(name) + " cannot be combined with --regex";
     }
   } else if (!state.contentGiven) {
-    const std::pair<bool, const char*> contentOnly[] = {{state.unicode, "--unicode"},
-                                                        {state.hex, "--hex"},
-                                                        {o.matchCase, "--match-case"},
-                                                        {o.wholeWord, "--whole-word"},
-                                                        {o.wildcard, "--wildcard"}};
+    const std::pair<bool, const char*> contentOnly[] = {
+        {state.unicode, "--unicode"},  {state.hex, "--hex"},       {o.matchCase, "--match-case"},
+        {o.wholeWord, "--whole-word"}, {o.wildcard, "--wildcard"}, {o.documents, "--documents"}};
     for (const auto& [given, name] : contentOnly) {
       if (given) return std::string(name) + " applies only together with --content";
     }
@@ -535,6 +535,11 @@ Content
                          PATTERN (PCRE syntax, on the file's bytes; "^"
                          and "$" match at line ends); --match-case and
                          --whole-word apply; instead of --content
+  --documents            look in the text of PDF, Word/Excel/PowerPoint,
+                         OpenDocument, EPUB and RTF files, not their bytes
+                         (a --hex phrase stays on the bytes); a document
+                         that cannot be read is no match, and --log and
+                         --stats name or count it
 
 Rules files
   --rules FILE           run the search a .rules file describes (as saved

@@ -43,6 +43,7 @@ struct CliOptions {
   bool matchCase = false;
   bool wholeWord = false;
   bool wildcard = false;
+  bool documents = false;  // --documents: the text of PDF, Office, EPUB, RTF files
   bool threaded = false;
   int jobs = 0;  // --jobs: threads of the walk; 0 for one per core
   bool stats = false;

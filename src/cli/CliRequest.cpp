@@ -37,6 +37,7 @@ SearchQuery QueryFromCliOptions(const CliOptions& o) {
   q.IgnoreCase = !o.matchCase;
   q.WholeWord = o.wholeWord;
   q.UseWildcard = o.wildcard;
+  q.LookInsideDocuments = o.documents;
 
   q.Attributes = o.attributes;
   q.MinSize = o.minSize > 0 ? o.minSize : 0;

@@ -110,6 +110,12 @@ void TFindFile::PrepareSearch() {
     throw;
   }
   TargetSearch->SetStopFlag(&stopRequested_);
+  if (OnDocumentUnreadable) {
+    TargetSearch->SetDocumentProblemHandler(
+        [this](const std::string& path, const std::string& reason) {
+          OnDocumentUnreadable(*this, path, reason);
+        });
+  }
   walkNeedsDetails_ = MatchDetailsWanted || TargetSearch->NeedsEntryDetails();
   walkScansContent_ = TargetSearch->Content().PhraseLength() > 0;
   FireSearchBegin();

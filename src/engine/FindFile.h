@@ -101,6 +101,11 @@ class TFindFile {
   TFolderChangeEvent OnFolderChange;
   // Runs where OnFolderChange runs, before the unopened target is entered.
   TFolderErrorEvent OnTargetUnreadable;
+  // A document whose text could not be read (`Reason` in a few English
+  // words); it is no match. Runs on the thread that tested it, with Jobs
+  // above 1 on several at once and in no fixed order, outside the event lock.
+  std::function<void(TFindFile& Sender, const std::string& Path, const std::string& Reason)>
+      OnDocumentUnreadable;
   TNotifyEvent OnSearchBegin;
   TNotifyEvent OnSearchFinish;
   TNotifyEvent OnSearchAbort;

@@ -125,6 +125,12 @@ void TContentCriteria::SetIgnoreCase(bool ignoreCase) {
   if (ignoreCase == ignoreCase_) return;
   ignoreCase_ = ignoreCase;
   foldedPhrase_ = FoldPhrase(phrase_, ignoreCase_);
+  foldedDocumentPhrase_ = FoldPhrase(documentPhrase_, ignoreCase_);
+}
+
+void TContentCriteria::SetDocumentPhrase(const std::string& text) {
+  documentPhrase_ = text;
+  foldedDocumentPhrase_ = FoldPhrase(documentPhrase_, ignoreCase_);
 }
 
 void TContentCriteria::Assign(const TContentCriteria& source) {
@@ -133,6 +139,7 @@ void TContentCriteria::Assign(const TContentCriteria& source) {
   SetWholeWord(source.wholeWord_);
   SetUseWildcard(source.useWildcard_);
   SetRegex(source.regex_);
+  SetDocumentPhrase(source.documentPhrase_);
 }
 
 void TSearchCriteria::Assign(const TSearchCriteria& source) {

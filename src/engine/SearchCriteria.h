@@ -177,6 +177,13 @@ class TContentCriteria {
   // bytes); Ignore case and Whole word apply to it, the wildcard does not.
   bool Regex() const { return regex_; }
   void SetRegex(bool regex) { regex_ = regex; }
+  // The phrase as UTF-8 text, looked for in the text of documents (PDF,
+  // Office, OpenDocument, EPUB, RTF) rather than their bytes; empty reads
+  // documents as bytes like any file (as a hexadecimal phrase asks).
+  const std::string& DocumentPhrase() const { return documentPhrase_; }
+  void SetDocumentPhrase(const std::string& text);
+  // DocumentPhrase through ByteMap().
+  const std::string& FoldedDocumentPhrase() const { return foldedDocumentPhrase_; }
 
   std::size_t PhraseLength() const { return phrase_.size(); }
   // The phrase in lower case when IgnoreCase is set, else the phrase.
@@ -200,6 +207,8 @@ class TContentCriteria {
   bool wholeWord_ = false;
   bool useWildcard_ = false;
   bool regex_ = false;
+  std::string documentPhrase_;
+  std::string foldedDocumentPhrase_;
 };
 
 struct TSearchCriteria {

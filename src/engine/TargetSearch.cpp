@@ -7,6 +7,7 @@
 
 #include "engine/ContentRegex.h"
 #include "engine/ContentScan.h"
+#include "engine/DocumentContent.h"
 #include "engine/FileNameMatching.h"
 #include "engine/Pcre2Pattern.h"
 #include "platform/FolderHandle.h"
@@ -119,6 +120,17 @@ bool TTargetSearch::Matches(const std::string& folder, const TSearchRec& entry, 
                    ? platform::ReadOnlyFile::OpenAt(*openFolder, entry.Name)
                    : platform::ReadOnlyFile::Open(folder + entry.Name);
         openedFile = &file;
+      }
+      if (!content_.DocumentPhrase().empty() && openedFile->IsOpen()) {
+        const DocumentScanResult document =
+            ScanDocumentText(*openedFile, entry.Name, content_, stop_);
+        if (document.Outcome != DocumentScanOutcome::NotADocument) {
+          info.ContentMatched = document.Outcome == DocumentScanOutcome::Matched;
+          if (info.ContentMatched) info.ContentPosition = document.Position;
+          if (document.Outcome == DocumentScanOutcome::Unreadable && documentProblem_)
+            documentProblem_(folder + entry.Name, document.Problem);
+          return info.ContentMatched;
+        }
       }
       if (content_.Regex()) {
         const RegexScanResult result =

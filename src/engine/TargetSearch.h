@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,12 @@ class TTargetSearch {
   // A flag that, once set, ends a content scan at its next read: a stop
   // must not wait for the end of a file of gigabytes. Set before the walk.
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  // Told of each document whose text could not be read (the path and why);
+  // called from the threads that run Matches. Set before the walk.
+  using DocumentProblemHandler = std::function<void(const std::string&, const std::string&)>;
+  void SetDocumentProblemHandler(DocumentProblemHandler handler) {
+    documentProblem_ = std::move(handler);
+  }
 
  private:
   TTargetFolderList targetFolders_;
@@ -77,6 +84,7 @@ class TTargetSearch {
   std::shared_ptr<const Pcre2Pattern> nameRegex_;
   bool nameRegexBroken_ = false;
   const std::atomic<bool>* stop_ = nullptr;
+  DocumentProblemHandler documentProblem_;
   bool needsEntryDetails_ = false;
 };
 

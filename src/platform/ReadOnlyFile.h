@@ -42,6 +42,9 @@ class ReadOnlyFile {
   // The size reported when the file was opened. Pseudo files (/proc, some of /sys)
   // report 0 although they have content, so treat 0 as "unknown".
   std::int64_t Size() const { return size_; }
+  // The open descriptor (-1 when not open), for readers that take one; they
+  // read with pread or seek back to the start, never past what Read expects.
+  int Descriptor() const { return fd_; }
 
   // Fills `buffer` with up to `count` bytes, retrying interrupted and short
   // reads; fewer than `count` means end of file. A file is read up to the

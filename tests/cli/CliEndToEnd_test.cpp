@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
+#include "formats/FormatsFixtures.h"
 
 namespace {
 
@@ -303,10 +304,21 @@ TEST_F(CliEndToEnd, EveryNumberOfThreadsPrintsTheSameBytes) {
     std::ofstream(r / ("many" + std::to_string(i)) / "inner" / "n.txt") << "needle " << i;
   }
   std::ofstream(r / "window.txt") << std::string(61437, 'x') << "needle";
+  // Documents read on the helper threads: a hit, a miss and an unreadable one.
+  for (int i = 0; i < 12; ++i) {
+    const std::string needle = i % 3 == 0 ? "needle" : "thread";
+    trawlix::formats::testing::WriteFile(
+        (r / ("many" + std::to_string(i)) / "doc.pdf").string(),
+        trawlix::formats::testing::MakePdf({{"a " + needle + " in a PDF"}}, {.compress = true}));
+    trawlix::formats::testing::WriteFile(
+        (r / ("many" + std::to_string(i)) / "locked.pdf").string(),
+        trawlix::formats::testing::MakePdf({{"needle"}}, {.locked = true}));
+  }
   const std::vector<Args> searches = {
       {"--format", "list", "--name", "*.*", root_},
       {"--name", "*.txt;n*", root_},
       {"--content", "needle", root_},
+      {"--documents", "--content", "needle", root_},
       {"--threaded", "--format", "html", "--content", "needle", "--max-level", "3", root_},
       {"--regex", "ne+dle|x{3}needle", root_},
       {"--name-regex", "^n|window", "--regex", "(e)\\1d", root_},

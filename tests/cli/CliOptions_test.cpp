@@ -228,6 +228,12 @@ TEST(CliOptions, ReadsEveryOption) {
          EXPECT_EQ(o.encoding, PhraseMode::Text);
          EXPECT_TRUE(o.matchCase && o.wholeWord && o.wildcard);
        }},
+      {"content looked for inside documents",
+       {"--content", "Needle", "--documents"},
+       [](const CliOptions& o) {
+         EXPECT_EQ(o.content, "Needle");
+         EXPECT_TRUE(o.documents);
+       }},
       {"content that looks like an option",
        {"--content", "--stats"},
        [](const CliOptions& o) {
@@ -332,6 +338,7 @@ TEST(CliOptions, HelpWinsWherever) {
                              "--wildcard",
                              "--regex",
                              "--name-regex",
+                             "--documents",
                              "--threaded",
                              "--stats"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
@@ -393,6 +400,9 @@ TEST(CliOptions, RefusesBadCommandLinesWithOneLine) {
       {"threads not a number", {"--jobs", "all"}, "number of threads"},
       {"unicode and hex", {"--content", "41", "--unicode", "--hex"}, "exclude each other"},
       {"hex without content", {"--hex"}, "--hex applies only together with --content"},
+      {"documents without content",
+       {"--documents"},
+       "--documents applies only together with --content"},
       {"case switch without content", {"--match-case"}, "--match-case"},
       {"not hexadecimal", {"--content", "4G", "--hex"}, "not hexadecimal"},
       {"odd hex digits", {"--content", "414", "--hex"}, "odd number"},
@@ -428,6 +438,7 @@ TEST(CliOptions, RefusesBadCommandLinesWithOneLine) {
       {"regex and content", {"--content", "a", "--regex", "b"}, "--content cannot be combined"},
       {"regex and wildcard", {"--regex", "b", "--wildcard"}, "--wildcard cannot be combined"},
       {"regex and hex", {"--regex", "b", "--hex"}, "--hex cannot be combined"},
+      {"regex and documents", {"--regex", "b", "--documents"}, "--documents cannot be combined"},
       {"name masks and name pattern",
        {"--name", "*.c", "--name-regex", "c$"},
        "--name and --name-regex exclude each other"},

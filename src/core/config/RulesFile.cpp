@@ -63,6 +63,7 @@ void ReadStandard(const IniFile& ini, TRulesStruct& r) {
   r.WholeWord = ini.ReadBool(s, QStringLiteral("WholeWord"), false);
   r.IgnoreCase = ini.ReadBool(s, QStringLiteral("IgnoreCase"), false);
   r.UseWildcard = ini.ReadBool(s, QStringLiteral("UseWildcard"), false);
+  r.LookInsideDocuments = ini.ReadBool(s, QStringLiteral("LookInsideDocuments"), false);
   r.Path = ini.ReadString(s, QStringLiteral("Path"), QString());
   r.IncludeSubDirs = ini.ReadBool(s, QStringLiteral("IncludeSubDirs"), false);
   r.SearchRecycle = ini.ReadBool(s, QStringLiteral("SearchRecycle"), false);
@@ -114,6 +115,7 @@ void WriteStandard(IniFile& ini, const TRulesStruct& r) {
   ini.WriteBool(s, QStringLiteral("WholeWord"), r.WholeWord);
   ini.WriteBool(s, QStringLiteral("IgnoreCase"), r.IgnoreCase);
   ini.WriteBool(s, QStringLiteral("UseWildcard"), r.UseWildcard);
+  if (r.LookInsideDocuments) ini.WriteBool(s, QStringLiteral("LookInsideDocuments"), true);
   ini.WriteString(s, QStringLiteral("Path"), r.Path);
   ini.WriteBool(s, QStringLiteral("IncludeSubDirs"), r.IncludeSubDirs);
   ini.WriteBool(s, QStringLiteral("SearchRecycle"), r.SearchRecycle);

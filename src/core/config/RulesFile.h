@@ -38,6 +38,9 @@ struct TRulesStruct {
   bool WholeWord = false;
   bool IgnoreCase = false;
   bool UseWildcard = false;
+  // A later key: files written before it read as false, and it is written
+  // only when set, so a file without it stays as older versions wrote it.
+  bool LookInsideDocuments = false;
   QString Path;
   bool IncludeSubDirs = false;
   bool SearchRecycle = false;

@@ -32,6 +32,8 @@ FormRules RulesFor(const SearchFormState& form, const FormModeState& mode) {
   rules.FindContentPanelShown = advanced && form.FindContentOn;
   rules.ExcludeEnabled = form.ExcludeOn && usable;
   rules.FindContentEnabled = form.FindContentOn && usable;
+  rules.LookInsideDocumentsEnabled =
+      rules.FindContentEnabled && form.Mode != PhraseMode::Hex && form.Mode != PhraseMode::Regex;
   // The trash is its own location: the typed paths do not apply meanwhile,
   // and its deleted folders are always searched through.
   rules.PathPanelShown = !form.RecycleBinScan;

@@ -40,6 +40,9 @@ struct FormRules {
   bool PathPanelShown = true;
   bool ExcludeEnabled = false;      // MRU_CB2 and its label
   bool FindContentEnabled = false;  // MRU_CB3, its label and the six content options
+  // "Look inside documents": with the content options, but not for a Hex
+  // phrase, which is always looked for in the bytes.
+  bool LookInsideDocumentsEnabled = false;
   // MRU_CB4, its label, "Predefined...", "Browse..." and "Include Subfolders".
   bool PathEnabled = true;
   bool ListOnSearchPage = false;  // the found-files list under the boxes

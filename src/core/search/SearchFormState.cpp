@@ -75,6 +75,7 @@ SearchFormState SearchFormStateFromRules(const TRulesStruct& rules,
   s.WholeWord = rules.WholeWord;
   s.IgnoreCase = rules.IgnoreCase;
   s.UseWildcard = rules.UseWildcard;
+  s.LookInsideDocuments = rules.LookInsideDocuments;
   s.LocationText = rules.Path;
   s.IncludeSubfolders = rules.IncludeSubDirs;
   s.RecycleBinScan = rules.SearchRecycle;
@@ -126,6 +127,7 @@ TRulesStruct RulesFromSearchFormState(const SearchFormState& s) {
   r.WholeWord = s.WholeWord;
   r.IgnoreCase = s.IgnoreCase;
   r.UseWildcard = s.UseWildcard;
+  r.LookInsideDocuments = s.LookInsideDocuments;
   r.Path = s.LocationText;
   r.IncludeSubDirs = s.IncludeSubfolders;
   r.SearchRecycle = s.RecycleBinScan;

@@ -56,6 +56,7 @@ struct SearchFormState {
   bool WholeWord = false;              // CB_WholeWord
   bool IgnoreCase = true;              // CB_IgnoreCase
   bool UseWildcard = false;            // CB_UseWildcard
+  bool LookInsideDocuments = false;    // CB_LookInsideDocuments
 
   bool AttributesOn = false;  // GB_Attributes
   std::array<CheckBoxState, kAttributeBoxCount> AttributeBoxes = {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "core/text/RawBytes.h"
@@ -240,6 +241,7 @@ void SearchLog::LogCriteria(const SearchQuery& query, const TSearchCriteria& cri
   Add(QStringLiteral("- Ignore Case: ") + YesNo(query.IgnoreCase));
   Add(QStringLiteral("- Whole Word: ") + YesNo(query.WholeWord));
   Add(QStringLiteral("- Use Wildcard: ") + YesNo(query.UseWildcard));
+  if (query.LookInsideDocuments) Add(QStringLiteral("- Look Inside Documents: yes"));
 
   static const char* const kAttributeLabels[kAttributeCount] = {
       "-- Archive: ",      "-- Read Only: ",  "-- Hidden: ",    "-- System: ",
@@ -323,6 +325,13 @@ void SearchLog::LogUnsearched(const UnsearchedLocation& location) {
   std::string line = UnsearchedLocationsNote({location});
   std::lock_guard lock(mutex_);
   AddLocked(std::move(line));
+}
+
+void SearchLog::LogUnreadDocuments(std::vector<UnreadDocument> documents) {
+  std::sort(documents.begin(), documents.end());
+  std::lock_guard lock(mutex_);
+  for (const UnreadDocument& document : documents)
+    AddLocked("Could not read \"" + document.Path + "\" (" + document.Reason + ")");
 }
 
 void SearchLog::LogEnd(bool stopped, TDateTime now) {

@@ -78,6 +78,10 @@ class SearchLog {
   // Could not search "/a" (not found), for a location the walk could not
   // open; safe to call from the engine's worker thread.
   void LogUnsearched(const UnsearchedLocation& location);
+  // Could not read "/a/b.pdf" (encrypted): one line per document whose text
+  // could not be read, sorted by path so the log is the same however many
+  // threads searched.
+  void LogUnreadDocuments(std::vector<UnreadDocument> documents);
   // The end lines: "(Search stopped by user)" after a stop, the end time and
   // "[End Of File]".
   void LogEnd(bool stopped, TDateTime now);

@@ -85,6 +85,9 @@ struct SearchQuery {
   bool WholeWord = false;
   bool IgnoreCase = true;
   bool UseWildcard = false;
+  // The phrase is looked for in the text of PDF, Office, OpenDocument, EPUB
+  // and RTF files rather than in their bytes (not in the Hex mode).
+  bool LookInsideDocuments = false;
 
   AttributeDemands Attributes{};  // all fsIgnore
   std::int64_t MinSize = 0;       // bytes; 0: no lower bound

@@ -79,6 +79,7 @@ SearchQuery QueryFromForm(const SearchFormState& s, const SearchRequestContext& 
   q.WholeWord = s.WholeWord;
   q.IgnoreCase = s.IgnoreCase;
   q.UseWildcard = s.UseWildcard;
+  q.LookInsideDocuments = s.LookInsideDocuments;
 
   if (s.AttributesOn && advanced) q.Attributes = DemandsOfBoxes(s);
   if (s.SizeOn && advanced) {

@@ -116,6 +116,11 @@ SearchRequest AssembleSearchRequest(const SearchQuery& q, const SearchRequestCon
   criteria.Content.SetRegex(q.Mode == PhraseMode::Regex);
   // "?" is a pattern's own: one optional item, not a wildcard byte.
   criteria.Content.SetUseWildcard(q.UseWildcard && q.Mode != PhraseMode::Regex);
+  // Documents hold text, so a hexadecimal phrase stays on their bytes; a
+  // regular expression does too, until the patterns run on streamed text.
+  const bool documentText =
+      q.LookInsideDocuments && q.Mode != PhraseMode::Hex && q.Mode != PhraseMode::Regex;
+  criteria.Content.SetDocumentPhrase(documentText ? TextPhrase(q.Phrase) : std::string());
 
   FillAttributes(q, criteria);
   criteria.Size.Min = q.MinSize;

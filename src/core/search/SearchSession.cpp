@@ -23,6 +23,7 @@ SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events,
     {
       std::lock_guard lock(unsearchedMutex_);
       unsearched_.clear();
+      unreadDocuments_.clear();
     }
     startTick_ = GetTickCount();
     if (events_.Begin) events_.Begin();
@@ -40,6 +41,12 @@ SearchSession::SearchSession(Dispatcher* dispatcher, SearchSessionEvents events,
       unsearched_.push_back(location);
     }
     if (logging_) log_.LogUnsearched(location);
+  };
+  // Helper threads report these in no fixed order: the log sorts them at its end.
+  engine_->OnDocumentUnreadable = [this](TFindFile&, const std::string& path,
+                                         const std::string& reason) {
+    std::lock_guard lock(unsearchedMutex_);
+    unreadDocuments_.push_back(UnreadDocument{path, reason});
   };
   engine_->OnFileMatch = [this](TFindFile&, const std::string& folder, const TSearchRec& entry,
                                 const TMatchInfo& info) {
@@ -87,7 +94,13 @@ SearchSummaryInput SearchSession::SummaryInput(int filesFound) const {
   input.FoldersSearched = static_cast<int>(progress_.FoldersSearched());
   input.FilesFound = filesFound;
   input.Stopped = engine_->StopRequested();
+  input.UnreadDocuments = static_cast<int>(UnreadDocuments().size());
   return input;
+}
+
+std::vector<UnreadDocument> SearchSession::UnreadDocuments() const {
+  std::lock_guard lock(unsearchedMutex_);
+  return unreadDocuments_;
 }
 
 std::vector<UnsearchedLocation> SearchSession::UnsearchedLocations() const {
@@ -98,6 +111,7 @@ std::vector<UnsearchedLocation> SearchSession::UnsearchedLocations() const {
 bool SearchSession::SaveLog(const std::string& path, int* error) {
   if (!logging_) return true;
   logging_ = false;
+  log_.LogUnreadDocuments(UnreadDocuments());
   log_.LogEnd(engine_->StopRequested(), NowDateTime());
   return log_.Save(path, error);
 }

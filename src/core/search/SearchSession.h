@@ -83,6 +83,8 @@ class SearchSession {
   SearchSummaryInput SummaryInput(int filesFound) const;
   // The locations the walk could not open, in walk order; any thread.
   std::vector<UnsearchedLocation> UnsearchedLocations() const;
+  // The documents whose text could not be read, in no fixed order; any thread.
+  std::vector<UnreadDocument> UnreadDocuments() const;
 
   // The log's end lines, then the file, replaced in one step. False (errno in
   // `*error`) when it cannot be written; true without a log.
@@ -97,6 +99,7 @@ class SearchSession {
   std::atomic<std::uint32_t> matches_{0};
   mutable std::mutex unsearchedMutex_;
   std::vector<UnsearchedLocation> unsearched_;
+  std::vector<UnreadDocument> unreadDocuments_;  // under unsearchedMutex_
   bool logging_ = false;
   std::uint32_t startTick_ = 0;
   std::uint32_t endTick_ = 0;

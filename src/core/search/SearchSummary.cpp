@@ -106,6 +106,10 @@ QString SearchSummary(const SearchSummaryInput& input) {
   if (!text)
     text = FillSummaryFormat(kSummaryFormat, seconds, input.FoldersSearched, input.FilesFound,
                              input.DecimalSeparator);
+  if (input.UnreadDocuments > 0) {
+    *text += QStringLiteral(" - ") + QString::number(input.UnreadDocuments) + QLatin1Char(' ') +
+             Translate(QStringLiteral("document(s) could not be read"));
+  }
   if (input.Stopped) return Translate(kStoppedText) + QStringLiteral(" - ") + *text;
   return *text;
 }

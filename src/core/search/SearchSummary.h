@@ -26,10 +26,12 @@ struct SearchSummaryInput {
   int FilesFound = 0;    // rows in the list
   bool Stopped = false;  // the engine reported a stop
   QChar DecimalSeparator = QLatin1Char('.');
+  int UnreadDocuments = 0;  // documents whose text could not be read
 };
 
 // "Searched for 1.50 second(s) into 3 folder(s); 2 file(s) found", translated,
-// with "Search stopped - " in front after a stop.
+// with "Search stopped - " in front after a stop and " - 1 document(s) could
+// not be read" after it when a document's text could not be read.
 QString SearchSummary(const SearchSummaryInput& input);
 
 // A search location the walk could not open: the folder as the engine names
@@ -38,6 +40,15 @@ struct UnsearchedLocation {
   std::string Folder;
   int Error = 0;
   bool operator==(const UnsearchedLocation&) const = default;
+};
+
+// A document whose text could not be read: its path (raw bytes) and why,
+// in a few English words ("encrypted", "damaged", "too large: ratio").
+struct UnreadDocument {
+  std::string Path;
+  std::string Reason;
+  bool operator==(const UnreadDocument&) const = default;
+  auto operator<=>(const UnreadDocument&) const = default;
 };
 
 // The location as typed: the folder without its trailing "/" (raw bytes).

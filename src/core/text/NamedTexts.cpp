@@ -68,6 +68,8 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_NotFound", "not found"},
     {"Txt_AccessDenied", "access denied"},
     {"Txt_NotAFolder", "not a folder"},
+    // The summary's count of documents whose text could not be read.
+    {"Txt_DocumentsNotRead", "document(s) could not be read"},
     // Refusals and reports of rules files, deletes, language files and typed
     // dates.
     {"Txt_NotRulesFile", "This is not a search rules file:"},

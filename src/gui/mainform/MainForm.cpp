@@ -273,6 +273,9 @@ void TMainForm::ConnectHandlers() {
                               c.DateTimeOn, c.FileSizeOn, c.AttributesOn}) {
     connect(toggle, &QAbstractButton::toggled, this, &TMainForm::ApplyFormRules);
   }
+  // A hexadecimal phrase is looked for in the bytes, documents too (the
+  // Regular Expression mode is wired with the patterns).
+  connect(c.HexMode, &QAbstractButton::toggled, this, &TMainForm::ApplyFormRules);
   // The ribbon's clicks are wired as it is built; loading the settings or a
   // rules file sets this toggle without a click.
   connect(commands_.ExcludePaths, &QAbstractButton::toggled, this, [this](bool on) {

@@ -49,6 +49,7 @@ struct MainFormCommands : FoundFileCommands {
   QToolButton* WholeWord = nullptr;          // CB_WholeWord
   QToolButton* IgnoreCase = nullptr;         // CB_IgnoreCase
   QToolButton* UseWildcard = nullptr;        // CB_UseWildcard
+  QToolButton* Documents = nullptr;          // CB_LookInsideDocuments
   QToolButton* FilesAndFolders = nullptr;    // CB_Directory
   QToolButton* IncludeSubfolders = nullptr;  // CB_Subfolders
   QToolButton* RecycleBin = nullptr;         // CB_RecycleBin

@@ -184,6 +184,7 @@ void TMainForm::ApplyFormRules() {
                               c.IgnoreCase, c.UseWildcard}) {
     option->setEnabled(rules.FindContentEnabled);
   }
+  c.Documents->setEnabled(rules.LookInsideDocumentsEnabled);
   boxes_.Location->setEnabled(rules.PathEnabled);
   pages_.Search->PathLabel()->setEnabled(rules.PathEnabled);
   pages_.Search->PredefinedButton()->setEnabled(rules.PathEnabled);

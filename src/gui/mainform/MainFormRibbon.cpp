@@ -112,6 +112,8 @@ const RibbonLayout& TMainForm::RibbonTable() {
           {"CB_WholeWord", "&Whole Word", Small, Toggle, {}, &C::WholeWord},
           {"CB_IgnoreCase", "Ignore C&ase", Small, Toggle, {}, &C::IgnoreCase},
           {"CB_UseWildcard", "Use ? Wildcard", Small, Toggle, {}, &C::UseWildcard},
+          {"CB_LookInsideDocuments", "Look inside documents", Small, Toggle, {},
+           &C::Documents},
         }, &C::FindContentGroup},
         {"CB_Path", "Path(s)", {
           {"CB_Directory", "Files and / or Fol&der", Small, Toggle, {"folder", Q::SP_DirIcon},
@@ -268,6 +270,10 @@ void TMainForm::BuildRibbon() {
       if (entry.AddIrregular) (this->*entry.AddIrregular)(group);
     }
   }
+  // Also why the tick is off in the Hex and Regular Expression modes.
+  commands_.Documents->setToolTip(
+      tr("Search the text of PDF, Word, OpenDocument, EPUB and RTF files, not their bytes (a "
+         "Hex phrase or a regular expression is always looked for in the bytes)"));
   // Nothing to stop until a search runs.
   commands_.StopOnSearchTab->setEnabled(false);
   commands_.StopOnListTab->setEnabled(false);

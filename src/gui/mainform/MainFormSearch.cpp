@@ -71,7 +71,7 @@ void TMainForm::BuildSearchLocks() {
   lockedDuringSearch_ = {
       c.Find, c.AdvancedMode, c.SimpleMode, c.XtView,
       c.Exclude, c.FindContent, c.TextMode, c.UnicodeMode, c.HexMode, c.RegexMode,
-      c.WholeWord, c.IgnoreCase, c.UseWildcard,
+      c.WholeWord, c.IgnoreCase, c.UseWildcard, c.Documents,
       c.FilesAndFolders, c.IncludeSubfolders, c.RecycleBin,
       c.FindNew, c.NewSearch, c.OpenRules, c.SaveRules, c.SaveRulesAs,
       predefined, browse, boxes_.FileName, boxes_.Exclude, boxes_.Phrase, boxes_.Location,

@@ -33,6 +33,7 @@ SearchFormState TMainForm::ReadSearchForm() const {
   state.WholeWord = commands_.WholeWord->isChecked();
   state.IgnoreCase = commands_.IgnoreCase->isChecked();
   state.UseWildcard = commands_.UseWildcard->isChecked();
+  state.LookInsideDocuments = commands_.Documents->isChecked();
   state.AttributesOn = commands_.AttributesOn->isChecked();
   state.SizeOn = commands_.FileSizeOn->isChecked();
   state.DateTimeOn = commands_.DateTimeOn->isChecked();
@@ -67,6 +68,7 @@ void TMainForm::WriteSearchForm(const SearchFormState& state) {
   commands_.WholeWord->setChecked(state.WholeWord);
   commands_.IgnoreCase->setChecked(state.IgnoreCase);
   commands_.UseWildcard->setChecked(state.UseWildcard);
+  commands_.Documents->setChecked(state.LookInsideDocuments);
   commands_.AttributesOn->setChecked(state.AttributesOn);
   commands_.FileSizeOn->setChecked(state.SizeOn);
   commands_.DateTimeOn->setChecked(state.DateTimeOn);

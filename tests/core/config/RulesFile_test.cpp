@@ -1,7 +1,6 @@
 // Rules files: every field through a file and back, the exact file layout,
 // defaults, sections of other writers, the float text and damaged files.
 #include "core/config/RulesFile.h"
-#include "core/config/RulesFileCheck.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "QtTestHelpers.h"
+#include "core/config/RulesFileCheck.h"
 
 namespace trawlix {
 namespace {
@@ -245,6 +245,30 @@ TEST_F(RulesFileTest, WrittenFileHasTheThreeSectionsWithKeysInOrder) {
   }
   EXPECT_FALSE(bytes.contains("\n\n"));
   EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "every line ends with CR LF";
+}
+
+TEST_F(RulesFileTest, LookInsideDocumentsIsWrittenOnlyWhenSetAndReadsFalseWhenMissing) {
+  const QString path = PathOf("documents.rules");
+  TRulesStruct rules = EveryFieldSet();
+  ASSERT_TRUE(WriteRules(path, rules));
+  const QByteArray without = ReadBytes(path);
+  EXPECT_FALSE(without.contains("LookInsideDocuments"));
+  TRulesStruct read = rules;
+  read.LookInsideDocuments = true;
+  ASSERT_TRUE(ReadRules(path, read, kNow));
+  EXPECT_FALSE(read.LookInsideDocuments) << "a file without the key reads as before";
+
+  rules.LookInsideDocuments = true;
+  ASSERT_TRUE(WriteRules(path, rules));
+  const QByteArray with = ReadBytes(path);
+  EXPECT_TRUE(with.contains("[Standard]\r\n")) << with.constData();
+  EXPECT_TRUE(with.contains("\r\nLookInsideDocuments=1\r\n"));
+  // Everything else is written as before, so older readers see their keys.
+  QByteArray stripped = with;
+  stripped.replace("LookInsideDocuments=1\r\n", "");
+  EXPECT_EQ(stripped, without);
+  ASSERT_TRUE(ReadRules(path, read, kNow));
+  EXPECT_EQ(read, rules);
 }
 
 TEST_F(RulesFileTest, OtherSectionsSurviveAndTheRulesSectionsComeLast) {

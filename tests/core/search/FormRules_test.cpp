@@ -81,13 +81,33 @@ const RulesCase kCases[] = {
     // Simple mode hides the panels of the advanced conditions but keeps their
     // toggles' states, so the boxes are usable again when they show.
     {"ExclusionsAndContentInSimpleMode", [](S& s, M&) { s.ExcludeOn = s.FindContentOn = true; },
-     [](R& r) { r.ExcludeEnabled = r.FindContentEnabled = true; }},
+     [](R& r) { r.ExcludeEnabled = r.FindContentEnabled = r.LookInsideDocumentsEnabled = true; }},
     {"ExclusionsInAdvancedMode", [](S& s, M&) { s.AdvancedMode = s.ExcludeOn = true; },
      [](R& r) {
        Advanced(r);
        r.ExcludePanelShown = r.ExcludeEnabled = true;
      }},
     {"ContentInAdvancedMode", [](S& s, M&) { s.AdvancedMode = s.FindContentOn = true; },
+     [](R& r) {
+       Advanced(r);
+       r.FindContentPanelShown = r.FindContentEnabled = r.LookInsideDocumentsEnabled = true;
+     }},
+    // A hexadecimal phrase is looked for in the bytes: documents are not read.
+    {"HexContentKeepsDocumentsAsBytes",
+     [](S& s, M&) {
+       s.AdvancedMode = s.FindContentOn = true;
+       s.Mode = PhraseMode::Hex;
+     },
+     [](R& r) {
+       Advanced(r);
+       r.FindContentPanelShown = r.FindContentEnabled = true;
+     }},
+    // A regular expression runs on the bytes too, until patterns run on text.
+    {"RegexContentKeepsDocumentsAsBytes",
+     [](S& s, M&) {
+       s.AdvancedMode = s.FindContentOn = true;
+       s.Mode = PhraseMode::Regex;
+     },
      [](R& r) {
        Advanced(r);
        r.FindContentPanelShown = r.FindContentEnabled = true;

@@ -281,6 +281,33 @@ TEST(AssembleSearchRequest, FormStatesBecomeCriteria) {
        [](const SearchRequest& r) {
          EXPECT_EQ(r.Criteria.Content.Phrase(), std::string("\x00\xFF\x41", 3));
        }},
+      {"documents read as text in the text and UTF-16 modes",
+       [](SearchFormState& s) {
+         s.FindContentOn = true;
+         s.PhraseText = QStringLiteral("Grüße");
+         s.Mode = PhraseMode::Unicode;
+         s.LookInsideDocuments = true;
+       },
+       [](const SearchRequest& r) {
+         EXPECT_EQ(r.Criteria.Content.Phrase(), UnicodePhrase("Grüße"));
+         EXPECT_EQ(r.Criteria.Content.DocumentPhrase(), "Grüße");
+         EXPECT_TRUE(r.Query.LookInsideDocuments);
+       }},
+      {"documents stay bytes for a hex phrase",
+       [](SearchFormState& s) {
+         s.FindContentOn = true;
+         s.PhraseText = QStringLiteral("2550");
+         s.Mode = PhraseMode::Hex;
+         s.PhraseIsHex = true;
+         s.LookInsideDocuments = true;
+       },
+       [](const SearchRequest& r) { EXPECT_EQ(r.Criteria.Content.DocumentPhrase(), ""); }},
+      {"documents as bytes unless asked",
+       [](SearchFormState& s) {
+         s.FindContentOn = true;
+         s.PhraseText = QStringLiteral("abc");
+       },
+       [](const SearchRequest& r) { EXPECT_EQ(r.Criteria.Content.DocumentPhrase(), ""); }},
       {"phrase switched off", [](SearchFormState& s) { s.PhraseText = QStringLiteral("abc"); },
        [](const SearchRequest& r) { EXPECT_TRUE(r.Criteria.Content.Phrase().empty()); }},
       {"files only in advanced mode", [](SearchFormState& s) { s.FilesAndFolders = false; },

@@ -52,6 +52,14 @@ TEST(SearchSummaryTest, TextsOfFinishedAndStoppedSearches) {
       {"stopped",
        {0, 2000, 40, 7, true, '.'},
        "Search stopped - Searched for 2.00 second(s) into 40 folder(s); 7 file(s) found"},
+      {"documents that could not be read",
+       {0, 1000, 3, 2, false, '.', 4},
+       "Searched for 1.00 second(s) into 3 folder(s); 2 file(s) found - 4 document(s) could "
+       "not be read"},
+      {"stopped with an unread document",
+       {0, 1000, 3, 2, true, '.', 1},
+       "Search stopped - Searched for 1.00 second(s) into 3 folder(s); 2 file(s) found - 1 "
+       "document(s) could not be read"},
       {"decimal comma",
        {0, 1500, 1, 1, false, ','},
        "Searched for 1,50 second(s) into 1 folder(s); 1 file(s) found"},
