@@ -260,6 +260,7 @@ void DesktopLifeController::SyncShellIntegration(bool on) {
   ShellIntegrationPlace place;
   place.HivePath = parts_.RegistryHivePath;
   place.DataHome = DataHomeFolder();
+  place.ConfigHome = ConfigHomeFolder();
   place.ProgramFolder = parts_.ProgramFolder;
   ApplyShellIntegration(on, Translate(QStringLiteral("Search... (with Trawlix)")), place);
 }

@@ -1,7 +1,6 @@
 // Rules files: every field through a file and back, the exact file layout,
 // defaults, sections of other writers, the float text and damaged files.
 #include "core/config/RulesFile.h"
-#include "core/config/RulesFileCheck.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "QtTestHelpers.h"
+#include "core/config/RulesFileCheck.h"
 
 namespace trawlix {
 namespace {
