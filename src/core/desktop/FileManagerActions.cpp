@@ -120,6 +120,7 @@ QString DolphinActionText(const QString& programPath, const QString& menuText) {
   return QStringLiteral(
              "[Desktop Entry]\n"
              "Type=Service\n"
+             "Name=Trawlix\n"
              "MimeType=inode/directory;\n"
              "Actions=TrawlixSearch;\n"
              "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
