@@ -48,13 +48,15 @@ if(HELP2MAN)
     string(REPLACE "|" ";" parts "${program_and_name}")
     list(GET parts 0 program)
     list(GET parts 1 name)
-    add_custom_command(OUTPUT ${generated}/man/${program}.1
+    # Compressed, as Debian installs manual pages; -n keeps the build repeatable.
+    add_custom_command(OUTPUT ${generated}/man/${program}.1.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/man
       COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1 --name=${name}
               --output=${generated}/man/${program}.1 $<TARGET_FILE:${program}>
+      COMMAND gzip -9nf ${generated}/man/${program}.1
       DEPENDS ${program}
       COMMENT "Writing the manual page of ${program}" VERBATIM)
-    list(APPEND man_pages ${generated}/man/${program}.1)
+    list(APPEND man_pages ${generated}/man/${program}.1.gz)
   endforeach()
   add_custom_target(trawlix_man_pages ALL DEPENDS ${man_pages})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
