@@ -44,7 +44,9 @@ const std::vector<Layer>& AllowedEdges() {
        {"gui/actions", "gui/desktop", "gui/search", "gui/shell", "gui/widgets", "core/desktop",
         "core/actions", "core/search", "core/config", "core/shell", "core/text", "engine"}},
       {"cli", {"core/actions", "core/search", "core/text", "engine", "platform"}},
-      {"app", {"gui/mainform", "gui/desktop", "core/text", "core/config", "platform"}},
+      {"app",
+       {"gui/mainform", "gui/desktop", "gui/shell", "core/desktop", "core/text", "core/config",
+        "platform"}},
   };
   return table;
 }

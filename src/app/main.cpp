@@ -7,16 +7,20 @@
 #include <QDir>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
+#include <optional>
 
 #include "core/config/AppFolders.h"
 #include "core/config/AppSettings.h"
 #include "core/config/SettingsStore.h"
+#include "core/desktop/StartCommand.h"
 #include "core/text/LanguageFile.h"
 #include "core/text/Translate.h"
 #include "gui/desktop/CrashReport.h"
 #include "gui/desktop/EndRequests.h"
 #include "gui/desktop/SingleInstance.h"
 #include "gui/mainform/MainForm.h"
+#include "gui/shell/ApplicationIcon.h"
 #include "platform/OpenFileLimit.h"
 
 namespace {
@@ -43,6 +47,15 @@ void ApplyLanguageToEarlyTexts(const trawlix::TAppFolders& folders, const QStrin
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Answered before any display is opened, so it works in a terminal alone.
+  QStringList startArguments;
+  for (int i = 1; i < argc; ++i)
+    startArguments << QString::fromLocal8Bit(argv[i]);
+  if (const std::optional<QString> information =
+          trawlix::StartCommandInformation(startArguments, QStringLiteral(TRAWLIX_VERSION))) {
+    std::fputs(information->toLocal8Bit().constData(), stdout);
+    return 0;
+  }
   QApplication application(argc, argv);
   // Before anything reads it: the crash report carries it.
   QApplication::setApplicationVersion(QStringLiteral(TRAWLIX_VERSION));
@@ -65,6 +78,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Trawlix"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Trawlix"));
+    // Every window and dialog shows the program's icon; the desktop groups
+    // them with the menu entry of this name.
+    QApplication::setWindowIcon(trawlix::ApplicationIcon());
+    QGuiApplication::setDesktopFileName(QLatin1String(trawlix::kDesktopEntryId));
     // The window may live in the tray with no window open; it ends the
     // program when it closes for good.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -403,6 +403,10 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
       result.outcome = CliParseResult::Outcome::Help;
       return result;
     }
+    if (argument == "--version") {
+      result.outcome = CliParseResult::Outcome::Version;
+      return result;
+    }
     const std::size_t equals = argument.find('=');
     const std::string_view name = std::string_view(argument).substr(0, equals);
     const auto& table = OptionTable();
@@ -574,9 +578,14 @@ Running
   --stats                print a summary (seconds, folders, matches) on
                          standard error
   -h, --help             print this help
+  --version              print the program's version
 
 Exit status: 0 when something matched, 1 when nothing did, 2 on an error.
 )";
+}
+
+std::string CliVersionText() {
+  return "trawlix-cli " TRAWLIX_VERSION "\n";
 }
 
 }  // namespace trawlix

@@ -58,7 +58,7 @@ struct CliOptions {
 };
 
 struct CliParseResult {
-  enum class Outcome { Search, Help, UsageError };
+  enum class Outcome { Search, Help, Version, UsageError };
   Outcome outcome = Outcome::Search;
   CliOptions options;
   std::string error;  // one line, without the program name, for UsageError
@@ -69,5 +69,7 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments);
 
 // The text --help prints.
 std::string CliUsageText();
+// The line --version prints: the program's name and version.
+std::string CliVersionText();
 
 }  // namespace trawlix

@@ -237,6 +237,9 @@ int RunCli(const std::vector<std::string>& arguments, int outFd, int errFd) {
     case CliParseResult::Outcome::Help:
       WriteText(outFd, CliUsageText());
       return kExitMatched;
+    case CliParseResult::Outcome::Version:
+      WriteText(outFd, CliVersionText());
+      return kExitMatched;
     case CliParseResult::Outcome::UsageError:
       WriteText(errFd, "trawlix-cli: " + parsed.error + "\n");
       return kExitError;

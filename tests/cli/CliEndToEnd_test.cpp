@@ -383,6 +383,7 @@ TEST_F(CliEndToEnd, ExitStatusesAndMessages) {
        true,
        "trawlix-cli: Could not search \"{R}/c.log\" (not a folder)\n"},
       {"help", {"--help"}, 0, true, ""},
+      {"version", {"--version", "--bogus"}, 0, true, ""},
       {"unknown option", {"--bogus", "{R}"}, 2, false, "trawlix-cli: unknown option '--bogus'\n"},
       {"negative size", {"--min-size", "-5", "{R}"}, 2, false, "trawlix-cli: --min-size: '-5'"},
       {"bad date",

@@ -312,6 +312,9 @@ TEST(CliOptions, HelpWinsWherever) {
   for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--name", "x", "--help", "--bogus"}}) {
     EXPECT_EQ(ParseCliArguments(args).outcome, CliParseResult::Outcome::Help);
   }
+  EXPECT_EQ(ParseCliArguments({"--name", "x", "--version"}).outcome,
+            CliParseResult::Outcome::Version);
+  EXPECT_TRUE(CliVersionText().starts_with("trawlix-cli "));
   const std::string usage = CliUsageText();
   for (const char* option : {"--name",
                              "--path",

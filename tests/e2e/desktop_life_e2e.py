@@ -89,6 +89,15 @@ def validate(path: pathlib.Path, failures):
         failures.append("%s does not validate: %s" % (path, result.stdout + result.stderr))
 
 
+def folder_actions(temp: pathlib.Path):
+    """The file managers' folder actions the program writes with cbShell on."""
+    data = temp / "data"
+    return [data / "kservices5" / "ServiceMenus" / "trawlix-search.desktop",
+            data / "kio" / "servicemenus" / "trawlix-search.desktop",
+            data / "nemo" / "actions" / "trawlix-search.nemo_action",
+            data / "nautilus" / "scripts" / "Search... (with Trawlix)"]
+
+
 def hand_over(binary, failures):
     with tempfile.TemporaryDirectory(prefix="trawlix-life-") as temp:
         temp = pathlib.Path(temp)
@@ -128,16 +137,21 @@ def hand_over(binary, failures):
         if location != str(target) + "/":
             failures.append("the location stored at the end is %r, not the handed-over folder"
                             % location)
-        # The close saved the settings, which writes the file-manager entries.
-        validate(temp / "data" / "applications" / "trawlix-search-folder.desktop", failures)
+        # The close saved the settings, which writes the file-manager actions;
+        # never an application entry, which would take over opening folders.
+        for action in folder_actions(temp):
+            if not action.is_file():
+                failures.append("%s was not written" % action)
+        if (temp / "data" / "applications").exists():
+            failures.append("an application entry was written for folders")
 
         # Both options off: the next start removes the autostart entry, its
         # save the file-manager entries.
         support.write_hive(temp / "config", base_values(AutoStart=0, cbShell=0))
         again = Program(binary, env).wait_for_window()
         again.close()
-        for leftover in (temp / "config" / "autostart" / "Trawlix.desktop",
-                         temp / "data" / "applications" / "trawlix-search-folder.desktop"):
+        for leftover in [temp / "config" / "autostart" / "Trawlix.desktop",
+                         *folder_actions(temp)]:
             if leftover.exists():
                 failures.append("%s stayed with its option off" % leftover)
 

@@ -32,6 +32,7 @@ AppFolderEnvironment CurrentAppFolderEnvironment() {
   };
   env.ConfigHome = XdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config/"));
   env.DataHome = XdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share/"));
+  env.IsFolder = [](const QString& folder) { return QFileInfo(folder).isDir(); };
   return env;
 }
 
@@ -50,8 +51,22 @@ TAppFolders AppFoldersUnder(const QString& base) {
 TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEnvironment& env) {
   TAppFolders f = AppFoldersUnder(
       WithTrailingSlash(executableFolder.isEmpty() ? QStringLiteral(".") : executableFolder));
+  const auto isFolder = [&env](const QString& folder) {
+    return env.IsFolder && env.IsFolder(folder);
+  };
+  // A build or unpacked copy has its data beside it, and that wins; an
+  // installed one shares the prefix with its data, as in /usr/bin and
+  // /usr/share/trawlix.
+  const QString shared =
+      QDir::cleanPath(f.Base + QStringLiteral("../share/trawlix")) + QLatin1Char('/');
+  const bool installed = !isFolder(f.Languages) && isFolder(shared);
+  if (installed) {
+    f.Help = shared + QStringLiteral("Help/");
+    f.Languages = shared + QStringLiteral("Languages/");
+    f.Plugins = shared + QStringLiteral("Plugins/");
+  }
   const bool baseIsWritable = env.IsWritableFolder && env.IsWritableFolder(f.Base);
-  if (!baseIsWritable) {
+  if (installed || !baseIsWritable) {
     f.Config = WithTrailingSlash(env.ConfigHome) + QStringLiteral("Trawlix/");
     f.Rules = WithTrailingSlash(env.DataHome) + QStringLiteral("Trawlix/");
   }

@@ -1,5 +1,6 @@
-// The program's folders (beside the executable, or per user when the program's
-// folder cannot be written) and the choice of the portable settings store.
+// The program's folders (beside the executable, in an installed tree's
+// share/trawlix/, or per user when the program's folder cannot be written) and
+// the choice of the portable settings store.
 #pragma once
 
 #include <QString>
@@ -24,6 +25,8 @@ struct AppFolderEnvironment {
   std::function<bool(const QString& folder)> IsWritableFolder;
   QString ConfigHome;  // $XDG_CONFIG_HOME, or ~/.config
   QString DataHome;    // $XDG_DATA_HOME, or ~/.local/share
+  // True when the folder exists; unset: no folder exists.
+  std::function<bool(const QString& folder)> IsFolder;
 };
 
 // The environment of this process: access(2) for writability, the XDG folders
@@ -34,7 +37,9 @@ AppFolderEnvironment CurrentAppFolderEnvironment();
 // Languages/, Plugins/, Rules/ and Config/Portable/. When that folder cannot be
 // written (a system-wide install), Config becomes <config home>/Trawlix/ and
 // Rules <data home>/Trawlix/; Portable stays beside the program, because a
-// portable store only means something there.
+// portable store only means something there. An installed program (no
+// Languages/ beside it, but ../share/trawlix/) reads Help/, Languages/ and
+// Plugins/ there and keeps Config and Rules per user, writable or not.
 TAppFolders ResolveAppFolders(const QString& executableFolder, const AppFolderEnvironment& env);
 // Every folder under `base` (which ends with "/"), as beside a program whose
 // folder can be written: what a scratch or test home uses.

@@ -128,15 +128,17 @@ std::span<const SettingsKey> SettingsKeys() {
   return kKeys;
 }
 
-void LoadDefaultSettings(TAppSettings& settings, ScreenSize screen, bool portableMode) {
+void LoadDefaultSettings(TAppSettings& settings, ScreenSize screen, bool /*portableMode*/) {
   settings = TAppSettings{};
   settings.Height = DefaultHeightFor(screen.Height);
   settings.Width = DefaultWidthFor(screen.Width);
   // A window larger than the screen starts at a negative offset (truncating division).
   settings.Top = (screen.Height - settings.Height) / 2;
   settings.Left = (screen.Width - settings.Width) / 2;
-  settings.cbShell = !portableMode;
-  settings.AutoStart = !portableMode;
+  // Nothing is written to the desktop's autostart or file-manager folders
+  // until the user has said yes; a portable copy never does.
+  settings.cbShell = false;
+  settings.AutoStart = false;
 }
 
 StatusBarChecks StatusBarChecksForMode(int mode) {

@@ -48,10 +48,12 @@ struct TAppSettings {
   bool Subfolders = true;
   bool Threaded = true;
   int CB_Pri = 3;  // 0 Idle .. 6 TimeCritical
-  bool cbShell = true;
+  // Both change the desktop outside the program's folders: off until the
+  // user agrees (the first-run question or the Setup page).
+  bool cbShell = false;
   bool cbCheckUpd = true;
   bool CreateLOG = false;
-  bool AutoStart = true;
+  bool AutoStart = false;
   bool Minimized = false;
   bool CloseToTray = true;
   bool Polygamy = false;
@@ -132,7 +134,7 @@ struct ScreenSize {
 };
 
 // Resets every field to its default: the window sized for the screen and
-// centred, the shell integration and autostart off in portable mode, the
+// centred, the shell integration and autostart off (in every mode), the
 // location "/" (no drive is probed before "Online Volumes" is read).
 void LoadDefaultSettings(TAppSettings& settings, ScreenSize screen, bool portableMode);
 

@@ -80,7 +80,7 @@ QString AutostartEntryText(const QString& programPath) {
              "Comment=Search for files and folders\n"
              "Exec=%1 auto\n"
              "Path=%2\n"
-             "Icon=system-search\n"
+             "Icon=trawlix\n"
              "Terminal=false\n"
              "X-GNOME-Autostart-enabled=true\n")
       .arg(DesktopExecArgument(programPath), DesktopStringValue(folder));

@@ -4,6 +4,7 @@
 
 #include "core/config/SettingsStore.h"
 #include "core/desktop/DesktopEntry.h"
+#include "core/desktop/FileManagerActions.h"
 #include "platform/RegistryHive.h"
 
 namespace trawlix {
@@ -21,45 +22,8 @@ QString ShellCommandLine(const QString& programFolder) {
   return QLatin1Char('"') + ShellProgramPath(programFolder) + QStringLiteral("\" \"%1\"");
 }
 
-QString FolderActionEntryPath(const QString& dataHome) {
-  return dataHome + QStringLiteral("/applications/") + QLatin1String(kFolderActionEntryName);
-}
-
-QString ServiceMenuEntryPath(const QString& dataHome) {
-  return dataHome + QStringLiteral("/kio/servicemenus/") + QLatin1String(kServiceMenuEntryName);
-}
-
-QString FolderActionEntryText(const QString& programFolder, const QString& menuText) {
-  return QStringLiteral(
-             "[Desktop Entry]\n"
-             "Type=Application\n"
-             "Name=%1\n"
-             "Comment=Search in this folder with Trawlix\n"
-             "Exec=%2 %f\n"
-             "Icon=system-search\n"
-             "MimeType=inode/directory;\n"
-             "NoDisplay=true\n"
-             "Terminal=false\n")
-      .arg(DesktopStringValue(menuText), DesktopExecArgument(ShellProgramPath(programFolder)));
-}
-
-QString ServiceMenuEntryText(const QString& programFolder, const QString& menuText) {
-  return QStringLiteral(
-             "[Desktop Entry]\n"
-             "Type=Service\n"
-             "Name=Trawlix\n"
-             "MimeType=inode/directory;\n"
-             "Actions=TrawlixSearch;\n"
-             "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
-             "\n"
-             "[Desktop Action TrawlixSearch]\n"
-             "Name=%1\n"
-             "Icon=system-search\n"
-             "Exec=%2 %f\n")
-      .arg(DesktopStringValue(menuText), DesktopExecArgument(ShellProgramPath(programFolder)));
-}
-
-void ApplyShellIntegration(bool on, const QString& menuText, const ShellIntegrationPlace& place) {
+QStringList ApplyShellIntegration(bool on, const QString& menuText,
+                                  const ShellIntegrationPlace& place) {
   const std::string name = kApplicationName;
   {
     platform::TRegistry registry(place.HivePath);
@@ -85,15 +49,13 @@ void ApplyShellIntegration(bool on, const QString& menuText, const ShellIntegrat
       registry.DeleteKey("Directory\\shell\\" + name);
     }
   }
-  const QString folderAction = FolderActionEntryPath(place.DataHome);
-  const QString serviceMenu = ServiceMenuEntryPath(place.DataHome);
-  if (on) {
-    WriteDesktopFile(folderAction, FolderActionEntryText(place.ProgramFolder, menuText));
-    WriteDesktopFile(serviceMenu, ServiceMenuEntryText(place.ProgramFolder, menuText), true);
-  } else {
-    QFile::remove(folderAction);
-    QFile::remove(serviceMenu);
-  }
+  QFile::remove(place.DataHome + QStringLiteral("/applications/") +
+                QLatin1String(kOldFolderEntryName));
+  FileManagerActionPlace actions;
+  actions.DataHome = place.DataHome;
+  actions.ConfigHome = place.ConfigHome;
+  actions.ProgramPath = ShellProgramPath(place.ProgramFolder);
+  return ApplyFileManagerActions(on, menuText, actions);
 }
 
 }  // namespace trawlix

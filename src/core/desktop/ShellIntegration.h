@@ -1,21 +1,23 @@
 // "Search... (with Trawlix)" in the file manager's menu of every folder: the
 // class keys of the registry hive (the verb keys under Directory\shell and
-// Drive\shell, which the program's other parts read), and the desktop's own
-// per-user entries that file managers actually show: an application entry for
-// folders and a service menu for file managers that read those.
+// Drive\shell, which the program's other parts read), and the file managers'
+// own action files (FileManagerActions.h).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 
 namespace trawlix {
 
-inline constexpr char kFolderActionEntryName[] = "trawlix-search-folder.desktop";
-inline constexpr char kServiceMenuEntryName[] = "trawlix-search.desktop";
+// An application entry for folders that earlier versions wrote: it made the
+// program a handler of inode/directory, so it is only ever removed now.
+inline constexpr char kOldFolderEntryName[] = "trawlix-search-folder.desktop";
 
 struct ShellIntegrationPlace {
   std::string HivePath;   // the registry hive file
   QString DataHome;       // $XDG_DATA_HOME
+  QString ConfigHome;     // $XDG_CONFIG_HOME
   QString ProgramFolder;  // the program's folder, ending with "/"
 };
 
@@ -25,14 +27,11 @@ QString ShellProgramPath(const QString& programFolder);
 // double quotes.
 QString ShellCommandLine(const QString& programFolder);
 
-QString FolderActionEntryPath(const QString& dataHome);  // applications/
-QString ServiceMenuEntryPath(const QString& dataHome);   // kio/servicemenus/
-QString FolderActionEntryText(const QString& programFolder, const QString& menuText);
-QString ServiceMenuEntryText(const QString& programFolder, const QString& menuText);
-
 // With `on`: writes the four default values (menu text and command of both
-// verb keys) and the two desktop entries; without: deletes the verb keys of
-// Drive, then Directory, and removes the entries. Errors end a step quietly.
-void ApplyShellIntegration(bool on, const QString& menuText, const ShellIntegrationPlace& place);
+// verb keys) and the file managers' actions; without: deletes the verb keys
+// of Drive, then Directory, and removes the actions. Errors end a step
+// quietly; the files that could not be written or removed are returned.
+QStringList ApplyShellIntegration(bool on, const QString& menuText,
+                                  const ShellIntegrationPlace& place);
 
 }  // namespace trawlix

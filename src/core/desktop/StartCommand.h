@@ -39,4 +39,9 @@ StartCommand ReadStartCommand(const QStringList& arguments, const QString& locat
 // A location box that reads exactly "auto" after loading holds the root.
 QString LocationAfterStart(const QString& locationText);
 
+// What "--help" or "--version" as the first argument print (the manual page
+// is made from the help); nothing for any other start.
+std::optional<QString> StartCommandInformation(const QStringList& arguments,
+                                               const QString& version);
+
 }  // namespace trawlix

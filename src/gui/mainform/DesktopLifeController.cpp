@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 #include "core/config/AppSettings.h"
@@ -25,6 +27,7 @@
 #include "core/desktop/StartCommand.h"
 #include "core/text/Translate.h"
 #include "gui/desktop/GlobalHotKeys.h"
+#include "gui/mainform/DesktopQuestionForm.h"
 #include "gui/mainform/ExtrasPageWidget.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
@@ -46,6 +49,14 @@ void DesktopLifeController::StartDesktopLife(const QStringList& arguments) {
   starting_ = false;
   if (parts_.HotKey->isChecked()) RegisterHotKeys();
   UpdateHotKeyControls();
+  if (!TrayAvailable()) {
+    // The choice is kept for a desktop with a tray; here it could only
+    // leave the window with no way back. The note is shown on hovering
+    // rather than stored as the box's hint, which the language files own.
+    QCheckBox* toTray = parts_.Setup->CloseToTrayBox();
+    toTray->setEnabled(false);
+    toTray->installEventFilter(this);
+  }
 
   // A portable copy never touches the desktop's autostart entry.
   if (!parts_.Portable) {
@@ -60,12 +71,51 @@ void DesktopLifeController::StartDesktopLife(const QStringList& arguments) {
   startHidden_ = command.AutoStart && parts_.Setup->MinimizedBox()->isChecked();
 }
 
+QString DesktopLifeController::CloseToTrayNote() const {
+  if (TrayAvailable()) return {};
+  return Translate(
+      QStringLiteral("This desktop shows no system tray: closing the window ends the program"));
+}
+
+bool DesktopLifeController::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && watched == parts_.Setup->CloseToTrayBox()) {
+    const QString note = CloseToTrayNote();
+    if (!note.isEmpty()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), note,
+                         parts_.Setup->CloseToTrayBox());
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool DesktopLifeController::TrayAvailable() const {
+  return parts_.TrayAvailable ? parts_.TrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void DesktopLifeController::ShowAtStart() {
+  if (asksAtFirstStart_ && !parts_.Portable) {
+    // Before the window shows, so nothing else asks at the same time.
+    asksAtFirstStart_ = false;
+    DesktopQuestionForm question(parts_.Window->isVisible() ? parts_.Window : nullptr);
+    question.exec();
+    const DesktopIntegrationAnswer answer = question.Answer();
+    ApplyDesktopAnswer(answer.AutoStart, answer.FolderActions);
+  }
   if (startHidden_) {
     HideToTray();
   } else {
     parts_.Window->show();
   }
+}
+
+void DesktopLifeController::ApplyDesktopAnswer(bool autoStart, bool folderActions) {
+  if (parts_.Portable) return;
+  parts_.Setup->AutoStartBox()->setChecked(autoStart);
+  parts_.Setup->ShellBox()->setChecked(folderActions);
+  SyncAutostart(autoStart, QCoreApplication::applicationFilePath(), ConfigHomeFolder());
+  SyncShellIntegration(folderActions);
+  if (parts_.SaveSettings) parts_.SaveSettings();
 }
 
 void DesktopLifeController::BuildTray() {
@@ -113,11 +163,13 @@ void DesktopLifeController::ConnectControls() {
   connect(parts_.Extras, &ExtrasPageWidget::ShortcutKeyPressed, this,
           [this](int key) { E_ShortcutKeyDown(key); });
   connect(parts_.Setup->ShellBox(), &QAbstractButton::clicked, this, [this] { CB_ShellClick(); });
+  connect(parts_.Setup->AutoStartBox(), &QAbstractButton::clicked, this,
+          [this] { CB_AutoStartClick(); });
 }
 
 void DesktopLifeController::HideToTray() {
   // Without a tray the window is minimised, so it is never out of reach.
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+  if (!TrayAvailable()) {
     parts_.Window->showMinimized();
     return;
   }
@@ -157,7 +209,7 @@ void DesktopLifeController::ReceiveActivation(const QString& text) {
 }
 
 bool DesktopLifeController::ClosesToTray() const {
-  return !closeToQuit_ && parts_.Setup->CloseToTrayBox()->isChecked();
+  return !closeToQuit_ && parts_.Setup->CloseToTrayBox()->isChecked() && TrayAvailable();
 }
 
 void DesktopLifeController::TrayExitClick() {
@@ -255,11 +307,19 @@ void DesktopLifeController::CB_ShellClick() {
   SyncShellIntegration(parts_.Setup->ShellBox()->isChecked());
 }
 
+void DesktopLifeController::CB_AutoStartClick() {
+  // Written or removed at once, so turning it off leaves nothing behind.
+  if (parts_.Portable) return;
+  SyncAutostart(parts_.Setup->AutoStartBox()->isChecked(), QCoreApplication::applicationFilePath(),
+                ConfigHomeFolder());
+}
+
 void DesktopLifeController::SyncShellIntegration(bool on) {
   if (parts_.Portable) return;
   ShellIntegrationPlace place;
   place.HivePath = parts_.RegistryHivePath;
   place.DataHome = DataHomeFolder();
+  place.ConfigHome = ConfigHomeFolder();
   place.ProgramFolder = parts_.ProgramFolder;
   ApplyShellIntegration(on, Translate(QStringLiteral("Search... (with Trawlix)")), place);
 }

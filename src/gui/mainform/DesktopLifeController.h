@@ -48,6 +48,8 @@ struct DesktopLifeParts {
   std::function<void()> RestartApplication;
   // Unset: the desktop's browser opens the guide.
   std::function<void(const QString& path)> OpenHelpFile;
+  // Whether the desktop shows a system tray now; unset asks Qt.
+  std::function<bool()> TrayAvailable;
 };
 
 class DesktopLifeController : public QObject {
@@ -60,7 +62,16 @@ class DesktopLifeController : public QObject {
   // entry and the command line of the start.
   void StartDesktopLife(const QStringList& arguments);
   // The first showing, or the tray for a minimised start with the session.
+  // With `ask`, ShowAtStart first asks about the autostart entry and the
+  // folder actions (the first start of a store that is not portable).
+  void SetAsksAtFirstStart(bool ask) { asksAtFirstStart_ = ask; }
   void ShowAtStart();
+  // The first start's answer: the Setup boxes set, the entries written.
+  void ApplyDesktopAnswer(bool autoStart, bool folderActions);
+  // Without a tray, closing and Esc end the program like the close button.
+  bool TrayAvailable() const;
+  // Why "Close to Tray Bar" is disabled (its tool tip); empty with a tray.
+  QString CloseToTrayNote() const;
   bool StartsHidden() const { return startHidden_; }
   void HideToTray();
   void ShowMainWindow();
@@ -94,6 +105,9 @@ class DesktopLifeController : public QObject {
   // Starts this program again, naming this process as the one it replaces.
   static bool StartSuccessor();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void BuildTray();
   void ConnectControls();
@@ -106,6 +120,7 @@ class DesktopLifeController : public QObject {
   void E_ShortcutKeyDown(int qtKey);
   void HotKeyPressed(int row);
   void CB_ShellClick();
+  void CB_AutoStartClick();
 
   DesktopLifeParts parts_;
   GlobalHotKeys* hotKeys_ = nullptr;
@@ -116,6 +131,7 @@ class DesktopLifeController : public QObject {
   bool unattended_ = false;
   bool restartWanted_ = false;
   bool starting_ = false;  // the stored combination is being shown, not edited
+  bool asksAtFirstStart_ = false;
 };
 
 }  // namespace trawlix

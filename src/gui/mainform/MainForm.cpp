@@ -124,6 +124,9 @@ TMainForm::TMainForm(const MainFormEnvironment& environment, QWidget* parent) : 
   // Languages and wizard: the chooser applies the language as it is made.
   StartLanguages(environment);
   // Desktop life: hot keys, autostart entry, command line, tray.
+  desktopLife_->SetAsksAtFirstStart(firstRun_ &&
+                                    environment.FirstRunOffers.value_or(
+                                        !qEnvironmentVariableIsSet("TRAWLIX_NO_FIRST_RUN_OFFERS")));
   desktopLife_->StartDesktopLife(environment.Arguments);
   // File-type icons: loaded on their own thread from here on.
   new ListIconsController({model_, [this](bool on) { statusBar_->SetBusy(on); },
@@ -347,6 +350,12 @@ void TMainForm::ConnectHandlers() {
   keys.StartSearch = [this] { B_FindClick(); };
   keys.StopSearch = [this] { B_StopClick(); };
   keys.HideToTray = [this] {
+    // With no tray to come back from, Esc closes as the close button does.
+    if (!desktopLife_->TrayAvailable()) {
+      desktopLife_->QuitAtNextClose();
+      close();
+      return;
+    }
     SaveSettings();
     desktopLife_->HideToTray();
   };

@@ -91,6 +91,8 @@ struct MainFormEnvironment {
   // new-features wizard's one-time offer. Unset follows the environment
   // variable TRAWLIX_NO_FIRST_RUN_OFFERS (an unattended start asks nothing).
   std::optional<bool> FirstRunOffers;
+  // Whether the desktop shows a system tray; unset asks Qt.
+  std::function<bool()> TrayAvailable;
 };
 
 class TMainForm : public QWidget {

@@ -13,6 +13,7 @@
 #include "gui/mainform/MainFormRibbon.h"
 #include "gui/mainform/SetupPageWidget.h"
 #include "gui/mainform/UpdateCheckController.h"
+#include "gui/shell/ApplicationIcon.h"
 #include "gui/widgets/MRUComboBoxWidget.h"
 #include "gui/widgets/RibbonWidget.h"
 
@@ -21,8 +22,7 @@ namespace trawlix {
 void TMainForm::MakeDesktopLife(const MainFormEnvironment& environment) {
   DesktopLifeParts life;
   life.Window = this;
-  life.TrayImage =
-      windowIcon().isNull() ? ThemeIcon("system-search", QStyle::SP_ComputerIcon) : windowIcon();
+  life.TrayImage = ApplicationIcon();
   life.HelpFolder = folders_.Help;
   life.ProgramFolder = folders_.Base;
   life.RegistryHivePath = store_.RegistryHivePath;
@@ -37,6 +37,7 @@ void TMainForm::MakeDesktopLife(const MainFormEnvironment& environment) {
   life.ShowSearchTab = [this] { ribbon_->SelectTab(tabs_[TabSearch]); };
   life.RestartApplication = environment.RestartApplication;
   life.OpenHelpFile = environment.OpenHelpFile;
+  life.TrayAvailable = environment.TrayAvailable;
   desktopLife_ = new DesktopLifeController(std::move(life), this);
 
   const auto help = [this] { desktopLife_->HelpCommand(); };

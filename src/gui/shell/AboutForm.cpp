@@ -13,6 +13,7 @@
 
 #include "core/shell/UpdateProtocol.h"
 #include "core/shell/WebLinks.h"
+#include "gui/shell/ApplicationIcon.h"
 #include "gui/shell/WebLinkOpener.h"
 #include "gui/widgets/WindowTranslator.h"
 
@@ -61,9 +62,7 @@ TAboutForm::TAboutForm(const QString& host, QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout;
   auto* picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("I_Logo"));
-  picture->setPixmap(QIcon::fromTheme(QStringLiteral("system-search"),
-                                      style()->standardIcon(QStyle::SP_FileDialogContentsView))
-                         .pixmap(48, 48));
+  picture->setPixmap(ApplicationIcon().pixmap(48, 48));
   top->addWidget(picture, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   QLabel* name = ProgramLabel("L_ProductName", this);

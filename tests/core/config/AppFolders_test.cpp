@@ -83,6 +83,49 @@ TEST(ResolveAppFolders, ReadOnlyProgramFolderMovesConfigAndRules) {
   EXPECT_EQ(readOnly.Portable, dir.path() + "/Config/Portable/");
 }
 
+// Real folders: an installed tree (bin/ beside share/trawlix/), a copy with its
+// data beside the program, and a copy with both, where its own data wins.
+TEST(ResolveAppFolders, InstalledTreeReadsTheSharedDataAndKeepsSettingsPerUser) {
+  struct Case {
+    const char* name;
+    bool sharedData;
+    bool dataBeside;
+    bool installed;
+  } const cases[] = {
+      {"installed under a prefix", true, false, true},
+      {"unpacked copy", false, true, false},
+      {"copy inside a prefix that also has shared data", true, true, false},
+      {"neither", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.path() + "/bin/";
+    const QString shared = prefix.path() + "/share/trawlix/";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    if (c.sharedData) {
+      ASSERT_TRUE(QDir().mkpath(shared + "Languages"));
+    }
+    if (c.dataBeside) {
+      ASSERT_TRUE(QDir().mkpath(bin + "Languages"));
+    }
+    AppFolderEnvironment env = CurrentAppFolderEnvironment();
+    env.ConfigHome = prefix.path() + "/config/";
+    env.DataHome = prefix.path() + "/data/";
+    const TAppFolders f = ResolveAppFolders(bin, env);
+    const QString data = c.installed ? shared : bin;
+    EXPECT_EQ(f.Base, bin);
+    EXPECT_EQ(f.Help, data + "Help/");
+    EXPECT_EQ(f.Languages, data + "Languages/");
+    EXPECT_EQ(f.Plugins, data + "Plugins/");
+    // The folder is writable here: only an installed program moves these.
+    EXPECT_EQ(f.Config, c.installed ? prefix.path() + "/config/Trawlix/" : bin + "Config/");
+    EXPECT_EQ(f.Rules, c.installed ? prefix.path() + "/data/Trawlix/" : bin + "Rules/");
+    EXPECT_EQ(f.Portable, bin + "Config/Portable/");
+  }
+}
+
 TEST(PortableMode, OnlyAnExistingPortableFolderSelectsIt) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

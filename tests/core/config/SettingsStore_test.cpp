@@ -192,7 +192,7 @@ TEST(LoadDefaultSettings, WindowSizeFollowsTheScreen) {
   EXPECT_EQ((639 - 860) / 2, -110) << "centring truncates toward zero";
 }
 
-TEST(LoadDefaultSettings, PortableModeTurnsOffMachineIntegration) {
+TEST(LoadDefaultSettings, MachineIntegrationIsOffUntilTheUserAgrees) {
   TAppSettings s = EveryFieldChanged();
   LoadDefaultSettings(s, ScreenSize{1024, 768}, true);
   EXPECT_FALSE(s.cbShell);
@@ -200,9 +200,10 @@ TEST(LoadDefaultSettings, PortableModeTurnsOffMachineIntegration) {
   EXPECT_TRUE(s.Language.isEmpty());
   EXPECT_EQ(s.Location, QStringLiteral("/"));
   EXPECT_EQ(s.Escludi, QStringLiteral("*.tmp ; *.bak ; *.~*"));
+  s = EveryFieldChanged();
   LoadDefaultSettings(s, ScreenSize{1024, 768}, false);
-  EXPECT_TRUE(s.cbShell);
-  EXPECT_TRUE(s.AutoStart);
+  EXPECT_FALSE(s.cbShell);
+  EXPECT_FALSE(s.AutoStart);
 }
 
 TEST(StatusBarMode, ChecksAndModes) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "core/desktop/DesktopEntry.h"
+#include "core/desktop/FileManagerActions.h"
 #include "core/desktop/HelpFile.h"
 #include "core/desktop/ShellIntegration.h"
 #include "platform/RegistryHive.h"
@@ -69,11 +70,12 @@ TEST(DesktopEntry, AutostartEntryFollowsTheOption) {
   EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST(ShellIntegration, WritesAndRemovesTheClassKeysAndTheEntries) {
+TEST(ShellIntegration, WritesAndRemovesTheClassKeysAndTheActions) {
   QTemporaryDir home;
   ShellIntegrationPlace place;
   place.HivePath = (home.path() + QStringLiteral("/registry.reg")).toStdString();
   place.DataHome = home.path() + QStringLiteral("/data");
+  place.ConfigHome = home.path() + QStringLiteral("/config");
   place.ProgramFolder = home.path() + QStringLiteral("/Tools/");
   const QString menu = QStringLiteral("Search... (with Trawlix)");
   // A key of another program under the same class survives both steps.
@@ -99,13 +101,13 @@ TEST(ShellIntegration, WritesAndRemovesTheClassKeysAndTheEntries) {
       EXPECT_EQ(registry.ReadString(""), command);
     }
   }
-  const QString folderAction = FolderActionEntryPath(place.DataHome);
-  const QString serviceMenu = ServiceMenuEntryPath(place.DataHome);
-  ASSERT_TRUE(QFileInfo::exists(folderAction));
-  EXPECT_TRUE(ReadText(folderAction).contains(QStringLiteral("Name=") + menu));
-  EXPECT_TRUE(ReadText(folderAction).contains(QStringLiteral("MimeType=inode/directory;")));
-  EXPECT_EQ(ValidatorComplaints(folderAction), QString());
-  EXPECT_TRUE(QFileInfo(serviceMenu).isExecutable());
+  // The folder entry is file-manager actions only: never an application
+  // entry, which would make the program a handler of every folder.
+  EXPECT_FALSE(QFileInfo::exists(place.DataHome + QStringLiteral("/applications")));
+  const QString dolphin = DolphinKde6ActionPath(place.DataHome);
+  ASSERT_TRUE(QFileInfo::exists(dolphin));
+  EXPECT_TRUE(QFileInfo(dolphin).isExecutable());
+  EXPECT_TRUE(ReadText(dolphin).contains(QStringLiteral("Name=") + menu));
 
   ApplyShellIntegration(false, menu, place);
   platform::TRegistry registry(place.HivePath);
@@ -113,8 +115,26 @@ TEST(ShellIntegration, WritesAndRemovesTheClassKeysAndTheEntries) {
   EXPECT_FALSE(registry.KeyExists("Directory\\shell\\Trawlix"));
   EXPECT_FALSE(registry.KeyExists("Drive\\shell\\Trawlix"));
   EXPECT_TRUE(registry.KeyExists("Directory\\shell\\Other"));
-  EXPECT_FALSE(QFileInfo::exists(folderAction));
-  EXPECT_FALSE(QFileInfo::exists(serviceMenu));
+  EXPECT_FALSE(QFileInfo::exists(dolphin));
+}
+
+// An earlier version's application entry for folders goes at either setting.
+TEST(ShellIntegration, RemovesTheOldFolderApplicationEntry) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    QTemporaryDir home;
+    ShellIntegrationPlace place;
+    place.HivePath = (home.path() + QStringLiteral("/registry.reg")).toStdString();
+    place.DataHome = home.path() + QStringLiteral("/data");
+    place.ConfigHome = home.path() + QStringLiteral("/config");
+    place.ProgramFolder = home.path() + QStringLiteral("/bin/");
+    const QString old =
+        place.DataHome + QStringLiteral("/applications/") + QLatin1String(kOldFolderEntryName);
+    ASSERT_TRUE(
+        WriteDesktopFile(old, QStringLiteral("[Desktop Entry]\nMimeType=inode/directory;\n")));
+    ApplyShellIntegration(on, QStringLiteral("Search"), place);
+    EXPECT_FALSE(QFileInfo::exists(old));
+  }
 }
 
 TEST(HelpFile, TheLanguagesGuideThenTheEnglishOneThenNone) {

@@ -72,6 +72,27 @@ TEST(StartCommand, HandOverTextRoundTripsItsArguments) {
   EXPECT_TRUE(ActivationArguments(QStringLiteral("/opt/trawlix/trawlix")).isEmpty());
 }
 
+TEST(StartCommand, HelpAndVersionOnlyAsTheFirstArgument) {
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    const char* startsWith;  // nullptr: an ordinary start
+  } const cases[] = {
+      {"help", {QStringLiteral("--help")}, "Usage: trawlix "},
+      {"short help", {QStringLiteral("-h"), QStringLiteral("/tmp")}, "Usage: trawlix "},
+      {"version", {QStringLiteral("--version")}, "trawlix 1.2.3\n"},
+      {"a folder first", {QStringLiteral("/tmp"), QStringLiteral("--help")}, nullptr},
+      {"no arguments", {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<QString> text =
+        StartCommandInformation(c.arguments, QStringLiteral("1.2.3"));
+    ASSERT_EQ(text.has_value(), c.startsWith != nullptr);
+    if (text) EXPECT_TRUE(text->startsWith(QString::fromUtf8(c.startsWith))) << text->toStdString();
+  }
+}
+
 TEST(StartCommand, ALocationOfAutoBecomesTheRoot) {
   EXPECT_EQ(LocationAfterStart(QStringLiteral("auto")), QStringLiteral("/"));
   EXPECT_EQ(LocationAfterStart(QStringLiteral("Auto")), QStringLiteral("Auto"));

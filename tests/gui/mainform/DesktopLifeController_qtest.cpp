@@ -59,6 +59,8 @@ class DesktopLifeControllerTest : public QObject {
       parts.SaveSettings = [this] { ++saves; };
       parts.RestartApplication = [this] { ++restarts; };
       parts.OpenHelpFile = [this](const QString& path) { opened << path; };
+      // A desktop with a tray; the offscreen platform has none.
+      parts.TrayAvailable = [] { return true; };
       life = std::make_unique<DesktopLifeController>(std::move(parts));
     }
   };

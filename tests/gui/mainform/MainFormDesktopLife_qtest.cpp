@@ -18,9 +18,11 @@
 #include <QtTest>
 
 #include "core/desktop/DesktopEntry.h"
+#include "core/desktop/FileManagerActions.h"
 #include "core/desktop/StartCommand.h"
 #include "core/search/RowFixtures.h"
 #include "gui/mainform/AboutController.h"
+#include "gui/mainform/DesktopQuestionForm.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/search/FoundFilesModel.h"
@@ -64,8 +66,10 @@ class MainFormDesktopLifeTest : public QObject {
     return folders;
   }
 
-  std::unique_ptr<TMainForm> MakeWindow(const QStringList& arguments = {}, bool portable = true) {
+  std::unique_ptr<TMainForm> MakeWindow(const QStringList& arguments = {}, bool portable = true,
+                                        std::function<bool()> trayAvailable = {}) {
     MainFormEnvironment environment;
+    environment.TrayAvailable = std::move(trayAvailable);
     environment.Folders = Folders(portable);
     environment.Screen = ScreenSize{1280, 1024};
     environment.RestartApplication = [] {};
@@ -74,8 +78,8 @@ class MainFormDesktopLifeTest : public QObject {
     return std::make_unique<TMainForm>(environment);
   }
 
-  std::unique_ptr<TMainForm> ShownWindow() {
-    auto window = MakeWindow();
+  std::unique_ptr<TMainForm> ShownWindow(std::function<bool()> trayAvailable = {}) {
+    auto window = MakeWindow({}, true, std::move(trayAvailable));
     window->show();
     [&] { QVERIFY(QTest::qWaitForWindowActive(window.get())); }();
     return window;
@@ -272,15 +276,77 @@ class MainFormDesktopLifeTest : public QObject {
     QVERIFY(!QFile::exists(autostart));
   }
 
+  void theFirstStartAsksBeforeWritingToTheDesktop_data() {
+    QTest::addColumn<bool>("autoStart");
+    QTest::addColumn<bool>("folderActions");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("both") << true << true;
+    QTest::newRow("the folder actions only") << false << true;
+  }
+  void theFirstStartAsksBeforeWritingToTheDesktop() {
+    QFETCH(bool, autoStart);
+    QFETCH(bool, folderActions);
+    const QString autostart = AutostartEntryPath(ConfigHomeFolder());
+    const QString dolphin = DolphinKde6ActionPath(DataHomeFolder());
+    // A fresh registry-mode store: the window is made, nothing written yet.
+    auto window = MakeWindow({}, false);
+    QVERIFY(!QFile::exists(autostart));
+    QVERIFY(!QFile::exists(dolphin));
+    bool asked = false;
+    bool bothOffAtFirst = false;
+    QTimer::singleShot(0, [&] {
+      auto* question = qobject_cast<DesktopQuestionForm*>(QApplication::activeModalWidget());
+      if (!question) return;
+      asked = true;
+      bothOffAtFirst =
+          !question->AutoStartBox()->isChecked() && !question->FolderActionsBox()->isChecked();
+      question->AutoStartBox()->setChecked(autoStart);
+      question->FolderActionsBox()->setChecked(folderActions);
+      question->accept();
+    });
+    window->DesktopLife().ShowAtStart();
+    QVERIFY(asked);
+    QVERIFY(bothOffAtFirst);
+    QCOMPARE(QFile::exists(autostart), autoStart);
+    QCOMPARE(QFile::exists(dolphin), folderActions);
+    auto* autoStartBox = Find<QCheckBox>(*window, "CB_AutoStart");
+    auto* shellBox = Find<QCheckBox>(*window, "CB_Shell");
+    QCOMPARE(autoStartBox->isChecked(), autoStart);
+    QCOMPARE(shellBox->isChecked(), folderActions);
+
+    // Setup turns each off again, and what was written goes with it.
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (QCheckBox* box : {autoStartBox, shellBox}) {
+      if (box->isChecked()) box->click();
+    }
+    QVERIFY(!QFile::exists(autostart));
+    QVERIFY(!QFile::exists(dolphin));
+  }
+
+  void escHidesWithCloseToTrayAndEndsWithout_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("a tray") << true;
+    QTest::newRow("no tray") << false;
+  }
   void escHidesWithCloseToTrayAndEndsWithout() {
-    auto window = ShownWindow();
+    QFETCH(bool, tray);
+    auto window = ShownWindow([tray] { return tray; });
     QSignalSpy closed(window.get(), &TMainForm::Closed);
     auto* toTray = Find<QCheckBox>(*window, "CB_CloseToTray");
     toTray->setChecked(true);
     Find<QComboBox>(*window, "MRU_CB1")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    // Offscreen there is no tray: hiding minimises, so the window stays reachable.
-    QVERIFY(window->isMinimized() || !window->isVisible());
+    if (!tray) {
+      // Nothing to come back from: Esc ends the program as the close button
+      // does, and the option says why it cannot be used here.
+      QCOMPARE(closed.count(), 1);
+      QVERIFY(!toTray->isEnabled());
+      QVERIFY(!window->DesktopLife().CloseToTrayNote().isEmpty());
+      return;
+    }
+    QVERIFY(toTray->isEnabled());
+    QVERIFY(window->DesktopLife().CloseToTrayNote().isEmpty());
+    QVERIFY(!window->isVisible());
     QCOMPARE(closed.count(), 0);
     window->DesktopLife().ShowMainWindow();
     QVERIFY(window->isVisible() && !window->isMinimized());

@@ -85,6 +85,8 @@ class MainFormEndTest : public QObject {
     environment.Folders = folders;
     environment.Screen = ScreenSize{1280, 1024};
     environment.FirstRunOffers = false;
+    // A desktop with a tray, where "Close to Tray Bar" keeps the program.
+    environment.TrayAvailable = [] { return true; };
     environment.RestartApplication = [this] {
       if (restart_) restart_();
     };
