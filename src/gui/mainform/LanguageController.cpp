@@ -206,6 +206,12 @@ void LanguageController::RememberShownSummary(const SearchSummaryInput& input,
   if (parts_.StatusText) shownSummary_ = ShownSummary{input, unsearched, parts_.StatusText->text()};
 }
 
+void LanguageController::RecountShownSummary(int filesFound) {
+  if (!shownSummary_ || shownSummary_->Input.FilesFound == filesFound) return;
+  shownSummary_->Input.FilesFound = filesFound;
+  RewordShownSummary();
+}
+
 void LanguageController::RewordShownSummary() {
   // Only while the panel still shows it: a newer text (a folder of a running
   // search, an emptied panel) stays as it is.

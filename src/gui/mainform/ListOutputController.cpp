@@ -12,11 +12,14 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "core/actions/ExportRows.h"
 #include "core/actions/HtmlExport.h"
 #include "core/actions/XlsExport.h"
+#include "core/config/DialogStartFolders.h"
+#include "core/config/RecentRules.h"
 #include "core/text/Translate.h"
 #include "gui/actions/ClipBrdForm.h"
 #include "gui/actions/GridPrinter.h"
@@ -169,6 +172,12 @@ void ListOutputController::ExportList(const QString& title, ExportKind kind) {
   FileNameRequest request;
   request.Save = true;
   request.Title = title;
+  // Never the working folder or the file system's root, where nothing can be
+  // written: the last export's folder, else Documents.
+  const QString optionsIni = parts_.ConfigFolder + QLatin1String(kRecentRulesFileName);
+  request.Folder = ExportStartFolder(
+      optionsIni, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+      QDir::homePath());
   request.FileName = QStringLiteral("Trawlix");
   request.DefaultExtension = QLatin1String(fileKind.DefaultExtension);
   request.Filters = {
@@ -196,7 +205,10 @@ void ListOutputController::ExportList(const QString& title, ExportKind kind) {
   } else {
     written = WriteHtmlExport(exportGrid_, path, &error);
   }
-  if (!written) {
+  if (written) {
+    // Not being able to remember the folder only costs the next export a step.
+    RememberExportFolder(optionsIni, path);
+  } else {
     // The old file, if any, is left as it was; the user learns why.
     ErrorMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
                  Translate(QStringLiteral("The list could not be exported:")) +

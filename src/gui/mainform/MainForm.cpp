@@ -209,6 +209,7 @@ void TMainForm::BuildRulesAndListOutput() {
   rules.SaveRulesAs = commands_.SaveRulesAs;
   rules.RulesFolder = folders_.Rules;
   rules.ConfigFolder = folders_.Config;
+  rules.ShippedRulesFolder = folders_.Base + QStringLiteral("Rules/");
   rules.CurrentLanguage = [this] { return settings_.Language; };
   rules.SearchRunning = [this] { return searchRun_->IsRunning(); };
   rules.ReadForm = [this] { return ReadSearchForm(); };
@@ -302,6 +303,13 @@ void TMainForm::ConnectHandlers() {
   };
   files.HideWaitBox = [this] { HideWaitBox(); };
   fileActions_ = new FileActionsController(std::move(files), this);
+  // Rows deleted after a search: the summary's count follows the list (many
+  // scattered rows leave by a reset).
+  const auto recount = [this] {
+    if (!searchRun_->IsRunning()) languages_->RecountShownSummary(model_->rowCount());
+  };
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, recount);
+  connect(model_, &QAbstractItemModel::modelReset, this, recount);
   // The window's keys, seen by the application-wide filter (eventFilter).
   WindowKeysParts keys;
   keys.Ribbon = ribbon_;

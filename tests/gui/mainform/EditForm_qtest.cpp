@@ -1,5 +1,5 @@
-// The rename dialog: its parts, the rule that keeps a case-only change from
-// being submitted, its keys and its three results.
+// The rename dialog: its parts, the rule that lets a change of letter case
+// through but not an unchanged or empty name, its keys and its three results.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +47,8 @@ class EditFormTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("same") << "Readme.txt" << false;
-    QTest::newRow("case only") << "README.TXT" << false;
+    QTest::newRow("case only") << "README.TXT" << true;
+    QTest::newRow("emptied") << "   " << false;
     QTest::newRow("blanks only") << "  Readme.txt  " << false;
     QTest::newRow("new name") << "Notes.txt" << true;
   }
