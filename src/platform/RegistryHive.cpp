@@ -83,6 +83,9 @@ void Apply(RegistryTree& tree, const PendingOp& op) {
   }
 }
 
+std::mutex gDamagedCopiesMutex;
+std::vector<std::string> gDamagedCopies;  // made and not yet handed out
+
 // Keeps the bytes of a hive that did not read cleanly before it is rewritten:
 // "<path>.bad", or the first free "<path>.bad.N" when an older copy differs.
 bool BackUpDamagedHive(const std::string& path, const std::string& bytes) {
@@ -92,7 +95,10 @@ bool BackUpDamagedHive(const std::string& path, const std::string& bytes) {
     if (!existing || *existing == bytes) break;
     target = path + ".bad." + std::to_string(n);
   }
-  return WriteFileAtomically(target, bytes, 0600);
+  if (!WriteFileAtomically(target, bytes, 0600)) return false;
+  const std::lock_guard lock(gDamagedCopiesMutex);
+  gDamagedCopies.push_back(std::move(target));
+  return true;
 }
 
 // What identifies one state of the hive file without reading it.
@@ -195,6 +201,11 @@ std::shared_ptr<const HiveSnapshot> LoadSnapshot(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> TakeDamagedHiveCopies() {
+  const std::lock_guard lock(gDamagedCopiesMutex);
+  return std::exchange(gDamagedCopies, {});
+}
 
 std::string DefaultRegistryHivePath() {
   std::string base;

@@ -29,6 +29,11 @@ enum class RegistryRoot { CurrentUser, ClassesRoot };
 // (~/.config when XDG_CONFIG_HOME is unset or not absolute).
 std::string DefaultRegistryHivePath();
 
+// The copies of damaged hives ("<path>.bad", "<path>.bad.N") this process has
+// made since the last call, oldest first: each is handed out once, so that the
+// user hears of it once.
+std::vector<std::string> TakeDamagedHiveCopies();
+
 // A handle in the manner of the Windows registry API: choose a root, open a
 // key, read and write its values, close it. Writes become visible in the file
 // when the key is closed (or the object destroyed), in one locked rewrite that

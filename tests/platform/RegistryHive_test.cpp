@@ -356,6 +356,7 @@ TEST_F(RegistryHiveTest, DamagedFileIsReadAsFarAsValidAndBackedUpBeforeAWrite) {
       "[HKEY_CURRENT_USER\\Trunc";
   tree_.Folder("Velmora");
   tree_.File("Velmora/registry.reg", damaged);
+  TakeDamagedHiveCopies();  // copies earlier tests made
   {
     TRegistry reg(Hive());
     ASSERT_TRUE(reg.OpenKey(kSettingsKey, false));
@@ -370,6 +371,8 @@ TEST_F(RegistryHiveTest, DamagedFileIsReadAsFarAsValidAndBackedUpBeforeAWrite) {
     reg.WriteInteger("Height", 640);
   }
   EXPECT_EQ(Slurp(Hive() + ".bad"), damaged);
+  EXPECT_EQ(TakeDamagedHiveCopies(), std::vector<std::string>{Hive() + ".bad"})
+      << "the copy is named, so that the user can be told";
   TRegistry reg(Hive());
   ASSERT_TRUE(reg.OpenKey(kSettingsKey, false));
   EXPECT_EQ(reg.ReadString("Language"), "English");
@@ -378,6 +381,7 @@ TEST_F(RegistryHiveTest, DamagedFileIsReadAsFarAsValidAndBackedUpBeforeAWrite) {
   reg.WriteInteger("Height", 700);
   reg.CloseKey();
   EXPECT_EQ(Slurp(Hive() + ".bad"), damaged) << "a clean file needs no new backup";
+  EXPECT_TRUE(TakeDamagedHiveCopies().empty()) << "each copy is named once";
 }
 
 TEST_F(RegistryHiveTest, AValueLineThatIsNotWellFormedIsIgnoredAndTheFileKept) {

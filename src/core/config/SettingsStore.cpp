@@ -188,6 +188,13 @@ bool SaveRegistry(const TAppSettings& s, const SettingsStoreLocation& store,
 
 }  // namespace
 
+QStringList TakeSetAsideSettingsCopies() {
+  QStringList copies;
+  for (const std::string& path : platform::TakeDamagedHiveCopies())
+    copies << QString::fromStdString(path);
+  return copies;
+}
+
 SettingsStoreLocation SettingsStoreFor(const TAppFolders& folders, bool portableMode) {
   SettingsStoreLocation store;
   store.PortableMode = portableMode;

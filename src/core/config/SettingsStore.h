@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -34,6 +35,10 @@ inline constexpr int kWindowLockWaitMilliseconds = 250;
 // Every later write to the hive from this process (the settings, the
 // recent-entry lists, the file-manager entries) waits at most `milliseconds`.
 void LimitLockWaits(SettingsStoreLocation& store, int milliseconds);
+
+// Where settings that could be read only in part were kept before the store
+// was written anew, since the last call; each copy is named once.
+QStringList TakeSetAsideSettingsCopies();
 
 // Reads the store over `settings`, which holds the defaults: a key that is
 // missing or unreadable keeps its field. The names (Filename ... RB_Text) are

@@ -78,6 +78,9 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_Delete", "Delete"},
     {"Txt_LanguageNotUsed", "The language file could not be used:"},
     {"Txt_NotADate", "This is not a date:"},
+    {"Txt_SettingsSetAside",
+     "The settings file could not be read in full and was written anew. Its old contents were "
+     "kept in:"},
 };
 
 }  // namespace

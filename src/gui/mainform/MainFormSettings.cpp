@@ -17,8 +17,10 @@
 #include <QVBoxLayout>
 
 #include "core/config/MruList.h"
+#include "core/config/SettingsStore.h"
 #include "core/search/ExcludedPathList.h"
 #include "core/text/DateTimeFormat.h"
+#include "core/text/Translate.h"
 #include "engine/FindFile.h"
 #include "gui/mainform/AdvancedPageWidget.h"
 #include "gui/mainform/MainForm.h"
@@ -37,6 +39,25 @@
 
 namespace trawlix {
 namespace {
+
+// Settings that could be read only in part are kept aside before the store
+// is written anew; the user hears once where their old contents went.
+void ReportSetAsideSettings(QWidget* window, bool unattended) {
+  const QStringList copies = TakeSetAsideSettingsCopies();
+  if (copies.isEmpty()) return;
+  const QString message =
+      Translate(QStringLiteral("The settings file could not be read in full and was written anew. "
+                               "Its old contents were kept in:")) +
+      QStringLiteral("\n") + copies.join(QLatin1Char('\n'));
+  if (unattended) {
+    qWarning("%s", qPrintable(message));
+    return;
+  }
+  auto* box = new QMessageBox(QMessageBox::Warning, window->windowTitle(), message, QMessageBox::Ok,
+                              window);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
 
 // How long the end keeps trying a store another process holds locked, and
 // the pause between its tries; while the window runs, a failed save is tried
@@ -197,7 +218,9 @@ void TMainForm::SaveSettings() {
   // stored file keeps its old values and a later try stores the controls'.
   static QString shownFailure;
   QString failure;
-  if (StoreSettings(&failure)) {
+  const bool stored = StoreSettings(&failure);
+  ReportSetAsideSettings(this, closing_);
+  if (stored) {
     shownFailure.clear();
     return;
   }
@@ -286,6 +309,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   QString failure;
   // A store that stays locked gets its further tries with the window gone.
   const bool stored = StoreSettings(&failure) && SaveSearchBoxLists();
+  ReportSetAsideSettings(this, true);
   if (!stored) {
     hide();
     failure.clear();

@@ -48,13 +48,7 @@ class HeldStoreLock {
   bool held_ = false;
 };
 
-QList<QMessageBox*> VisibleMessageBoxes() {
-  QList<QMessageBox*> boxes;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) boxes << box;
-  }
-  return boxes;
-}
+using testing::VisibleMessageBoxes;
 
 }  // namespace
 

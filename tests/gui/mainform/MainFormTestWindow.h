@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -105,6 +106,15 @@ T* Find(QWidget& window, const char* name) {
 }
 
 // Selects exactly the given rows of the result list, as clicks would.
+// The message boxes on screen now, whoever opened them.
+inline QList<QMessageBox*> VisibleMessageBoxes() {
+  QList<QMessageBox*> boxes;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) boxes << box;
+  }
+  return boxes;
+}
+
 inline void SelectRows(FoundFilesView& view, const QList<int>& rows) {
   view.clearSelection();
   for (int row : rows)
