@@ -198,6 +198,8 @@ void LanguageController::RefreshDerivedTexts() {
       TLangForm::FlagIcon(parts_.LanguagesFolder, language, parts_.Commands->Language->icon());
   parts_.Commands->LanguageName->setText(language);
   parts_.Commands->LanguageName->setToolTip(language);
+  if (auto* shownFlag = qobject_cast<QLabel*>(FindNamedChild(parts_.Window, u"Img_LangFlag")))
+    shownFlag->setPixmap(flag.pixmap(QSize(32, 22)));
   if (parts_.LanguageButton) parts_.LanguageButton->setIcon(flag);
 }
 
