@@ -94,7 +94,9 @@ class EditFormTest : public QObject {
     form.Prepare(QStringLiteral("Readme.txt"), false);
     int closed = -1;
     QTimer::singleShot(0, &form, [&] {
-      Edit(form, "E_To")->setText(QStringLiteral("README.txt"));
+      // The same name with blanks around it: nothing to rename (a change of
+      // letter case alone is a rename here).
+      Edit(form, "E_To")->setText(QStringLiteral("  Readme.txt  "));
       QTest::keyClick(Edit(form, "E_To"), Qt::Key_Return);
       closed = form.isVisible() ? 0 : 1;
       QTest::keyClick(Edit(form, "E_To"), Qt::Key_Escape);
