@@ -71,6 +71,7 @@ PredefinedLocationsWidget::PredefinedLocationsWidget(QWidget* parent)
       UpdateFillButton();
     });
   }
+  driveGrid->addStretch(1);  // the volumes stack from the top
 
   auto* folderColumn = new QVBoxLayout;
   folderColumn->setSpacing(2);

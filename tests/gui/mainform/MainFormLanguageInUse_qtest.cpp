@@ -332,8 +332,7 @@ class MainFormLanguageInUseTest : public QObject {
     QTRY_COMPARE(window->width(), chosen);
     for (int round = 0; round < 3; ++round) {
       QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("Deutsch")));
-      QApplication::processEvents();
-      QVERIFY2(window->width() > chosen, "German needs more room than the chosen width");
+      QTRY_VERIFY2(window->width() > chosen, "German needs more room than the chosen width");
       QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English")));
       QTRY_COMPARE(window->width(), chosen);
     }
