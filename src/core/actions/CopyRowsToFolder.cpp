@@ -68,10 +68,12 @@ CopyRowsResult CopyRowsToFolder(const std::vector<CopyItem>& items, const std::s
     }
     const CopyOutcome outcome = item.IsFolder ? ShellCopy(item.Source, destination)
                                               : CopyFileReplacing(item.Source, target);
-    if (outcome == CopyOutcome::Copied)
+    if (outcome == CopyOutcome::Copied) {
       ++result.Copied;
-    else
+    } else {
       ++result.Failed;
+      result.Failures.push_back({item, outcome});
+    }
   }
   return result;
 }

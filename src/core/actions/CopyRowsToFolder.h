@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/actions/FileCopy.h"
+
 namespace trawlix {
 
 // The answers of the overwrite question. Closed is a question dismissed in
@@ -43,10 +45,17 @@ struct OverwriteQuestion {
 };
 using AskOverwrite = std::function<OverwriteAnswer(const OverwriteQuestion&)>;
 
+// An item whose copy did not (fully) succeed, and why.
+struct CopyFailure {
+  CopyItem Item;
+  CopyOutcome Outcome = CopyOutcome::Failed;
+};
+
 struct CopyRowsResult {
-  int Copied = 0;   // items whose copy went through
-  int Skipped = 0;  // declined or covered by No to All
-  int Failed = 0;   // copies that did not (fully) succeed, including refusals
+  int Copied = 0;                     // items whose copy went through
+  int Skipped = 0;                    // declined or covered by No to All
+  int Failed = 0;                     // copies that did not (fully) succeed, including refusals
+  std::vector<CopyFailure> Failures;  // those items in order, for the report
   bool Cancelled = false;
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "core/actions/FileCopy.h"
@@ -24,7 +25,8 @@ QString TrimBlanks(const QString& text) {
 }
 
 bool IsRenameSubmittable(const QString& current, const QString& proposed) {
-  return QString::compare(TrimBlanks(current), TrimBlanks(proposed), Qt::CaseInsensitive) != 0;
+  const QString name = TrimBlanks(proposed);
+  return !name.isEmpty() && TrimBlanks(current) != name;
 }
 
 NewNameProblem CheckNewName(const std::string& rawName) {
@@ -68,11 +70,44 @@ int RenameByLinkWithoutReplacing(const std::string& from, const std::string& to)
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int RenameThroughTemporaryName(const std::string& from, const std::string& to) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string temporary =
+        from + ".rename-" + std::to_string(::getpid()) + '-' + std::to_string(attempt);
+    const int moved = RenameWithoutReplacing(from, temporary);
+    if (moved == EEXIST) continue;
+    if (moved != 0) return moved;
+    const int error = RenameWithoutReplacing(temporary, to);
+    if (error == 0) return 0;
+    RenameWithoutReplacing(temporary, from);
+    return error;
+  }
+  return EEXIST;
+}
+
+namespace {
+
+// Both paths name one directory entry's item (the same inode on one device).
+bool IsSameItem(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
 RenameOutcome RenameEntry(const std::string& rawFolder, const std::string& oldName,
                           const std::string& newName) {
   if (CheckNewName(newName) != NewNameProblem::None) return RenameOutcome::InvalidName;
-  const int error =
-      RenameWithoutReplacing(JoinPath(rawFolder, oldName), JoinPath(rawFolder, newName));
+  const std::string from = JoinPath(rawFolder, oldName);
+  const std::string to = JoinPath(rawFolder, newName);
+  int error = RenameWithoutReplacing(from, to);
+  // A case-insensitive file system finds the item under its new spelling. A
+  // second hard link of the file is refused by the temporary route as well.
+  if (error == EEXIST && oldName != newName && IsSameItem(from, to))
+    error = RenameThroughTemporaryName(from, to);
   if (error == 0) return RenameOutcome::Renamed;
   return error == EEXIST ? RenameOutcome::TargetExists : RenameOutcome::Failed;
 }

@@ -12,8 +12,8 @@ namespace trawlix {
 QString TrimBlanks(const QString& text);
 
 // Whether the dialog may submit `proposed` for `current`: the two, trimmed,
-// differ other than in letter case. A change of case alone cannot be
-// submitted.
+// differ, and the new name is not empty. A change of letter case alone is a
+// rename of its own on Linux file systems.
 bool IsRenameSubmittable(const QString& current, const QString& proposed);
 
 enum class NewNameProblem {
@@ -38,9 +38,16 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to);
 // by rename when nothing is at `to`.
 int RenameByLinkWithoutReplacing(const std::string& from, const std::string& to);
 
+// Moves `from` to `to` by way of a free temporary name beside `from`, both
+// steps without replacing anything; when the second step fails the item goes
+// back to `from`. Returns 0 or the errno value of the failing step.
+int RenameThroughTemporaryName(const std::string& from, const std::string& to);
+
 enum class RenameOutcome { Renamed, InvalidName, TargetExists, Failed };
 
 // Renames `rawFolder` + `oldName` to `rawFolder` + `newName` on raw bytes.
+// Where the file system ignores letter case, the new name of a change of
+// case finds the item itself; the rename then goes by a temporary name.
 RenameOutcome RenameEntry(const std::string& rawFolder, const std::string& oldName,
                           const std::string& newName);
 

@@ -14,6 +14,7 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_CannotTrash", "This item cannot be moved to the Trash. Delete it permanently?"},
     {"Txt_MoveToTrash", "Move to Trash:"},
     {"Txt_CopyIntoItself", "A folder cannot be copied into itself."},
+    {"Txt_CopyOntoItself", "A file cannot be copied onto itself."},
     {"Txt_SomeNotCopied", "Some items could not be copied."},
     {"Txt_NotCopied", "The item could not be copied."},
     {"Txt_Copy", "Copy"},
@@ -42,6 +43,13 @@ constexpr NamedText kNamedTexts[] = {
      "Finds a name from any part of it: wildcards are added around the typed text"},
     {"Txt_PrinterSetup", "Printer Setup"},
     {"Txt_ListEmpty", "The list is empty"},
+    {"Txt_PrintTitle", "Print"},
+    {"Txt_PrintAgain",
+     "Print again and choose another printer, or \"Print to File (PDF)\" in a folder you can "
+     "write to."},
+    {"Txt_GuideNotOpened",
+     "No program could open the user guide. Open this file with a web "
+     "browser:"},
     {"Txt_PrintSettingsTitle", "Print Settings / Preview"},
     {"Txt_LayoutTitle", "Layout"},
     {"Txt_CopyListTitle", "Copy List to Clipboard"},

@@ -26,12 +26,16 @@ bool RunPrintSystemDialog(QWidget* owner, PrintSystemDialog which, QPrinter& pri
     return dialog.exec() == QDialog::Accepted;
   }
   QPrintDialog dialog(&printer, owner);
-  dialog.setWindowTitle(Translate(QStringLiteral("Printer Setup")));
-  // Setting up only chooses the printer: its confirm button must not read
-  // "Print", since nothing is printed yet.
-  for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
-    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
-      ok->setText(Translate(QStringLiteral("OK")));
+  if (which == PrintSystemDialog::Print) {
+    dialog.setWindowTitle(Translate(QStringLiteral("Print")));
+  } else {
+    dialog.setWindowTitle(Translate(QStringLiteral("Printer Setup")));
+    // Setting up only chooses the printer: its confirm button must not read
+    // "Print", since nothing is printed yet.
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+        ok->setText(Translate(QStringLiteral("OK")));
+    }
   }
   // Which pages to print is not asked here.
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -9,7 +9,9 @@ class QWidget;
 
 namespace trawlix {
 
-enum class PrintSystemDialog { PrinterSetup, PageSetup };
+// Print is the dialog before a printout: the system's printers and "Print
+// to File (PDF)", confirmed with "Print".
+enum class PrintSystemDialog { PrinterSetup, PageSetup, Print };
 
 // Runs the dialog on `printer`, which takes the user's choices; true when
 // the user confirmed it.

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -35,10 +36,13 @@
 namespace trawlix {
 
 DesktopLifeController::DesktopLifeController(DesktopLifeParts parts, QObject* parent)
-    : QObject(parent), parts_(std::move(parts)) {}
+    : QObject(parent), parts_(std::move(parts)) {
+  // Made before the first language is applied, which words the tray menu
+  // and takes the About group's caption from it.
+  BuildTray();
+}
 
 void DesktopLifeController::StartDesktopLife(const QStringList& arguments) {
-  BuildTray();
   ConnectControls();
 
   hotKeys_ = new GlobalHotKeys(this);
@@ -142,6 +146,13 @@ void DesktopLifeController::BuildTray() {
     if (parts_.ShowAbout) parts_.ShowAbout();
   });
   connect(exit, &QAction::triggered, this, [this] { TrayExitClick(); });
+  // While the about box is up, the menu opens with the two entries that
+  // would open a window off.
+  connect(trayMenu_, &QMenu::aboutToShow, this, [this, show, about] {
+    const bool aboutShown = AboutShown();
+    show->setEnabled(!aboutShown);
+    about->setEnabled(!aboutShown);
+  });
 
   tray_ = new QSystemTrayIcon(window);
   tray_->setObjectName(QStringLiteral("TrayIcon"));
@@ -151,6 +162,7 @@ void DesktopLifeController::BuildTray() {
   connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
     // A left click brings the window back; the right button opens the menu.
     if (why != QSystemTrayIcon::Trigger && why != QSystemTrayIcon::DoubleClick) return;
+    if (AboutShown()) return;
     if (parts_.Window->isVisible() && !parts_.Window->isMinimized()) return;
     ShowMainWindow();
   });
@@ -204,7 +216,8 @@ void DesktopLifeController::ReceiveActivation(const QString& text) {
       parts_.Location->setEditText(*location);
   }
   // The later start asked for this window: it comes back from the tray or
-  // the task bar, or forward from behind others.
+  // the task bar, or forward from behind others; not over the about box.
+  if (AboutShown()) return;
   ShowMainWindow();
 }
 
@@ -292,8 +305,12 @@ void DesktopLifeController::E_ShortcutKeyDown(int qtKey) {
   ReregisterCustomHotKey();
 }
 
+bool DesktopLifeController::AboutShown() const {
+  return parts_.AboutShown && parts_.AboutShown();
+}
+
 void DesktopLifeController::HotKeyPressed(int) {
-  if (!parts_.HotKey->isChecked()) return;
+  if (!parts_.HotKey->isChecked() || AboutShown()) return;
   ShowMainWindow();
 }
 
@@ -331,9 +348,15 @@ void DesktopLifeController::HelpCommand() {
           HelpFilePath(parts_.HelpFolder, parts_.Settings->Language)) {
     if (parts_.OpenHelpFile) {
       parts_.OpenHelpFile(*path);
-    } else {
-      QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+      return;
     }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(*path))) return;
+    // No program is set to open web pages: say where the guide is.
+    ErrorMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
+                 Translate(QStringLiteral("No program could open the user guide. Open this file "
+                                          "with a web browser:")) +
+                     QStringLiteral("\r\r") + QDir::toNativeSeparators(*path) + BodyEnding(),
+                 kFirstButtonId, Translate(QStringLiteral("OK")));
     return;
   }
   QString content = Translate(QStringLiteral("Unable to locate the %S help file"));
@@ -348,6 +371,8 @@ void DesktopLifeController::RestartApplication() {
   restartWanted_ = true;
   closeToQuit_ = true;
   if (tray_) tray_->hide();
+  // Released before the successor starts, which registers the same keys.
+  UnregisterHotKeys();
   parts_.Window->close();
   if (parts_.RestartApplication) parts_.RestartApplication();
 }

@@ -42,6 +42,9 @@ struct DesktopLifeParts {
   QComboBox* Location = nullptr;  // MRU_CB4, set by the command line
   std::function<void()> SaveSettings;
   std::function<void()> ShowAbout;
+  // Whether the about box is up: the tray, the hot keys and a later start
+  // leave the window alone meanwhile.
+  std::function<bool()> AboutShown;
   std::function<void()> ShowSearchTab;  // coming back from the tray
   // Starts the successor once this window has closed for good; unset: the
   // program does that after its own clean-up.
@@ -110,6 +113,7 @@ class DesktopLifeController : public QObject {
 
  private:
   void BuildTray();
+  bool AboutShown() const;
   void ConnectControls();
   void TrayExitClick();
   void RegisterHotKeys();

@@ -23,6 +23,7 @@ ExtrasPageWidget::ExtrasPageWidget(QWidget* parent) : QWidget(parent) {
   columns->setSpacing(12);
 
   auto* excludeGroup = new QGroupBox(tr("Exclude paths from search"), this);
+  excludeGroup->setObjectName(QStringLiteral("GB_ExcludePaths"));
   auto* excludeLayout = new QVBoxLayout(excludeGroup);
   excludeTreeSlot_ = new QWidget(excludeGroup);
   excludeTreeSlot_->setObjectName(QStringLiteral("P_ExcludeTreeSlot"));
@@ -36,6 +37,7 @@ ExtrasPageWidget::ExtrasPageWidget(QWidget* parent) : QWidget(parent) {
   auto* hotKeyLayout = new QVBoxLayout(hotKeyGroup_);
   auto* keyRow = new QHBoxLayout;
   auto* keyLabel = new QLabel(tr("Key:"), hotKeyGroup_);
+  keyLabel->setObjectName(QStringLiteral("L_Key"));
   shortcut_ = new QLineEdit(hotKeyGroup_);
   shortcut_->setObjectName(QStringLiteral("E_Shortcut"));
   shortcut_->setToolTip(tr("Press the key of the combination here"));
@@ -49,7 +51,7 @@ ExtrasPageWidget::ExtrasPageWidget(QWidget* parent) : QWidget(parent) {
 
   const std::pair<QCheckBox**, const char*> boxes[] = {
       {&alt_, "CB_Alt"}, {&ctrl_, "CB_Ctrl"}, {&shift_, "CB_Shift"}, {&win_, "CB_Win"}};
-  const QString captions[] = {tr("Alt"), tr("Ctrl"), tr("Shift"), tr("Win")};
+  const QString captions[] = {tr("Alt"), tr("Ctrl"), tr("Shift"), tr("Super")};
   int bit = 1;
   auto* modifierRow = new QHBoxLayout;
   for (std::size_t i = 0; i < 4; ++i, bit <<= 1) {

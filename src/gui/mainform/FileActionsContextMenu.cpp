@@ -133,9 +133,11 @@ void FileActionsController::ShowItemMenu(const QPoint& globalPosition) {
   }
   connect(add(&menu, "M_OpenFolder", "Open Containing &Folder", "folder-open"), &QAction::triggered,
           this, [&] {
+            // As Explore: the file manager shows the item selected in its folder.
             for (const std::string& item : items) {
               const std::size_t slash = item.rfind('/');
-              OpenWithDesktop(parts_.Window, slash == 0 ? std::string("/") : item.substr(0, slash));
+              ShowInFileManager(parts_.Window, item,
+                                slash == 0 ? std::string("/") : item.substr(0, slash));
             }
           });
   menu.addSeparator();

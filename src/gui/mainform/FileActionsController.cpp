@@ -147,9 +147,11 @@ void FileActionsController::RenameSelected() {
           : outcome == RenameOutcome::InvalidName
               ? Translate(QStringLiteral("That name cannot be used."))
               : Translate(QStringLiteral("The item could not be renamed."));
+      // A name with nothing to show is not given a line of its own.
+      const QString named =
+          newName.empty() ? QString() : TextFromRawBytes(newName) + QStringLiteral("\r\r");
       ErrorMessage(parts_.Window, Translate(QStringLiteral("Rename")),
-                   TextFromRawBytes(newName) + QStringLiteral("\r\r") + reason + BodyEnding(),
-                   kFirstButtonId, Translate(QStringLiteral("OK")));
+                   named + reason + BodyEnding(), kFirstButtonId, Translate(QStringLiteral("OK")));
     }
   }
 }

@@ -23,15 +23,35 @@
 namespace trawlix {
 namespace {
 
-void ShowCopyFailure(QWidget* owner, const QString& what, CopyOutcome outcome) {
+QString CopyFailureReason(CopyOutcome outcome, bool isFolder) {
+  if (outcome == CopyOutcome::Refused)
+    return isFolder ? Translate(QStringLiteral("A folder cannot be copied into itself."))
+                    : Translate(QStringLiteral("A file cannot be copied onto itself."));
+  if (outcome == CopyOutcome::Partial)
+    return Translate(QStringLiteral("Some items could not be copied."));
+  return Translate(QStringLiteral("The item could not be copied."));
+}
+
+void ShowCopyFailure(QWidget* owner, const QString& what, CopyOutcome outcome, bool isFolder) {
   if (outcome == CopyOutcome::Copied) return;
-  const QString reason = outcome == CopyOutcome::Refused
-                             ? Translate(QStringLiteral("A folder cannot be copied into itself."))
-                         : outcome == CopyOutcome::Partial
-                             ? Translate(QStringLiteral("Some items could not be copied."))
-                             : Translate(QStringLiteral("The item could not be copied."));
   ErrorMessage(owner, Translate(QStringLiteral("Copy")),
-               what + QStringLiteral("\r\r") + reason + BodyEnding(), kFirstButtonId,
+               what + QStringLiteral("\r\r") + CopyFailureReason(outcome, isFolder) + BodyEnding(),
+               kFirstButtonId, Translate(QStringLiteral("OK")));
+}
+
+// The items of a several-row copy that did not arrive, each with its reason.
+void ShowCopyFailures(QWidget* owner, const std::vector<CopyFailure>& failures) {
+  if (failures.empty()) return;
+  constexpr std::size_t kNamesShown = 10;
+  QString text = Translate(QStringLiteral("Items not copied:")) + QLatin1Char(' ') +
+                 QString::number(failures.size()) + QStringLiteral("\r");
+  for (std::size_t i = 0; i < failures.size() && i < kNamesShown; ++i) {
+    const CopyFailure& failure = failures[i];
+    text += QStringLiteral("\r") + TextFromRawBytes(failure.Item.Source) + QStringLiteral(" - ") +
+            CopyFailureReason(failure.Outcome, failure.Item.IsFolder);
+  }
+  if (failures.size() > kNamesShown) text += QStringLiteral("\r...");
+  ErrorMessage(owner, Translate(QStringLiteral("Copy")), text + BodyEnding(), kFirstButtonId,
                Translate(QStringLiteral("OK")));
 }
 
@@ -105,7 +125,7 @@ void FileActionsController::CopySelected() {
                .Accepted)
         return;
     }
-    ShowCopyFailure(parts_.Window, *chosen, CopyFileReplacing(source, target));
+    ShowCopyFailure(parts_.Window, *chosen, CopyFileReplacing(source, target), false);
     return;
   }
 
@@ -126,7 +146,8 @@ void FileActionsController::CopySelected() {
              kFirstButtonId + 1, Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No")))
              .Accepted)
       return;
-    ShowCopyFailure(parts_.Window, TextFromRawBytes(source), ShellCopy(source, destination));
+    ShowCopyFailure(parts_.Window, TextFromRawBytes(source), ShellCopy(source, destination),
+                    IsFolderRow(first));
     return;
   }
   std::vector<CopyItem> items;
@@ -138,11 +159,7 @@ void FileActionsController::CopySelected() {
       CopyRowsToFolder(items, destination, [this](const OverwriteQuestion& question) {
         return AskOverwriteQuestion(parts_.Window, question);
       });
-  if (result.Failed > 0)
-    ShowCopyFailure(parts_.Window,
-                    Translate(QStringLiteral("Items not copied:")) + QLatin1Char(' ') +
-                        QString::number(result.Failed),
-                    CopyOutcome::Partial);
+  ShowCopyFailures(parts_.Window, result.Failures);
 }
 
 void FileActionsController::ShowProperties() {

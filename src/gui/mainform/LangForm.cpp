@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,8 +163,13 @@ void TLangForm::showEvent(QShowEvent* event) {
   ItemClick(selected_);
   QDialog::showEvent(event);
   adjustSize();
-  const QRect owner = parentWidget()->frameGeometry();
-  move(owner.center() - rect().center());
+  // Over the window; before it is shown (the first run asks first) its
+  // geometry is not yet placed, so the chooser goes to the screen's middle.
+  QWidget* owner = parentWidget();
+  const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
+                     : owner && owner->screen()  ? owner->screen()->availableGeometry()
+                                                 : screen()->availableGeometry();
+  move(area.center() - rect().center());
   raise();
   activateWindow();
   rememberedLanguage_ = languages_.CurrentLanguage();

@@ -198,12 +198,20 @@ void LanguageController::RefreshDerivedTexts() {
       TLangForm::FlagIcon(parts_.LanguagesFolder, language, parts_.Commands->Language->icon());
   parts_.Commands->LanguageName->setText(language);
   parts_.Commands->LanguageName->setToolTip(language);
+  if (auto* shownFlag = qobject_cast<QLabel*>(FindNamedChild(parts_.Window, u"Img_LangFlag")))
+    shownFlag->setPixmap(flag.pixmap(QSize(32, 22)));
   if (parts_.LanguageButton) parts_.LanguageButton->setIcon(flag);
 }
 
 void LanguageController::RememberShownSummary(const SearchSummaryInput& input,
                                               const std::vector<UnsearchedLocation>& unsearched) {
   if (parts_.StatusText) shownSummary_ = ShownSummary{input, unsearched, parts_.StatusText->text()};
+}
+
+void LanguageController::RecountShownSummary(int filesFound) {
+  if (!shownSummary_ || shownSummary_->Input.FilesFound == filesFound) return;
+  shownSummary_->Input.FilesFound = filesFound;
+  RewordShownSummary();
 }
 
 void LanguageController::RewordShownSummary() {

@@ -82,6 +82,9 @@ class LanguageController : public QObject {
   // it anew while it is still shown.
   void RememberShownSummary(const SearchSummaryInput& input,
                             const std::vector<UnsearchedLocation>& unsearched);
+  // Rows left the list (deleted, moved to the Trash): the summary still
+  // shown counts the rows the list now holds.
+  void RecountShownSummary(int filesFound);
 
   // The new-features wizard; true when it ended with Finish (the settings
   // were then saved and the restart asked for).

@@ -12,11 +12,15 @@
 #include <QMenu>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "core/actions/ExportRows.h"
 #include "core/actions/HtmlExport.h"
+#include "core/actions/PrinterChoice.h"
 #include "core/actions/XlsExport.h"
+#include "core/config/DialogStartFolders.h"
+#include "core/config/RecentRules.h"
 #include "core/text/Translate.h"
 #include "gui/actions/ClipBrdForm.h"
 #include "gui/actions/GridPrinter.h"
@@ -178,6 +182,12 @@ void ListOutputController::ExportList(const QString& title, ExportKind kind) {
   FileNameRequest request;
   request.Save = true;
   request.Title = title;
+  // Never the working folder or the file system's root, where nothing can be
+  // written: the last export's folder, else Documents.
+  const QString optionsIni = parts_.ConfigFolder + QLatin1String(kRecentRulesFileName);
+  request.Folder = ExportStartFolder(
+      optionsIni, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+      QDir::homePath());
   request.FileName = QStringLiteral("Trawlix");
   request.DefaultExtension = QLatin1String(fileKind.DefaultExtension);
   request.Filters = {
@@ -205,7 +215,10 @@ void ListOutputController::ExportList(const QString& title, ExportKind kind) {
   } else {
     written = WriteHtmlExport(exportGrid_, path, &error);
   }
-  if (!written) {
+  if (written) {
+    // Not being able to remember the folder only costs the next export a step.
+    RememberExportFolder(optionsIni, path);
+  } else {
     // The old file, if any, is left as it was; the user learns why.
     ErrorMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
                  Translate(QStringLiteral("The list could not be exported:")) +
@@ -217,7 +230,18 @@ void ListOutputController::ExportList(const QString& title, ExportKind kind) {
 QPrinter& ListOutputController::Printer() {
   // Kept for the whole run, so the printer and paper chosen in the setup
   // dialogs stay chosen.
-  if (!printer_) printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  if (!printer_) {
+    printer_ = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer_->setDocName(QStringLiteral("Trawlix"));
+    // The printer or PDF file of the last printout, also from an earlier run.
+    const PrinterChoice choice = LoadPrinterChoice(PrintOptionsPath());
+    if (!choice.PdfFile.isEmpty()) {
+      printer_->setOutputFormat(QPrinter::PdfFormat);
+      printer_->setOutputFileName(choice.PdfFile);
+    } else if (!choice.PrinterName.isEmpty()) {
+      printer_->setPrinterName(choice.PrinterName);
+    }
+  }
   return *printer_;
 }
 
@@ -255,6 +279,7 @@ void ListOutputController::B_PrintSetupClick() {
   printSettings_.Orientation =
       printer.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
   SavePrintSettingsFile();
+  KeepPrinterChoice();
 }
 
 void ListOutputController::B_PageSetupClick() {
@@ -313,7 +338,28 @@ void ListOutputController::B_PrintClick() {
   PrintExportGrid();
 }
 
+bool ListOutputController::ChoosePrinter() {
+  DialogBusyScope busy;
+  QPrinter& printer = Printer();
+  if (printer.printerState() == QPrinter::Active) printer.abort();
+  // Replacing an existing PDF file is asked by the print dialog itself,
+  // which goes back to the choice on "No".
+  if (!RunPrintSystemDialog(parts_.Window, PrintSystemDialog::Print, printer)) return false;
+  KeepPrinterChoice();
+  return true;
+}
+
+void ListOutputController::KeepPrinterChoice() {
+  const QPrinter& printer = Printer();
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  QDir().mkpath(parts_.ConfigFolder);
+  // Not keeping the choice only costs the next printout a step.
+  SavePrinterChoice(PrintOptionsPath(), toFile ? PrinterChoice{QString(), printer.outputFileName()}
+                                               : PrinterChoice{printer.printerName(), QString()});
+}
+
 void ListOutputController::PrintExportGrid() {
+  if (!ChoosePrinter()) return;
   QPrinter& printer = Printer();
   QString error;
   if (PrintGrid(printer, exportGrid_, printSettings_, &error)) return;
@@ -326,9 +372,14 @@ void ListOutputController::PrintExportGrid() {
   fresh->setOutputFileName(printer.outputFileName());
   fresh->setPageLayout(printer.pageLayout());
   printer_ = fresh;
+  const QString target =
+      fresh->outputFormat() == QPrinter::PdfFormat ? fresh->outputFileName() : fresh->printerName();
   ErrorMessage(
       parts_.Window, Translate(QStringLiteral("Please Note:")),
       Translate(QStringLiteral("A Printer problem occours. Check your printer configuration.")) +
+          QStringLiteral("\r\r") + target + QStringLiteral("\r") + error + QStringLiteral("\r\r") +
+          Translate(QStringLiteral("Print again and choose another printer, or \"Print to File "
+                                   "(PDF)\" in a folder you can write to.")) +
           BodyEnding(),
       100, Translate(QStringLiteral("OK")));
 }

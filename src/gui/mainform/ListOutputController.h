@@ -99,7 +99,15 @@ class ListOutputController : public QObject {
   // What both setup dialogs do first: the settings reloaded, the printer
   // turned as they say.
   void PrepareSystemPrintDialog();
-  // Prints the export grid; a failure aborts the job and says so.
+  // The print dialog before a printout, on the printer last chosen: false
+  // when the user cancelled it. The choice is kept for the next run.
+  bool ChoosePrinter();
+  // Stores the printer's target (a system printer or a PDF file) for the
+  // next run.
+  void KeepPrinterChoice();
+
+  // Prints the export grid on the printer the user chooses; a failure aborts
+  // the job and says what to do.
   void PrintExportGrid();
 
   ListOutputParts parts_;

@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -229,6 +230,7 @@ void TMainForm::BuildRulesAndListOutput() {
   rules.SaveRulesAs = commands_.SaveRulesAs;
   rules.RulesFolder = folders_.Rules;
   rules.ConfigFolder = folders_.Config;
+  rules.ShippedRulesFolder = folders_.Base + QStringLiteral("Rules/");
   rules.CurrentLanguage = [this] { return settings_.Language; };
   rules.SearchRunning = [this] { return searchRun_->IsRunning(); };
   rules.ReadForm = [this] { return ReadSearchForm(); };
@@ -331,6 +333,14 @@ void TMainForm::ConnectHandlers() {
   };
   files.HideWaitBox = [this] { HideWaitBox(); };
   fileActions_ = new FileActionsController(std::move(files), this);
+  // Rows deleted after a search: the summary's count follows the list (many
+  // scattered rows leave by a reset).
+  const auto recount = [this] {
+    // Not before the languages start: the first settings rebuild the list.
+    if (languages_ && !searchRun_->IsRunning()) languages_->RecountShownSummary(model_->rowCount());
+  };
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, recount);
+  connect(model_, &QAbstractItemModel::modelReset, this, recount);
   // The window's keys, seen by the application-wide filter (eventFilter).
   WindowKeysParts keys;
   keys.Ribbon = ribbon_;
@@ -382,9 +392,27 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // Every width is the chosen one (by the user or the stored placement)
+  // but a growth to just what the controls need, which they forced.
+  if (!isMaximized() && !isFullScreen()) {
+    const int needed = qMax(minimumWidth(), minimumSizeHint().width());
+    if (chosenWidth_ == 0 || width() > needed || width() < chosenWidth_) chosenWidth_ = width();
+  }
   for (TMRUComboBox* box : boxes_.All()) {
     if (box->lineEdit()) box->lineEdit()->deselect();
   }
+}
+
+void TMainForm::ReturnToChosenWidth() {
+  if (chosenWidth_ <= 0 || width() <= chosenWidth_ || isMaximized() || isFullScreen()) return;
+  const int needed = qMax(minimumWidth(), minimumSizeHint().width());
+  if (needed < width()) resize(qMax(chosenWidth_, needed), height());
+}
+
+void TMainForm::ColorDialog(QWidget* dialog) const {
+  QPalette palette = dialog->palette();
+  palette.setColor(QPalette::Window, choices_.WindowColor);
+  dialog->setPalette(palette);
 }
 
 void TMainForm::moveEvent(QMoveEvent* event) {
@@ -395,6 +423,18 @@ void TMainForm::moveEvent(QMoveEvent* event) {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && !choices_.TipsShown) return true;
   const QEvent::Type type = event->type();
+  // Captions of another language may have widened the window to fit them;
+  // once the controls need less again it returns to the width it had. Their
+  // new needs are known after the request, hence the wait.
+  if (type == QEvent::LayoutRequest && watched == this)
+    QTimer::singleShot(0, this, [this] { ReturnToChosenWidth(); });
+  // The window's dialogs (rename, layout, language) are windows of their
+  // own, which take no colours from this one: each gets the scheme's as it
+  // shows. Message boxes colour themselves.
+  if (type == QEvent::Show && watched->parent() == this && watched->isWidgetType() &&
+      watched->objectName() != QLatin1String("TaskMessageDialog")) {
+    if (auto* dialog = qobject_cast<QDialog*>(watched)) ColorDialog(dialog);
+  }
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
     return false;
   auto* widget = qobject_cast<QWidget*>(watched);

@@ -305,6 +305,12 @@ class TMainForm : public QWidget {
 
   // Desktop life and the update check.
   DesktopLifeController* desktopLife_ = nullptr;
+  // The last width not forced by the controls' minimum; a language with
+  // shorter captions returns the window to it.
+  int chosenWidth_ = 0;
+  void ReturnToChosenWidth();
+  // Gives a dialog of this window the colour scheme's window colour.
+  void ColorDialog(QWidget* dialog) const;
   UpdateCheckController* updateCheck_ = nullptr;
   // Languages and the wizard (MainFormLanguage.cpp): the controller made,
   // and the window's own texts and other windows after each language.

@@ -21,6 +21,7 @@
 #include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainStatusBar.h"
+#include "gui/mainform/PluginsController.h"
 #include "gui/mainform/PropertiesForm.h"
 #include "gui/mainform/RulesController.h"
 #include "gui/mainform/WizardForm.h"
@@ -114,6 +115,12 @@ void TMainForm::FollowLanguage() {
   pages_.ExcludeTree->SetFolderCaptions(pages_.Predefined->FolderCaptions());
   // The recent-rules pane words its header when it is made.
   rules_->RebuildRecentRulesPane();
+  // The plug-in list's built-in row is worded when the list is filled, so
+  // it is filled again and given the language's words for it.
+  if (plugins_) {
+    plugins_->FillPluginList();
+    languages_->TranslateOtherWindow(this);
+  }
   // The rename dialog's "Cancel" is the one text of the locations pop-up's
   // button, so the dialog is made here if no rename has made it yet.
   TEditForm* editForm = fileActions_->EditForm();

@@ -34,6 +34,7 @@ void TMainForm::MakeDesktopLife(const MainFormEnvironment& environment) {
   life.Location = boxes_.Location;
   life.SaveSettings = [this] { SaveSettings(); };
   life.ShowAbout = [this] { about_->ShowAbout(); };
+  life.AboutShown = [this] { return about_ && about_->IsAboutVisible(); };
   life.ShowSearchTab = [this] { ribbon_->SelectTab(tabs_[TabSearch]); };
   life.RestartApplication = environment.RestartApplication;
   life.OpenHelpFile = environment.OpenHelpFile;

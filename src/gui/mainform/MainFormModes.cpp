@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -234,6 +235,16 @@ void TMainForm::ApplySkin(int index) {
   setPalette(palette);
   pages_.Search->SetPanelColor(choices_.WindowColor);
   model_->SetWindowColor(choices_.WindowColor);
+  SetTaskMessageWindowColor(scheme.WindowColor);
+  // The exclusion tree is disabled while exclusions are off; it keeps the
+  // scheme's colour then rather than the desktop's grey.
+  QWidget* tree = pages_.ExcludeTree->Tree();
+  QPalette treePalette = tree->palette();
+  treePalette.setColor(QPalette::Disabled, QPalette::Base, choices_.WindowColor.lighter(110));
+  tree->setPalette(treePalette);
+  for (QDialog* dialog : findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (dialog->objectName() != QLatin1String("TaskMessageDialog")) ColorDialog(dialog);
+  }
 }
 
 void TMainForm::AutoSizeColumns() {

@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <tuple>
 
 #include "core/text/ColorScheme.h"
 #include "gui/widgets/RibbonWidget.h"
+#include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
 
@@ -330,9 +332,23 @@ void TMainForm::AddItemCommandButtons(RibbonGroup* group) {
 }
 
 void TMainForm::AddLanguageName(RibbonGroup* group) {
-  commands_.LanguageName = new QLabel(group);
+  // The current language's flag above its name, filling the group's height.
+  auto* shown = new QWidget(group);
+  auto* column = new QVBoxLayout(shown);
+  column->setContentsMargins(4, 0, 4, 0);
+  column->setSpacing(4);
+  auto* flag = new QLabel(shown);
+  flag->setObjectName(QStringLiteral("Img_LangFlag"));
+  flag->setProperty(kUntranslatedProperty, true);
+  flag->setAlignment(Qt::AlignCenter);
+  commands_.LanguageName = new QLabel(shown);
   commands_.LanguageName->setObjectName(QStringLiteral("L_Lang"));
-  group->AddWidget(commands_.LanguageName);
+  commands_.LanguageName->setAlignment(Qt::AlignCenter);
+  column->addStretch(1);
+  column->addWidget(flag);
+  column->addWidget(commands_.LanguageName);
+  column->addStretch(1);
+  group->AddLargeWidget(shown);
 }
 
 void TMainForm::AddSkinButtons(RibbonGroup* group) {

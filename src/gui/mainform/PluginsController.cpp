@@ -3,8 +3,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "core/shell/PluginList.h"
 #include "core/text/Translate.h"
@@ -18,6 +20,18 @@ PluginsController::PluginsController(PluginsParts parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)) {
   connect(parts_.List, &PluginsPageWidget::Toggled, this,
           [this](int row, bool checked) { PluginToggled(row, checked); });
+  // The built-in row shows the Smart Search box, however it is set: by the
+  // settings, a rules file or a search mode. A tick in the row itself already
+  // matches and needs no refill.
+  connect(parts_.SmartBox, &QCheckBox::toggled, this, [this](bool on) {
+    QTreeWidgetItem* builtIn = parts_.List->List()->topLevelItem(0);
+    if (!builtIn || (builtIn->checkState(0) == Qt::Checked) == on) return;
+    // Only the tick: the row keeps the words the language gave it.
+    const bool wasFilling = filling_;
+    filling_ = true;
+    builtIn->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    filling_ = wasFilling;
+  });
   const std::pair<QAbstractButton*, void (PluginsController::*)()> buttons[] = {
       {parts_.Add, &PluginsController::B_PluginAddClick},
       {parts_.Remove, &PluginsController::B_PluginRemoveClick},
@@ -42,7 +56,7 @@ void PluginsController::FillPluginList() {
     smartHint = Translate(QStringLiteral(
         "Finds a name from any part of it: wildcards are added around the typed text"));
   rows << PluginRow{smartCaption + u' ' + Translate(QStringLiteral("(Built In)")),
-                    QStringLiteral("KVO"), smartHint, QString(), true};
+                    QStringLiteral("KVO"), smartHint, QString(), smart->isChecked()};
   for (const PluginDescriptor& plugin : ReadPluginDescriptors(parts_.PluginsFolder))
     rows << PluginRow{plugin.Name, plugin.Author, plugin.Description, plugin.FileName,
                       plugin.Enabled};
@@ -117,13 +131,18 @@ void PluginsController::B_PluginAddClick() {
     confirmed = answer.Accepted;
   }
   if (!confirmed) return;
+  // The folder is made at the first installation; nothing ships in it.
+  QDir().mkpath(parts_.PluginsFolder);
   if (InstallPluginFile(*chosen, target)) {
+    FillPluginList();
     WarningMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
                    Translate(QStringLiteral("Plugin sucessfully installed")) + BodyEnding(),
                    kFirstButtonId, Translate(QStringLiteral("OK")));
   } else {
+    // Where it should have gone, so that the user can check that folder.
     ErrorMessage(parts_.Window, Translate(QStringLiteral("Please Note:")),
-                 Translate(QStringLiteral("Plugin installation failed")) + BodyEnding(),
+                 Translate(QStringLiteral("Plugin installation failed")) + QStringLiteral("\r\r") +
+                     QDir::toNativeSeparators(target) + BodyEnding(),
                  kFirstButtonId, Translate(QStringLiteral("OK")));
   }
 }

@@ -50,8 +50,11 @@ constexpr ValueWord kWords[] = {
 
 QString TPropertiesForm::SizeText(std::uint64_t bytes, const QString& bytesWord) {
   const QLocale locale;
-  return locale.formattedDataSize(static_cast<qint64>(bytes)) + QStringLiteral(" (") +
-         locale.toString(static_cast<qulonglong>(bytes)) + QLatin1Char(' ') + bytesWord +
+  const QString exact =
+      locale.toString(static_cast<qulonglong>(bytes)) + QLatin1Char(' ') + bytesWord;
+  // Below a kibibyte the short form would only say the same again.
+  if (bytes < 1024) return exact;
+  return locale.formattedDataSize(static_cast<qint64>(bytes)) + QStringLiteral(" (") + exact +
          QLatin1Char(')');
 }
 

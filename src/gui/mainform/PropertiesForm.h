@@ -26,7 +26,8 @@ class TPropertiesForm : public QDialog {
   // Fills the values and the title; a row without a value is hidden.
   void ShowFigures(const ItemProperties& figures);
 
-  // "1.2 KiB (1,234 bytes)" in the user's locale, with `bytesWord` for "bytes".
+  // "1.2 KiB (1,234 bytes)" in the user's locale, with `bytesWord` for
+  // "bytes"; "30 bytes" alone below a kibibyte.
   static QString SizeText(std::uint64_t bytes, const QString& bytesWord);
 
  private:

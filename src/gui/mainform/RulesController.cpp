@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "core/config/DialogStartFolders.h"
 #include "core/config/RecentRules.h"
 #include "core/config/RulesFileCheck.h"
 #include "core/search/SpecialFolders.h"
@@ -71,6 +72,16 @@ QString RulesController::RecentRulesFile() const {
   return parts_.ConfigFolder + QLatin1String(kRecentRulesFileName);
 }
 
+QString RulesController::UserRulesFolder() const {
+  const QString folder = QFileInfo(NewSearchRulesFile()).absolutePath() + u'/';
+  const QString language = QFileInfo(folder.chopped(1)).fileName();
+  // A folder that cannot be made leaves the dialogs in the home folder.
+  SeedUserRulesFolder(
+      parts_.ShippedRulesFolder.isEmpty() ? QString() : parts_.ShippedRulesFolder + language + u'/',
+      folder);
+  return folder;
+}
+
 void RulesController::BuildRulesMenu() {
   // The same four commands as the quick-access bar.
   auto* rulesMenu = new QMenu(parts_.ApplicationMenu);
@@ -121,6 +132,9 @@ void RulesController::RebuildRecentRulesPane() {
 }
 
 void RulesController::LoadRecentRulesList() {
+  // The shipped "New Search" is offered on a first start, also where the
+  // user's rules live apart from the program's.
+  UserRulesFolder();
   LoadRecentRules(RecentRulesFile(), NewSearchRulesFile(), recentRules_);
   RebuildRecentRulesPane();
   // A file that lacks a section keeps what the form showed before it.
@@ -166,10 +180,9 @@ void RulesController::B_NewSearchClick() {
 void RulesController::B_OpenRulesClick() {
   if (parts_.SearchRunning()) return;
   DialogBusyScope busy;
-  const QString folder = QFileInfo(NewSearchRulesFile()).absolutePath() + u'/';
-  const std::optional<QString> chosen = AskFileName(
-      parts_.Window,
-      RulesDialogRequest(false, PlainCaption(parts_.OpenRules->text()), folder, QString()));
+  const std::optional<QString> chosen =
+      AskFileName(parts_.Window, RulesDialogRequest(false, PlainCaption(parts_.OpenRules->text()),
+                                                    UserRulesFolder(), QString()));
   if (!chosen || chosen->isEmpty()) return;
   OpenRulesFile(*chosen);
 }
@@ -228,11 +241,11 @@ void RulesController::SaveRulesCommand(bool alwaysAsk) {
   QToolButton* button = alwaysAsk ? parts_.SaveRulesAs : parts_.SaveRules;
   QString target = currentRulesPath_;
   if (alwaysAsk || target.isEmpty()) {
-    const QString folder = QFileInfo(NewSearchRulesFile()).absolutePath() + u'/';
-    const QString proposed =
-        alwaysAsk ? QFileInfo(currentRulesPath_).fileName() : currentRulesPath_;
-    const std::optional<QString> chosen = AskFileName(
-        parts_.Window, RulesDialogRequest(true, PlainCaption(button->text()), folder, proposed));
+    // Save As starts at the current file, in its own folder; a first Save in
+    // the user's rules folder.
+    const std::optional<QString> chosen =
+        AskFileName(parts_.Window, RulesDialogRequest(true, PlainCaption(button->text()),
+                                                      UserRulesFolder(), currentRulesPath_));
     if (!chosen || chosen->isEmpty()) return;
     target = *chosen;
   }

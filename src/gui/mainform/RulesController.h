@@ -39,6 +39,10 @@ struct RulesControllerParts {
   // Config folder (Options.ini holds the recent list), both ending in "/".
   QString RulesFolder;
   QString ConfigFolder;
+  // The rules the program ships, one folder per language, ending in "/". When
+  // the Rules folder is elsewhere (a read-only install), the user's folder of
+  // a language is made with copies of these at its first use.
+  QString ShippedRulesFolder;
   std::function<QString()> CurrentLanguage;
   // The rules commands do nothing while a search runs.
   std::function<bool()> SearchRunning;
@@ -98,6 +102,9 @@ class RulesController : public QObject {
   void SetCurrentRules(const QString& path);
   void UpdateCaption();
   QString RecentRulesFile() const;
+  // The current language's rules folder, made (with the shipped rules) when
+  // it is missing: where the rules dialogs open. Ends with "/".
+  QString UserRulesFolder() const;
 
   RulesControllerParts parts_;
   TRulesStruct rulesRecord_;

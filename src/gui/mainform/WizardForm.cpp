@@ -15,18 +15,26 @@
 #include <QVBoxLayout>
 
 #include "core/text/DateTimeFormat.h"
+#include "gui/mainform/WizardPictures.h"
 
 namespace trawlix {
 namespace {
 
 constexpr QSize kClientSize(524, 368);
 
+// A choice's button with the sketch of what it gives beside it.
 QRadioButton* AddChoice(QWidget* page, const char* name, const QString& caption,
-                        QButtonGroup* group) {
+                        QButtonGroup* group, WizardPicture sketch) {
+  auto* row = new QHBoxLayout;
   auto* choice = new QRadioButton(caption, page);
   choice->setObjectName(QLatin1String(name));
   group->addButton(choice);
-  page->layout()->addWidget(choice);
+  auto* picture = new QLabel(page);
+  picture->setObjectName(QStringLiteral("I_") + QLatin1String(name));
+  picture->setPixmap(DrawWizardPicture(sketch, page->palette()));
+  row->addWidget(choice, 1);
+  row->addWidget(picture);
+  static_cast<QVBoxLayout*>(page->layout())->addLayout(row);
   return choice;
 }
 
@@ -89,31 +97,38 @@ TWizardForm::TWizardForm(QWidget* owner) : QDialog(owner) {
                           {tr("Please choose whether the icons associated with the file "
                               "extensions will appear in the found files list:")});
   auto* group = new QButtonGroup(page);
-  icon1_ = AddChoice(page, "RB_Icon1", tr("Show items icon"), group);
-  icon2_ = AddChoice(page, "RB_Icon2", tr("Don't show list icons"), group);
+  icon1_ = AddChoice(page, "RB_Icon1", tr("Show items icon"), group, WizardPicture::ListIcons);
+  icon2_ =
+      AddChoice(page, "RB_Icon2", tr("Don't show list icons"), group, WizardPicture::ListNoIcons);
 
   page = AddPage("pExt", tr("Extensions Column"),
                  {tr("The extensions column is suitable to sort the found file list by extension "
                      "(but the searching can be a slightly slower, if a large amount of files "
                      "was found).")});
   group = new QButtonGroup(page);
-  ext1_ = AddChoice(page, "RB_Ext1", tr("Show extensions column"), group);
-  ext2_ = AddChoice(page, "RB_Ext2", tr("Show extension attached to the name"), group);
+  ext1_ = AddChoice(page, "RB_Ext1", tr("Show extensions column"), group,
+                    WizardPicture::ExtensionColumn);
+  ext2_ = AddChoice(page, "RB_Ext2", tr("Show extension attached to the name"), group,
+                    WizardPicture::ExtensionInName);
 
   page = AddPage("pView", tr("Classic View"),
                  {tr("The \"Classic view\" shown the search parameters, the found files list and "
                      "the items action buttons in the same panel (like the old Trawlix):")});
   group = new QButtonGroup(page);
-  view1_ = AddChoice(page, "RB_View1", tr("Enable Classic View mode"), group);
-  view2_ = AddChoice(page, "RB_View2", tr("XT View mode"), group);
+  view1_ = AddChoice(page, "RB_View1", tr("Enable Classic View mode"), group,
+                     WizardPicture::ClassicView);
+  view2_ = AddChoice(page, "RB_View2", tr("XT View mode"), group, WizardPicture::XtView);
 
   page = AddPage("pStatus", tr("Status Bar"),
                  {tr("Please choose which effect will be displayed in the status bar during "
                      "search:")});
   group = new QButtonGroup(page);
-  status_[0] = AddChoice(page, "RB_Status1", tr("Action Bar"), group);
-  status_[1] = AddChoice(page, "RB_Status2", tr("Current Searching Path (Recommended)"), group);
-  status_[2] = AddChoice(page, "RB_Status3", tr("None (Fastest)"), group);
+  status_[0] =
+      AddChoice(page, "RB_Status1", tr("Action Bar"), group, WizardPicture::StatusActionBar);
+  status_[1] = AddChoice(page, "RB_Status2", tr("Current Searching Path (Recommended)"), group,
+                         WizardPicture::StatusPath);
+  status_[2] =
+      AddChoice(page, "RB_Status3", tr("None (Fastest)"), group, WizardPicture::StatusNone);
 
   page = AddPage("pFormat", tr("Date/Time Format"),
                  {tr("From version 1.6.2.0, Trawlix supports the Date and Time localization (the "

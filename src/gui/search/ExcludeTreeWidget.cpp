@@ -15,6 +15,7 @@
 #include "core/search/LocationText.h"
 #include "core/text/Translate.h"
 #include "gui/search/FolderBrowserDialog.h"
+#include "gui/search/PredefinedFolderCaptions.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
 namespace trawlix {
@@ -29,19 +30,6 @@ constexpr int kHtmlRole = Qt::UserRole + 2;  // the item text with its markers
 constexpr int kCustomGroupKind = 100;
 constexpr int kCustomPathKind = 1000;
 
-const char* const kFolderCaptions[kPredefinedFolderCount] = {"Documents",
-                                                             "Music",
-                                                             "Videos",
-                                                             "Pictures",
-                                                             "Documents and Settings",
-                                                             "Desktop",
-                                                             "Application Data",
-                                                             "Temporary Internet Files",
-                                                             "Program Files",
-                                                             "Common Files",
-                                                             "Windows",
-                                                             "System32"};
-
 QFont BoldFont(const QFont& font) {
   QFont bold = font;
   bold.setBold(true);
@@ -52,7 +40,7 @@ QFont BoldFont(const QFont& font) {
 
 ExcludeTreeWidget::ExcludeTreeWidget(QWidget* parent) : QWidget(parent) {
   for (std::size_t i = 0; i < captions_.size(); ++i)
-    captions_[i] = QString::fromLatin1(kFolderCaptions[i]);
+    captions_[i] = QString::fromLatin1(kPredefinedFolderCaptions[i]);
   setObjectName(QStringLiteral("P_Exclusion"));
   label_ = new QLabel(QStringLiteral("Paths exclusion list (SpeedUp)"), this);
   label_->setObjectName(QStringLiteral("L_Exclusion"));

@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QTimer>
@@ -49,6 +50,9 @@ FoundFilesView::FoundFilesView(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Rows are picked whole, so stepping from cell to cell with Tab only lost
+  // the selection and trapped the focus: Tab goes on to the next control.
+  setTabKeyNavigation(false);
   setSortingEnabled(false);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
@@ -101,6 +105,34 @@ void FoundFilesView::ShowSortIndicator() {
 void FoundFilesView::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   emit Resized();
+}
+
+void FoundFilesView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key != Qt::Key_Home && key != Qt::Key_End) {
+    QTableView::keyPressEvent(event);
+    return;
+  }
+  // Ctrl+Home and Ctrl+End would move only the focus mark; in a list of
+  // whole rows they select as Home and End do (moveCursor goes to the row).
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::ControlModifier;
+  QKeyEvent plain(event->type(), key, modifiers, event->text(), event->isAutoRepeat(),
+                  static_cast<quint16>(event->count()));
+  const QModelIndex before = currentIndex();
+  QTableView::keyPressEvent(&plain);
+  event->setAccepted(plain.isAccepted());
+  // Already on that row the view does nothing; the key still selects it.
+  if (before.isValid() && currentIndex() == before && !(modifiers & Qt::ShiftModifier))
+    selectionModel()->select(before,
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QModelIndex FoundFilesView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // A table's Home and End go to the row's first and last cell, which in a
+  // list of whole rows changes nothing visible: they go to the first and
+  // last row instead, as in any file list.
+  if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+  return QTableView::moveCursor(action, modifiers);
 }
 
 void FoundFilesView::startDrag(Qt::DropActions) {

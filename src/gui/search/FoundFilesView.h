@@ -1,6 +1,8 @@
 // The found-files list view LV_FoundFiles: a report-style table over a
 // FoundFilesModel, with optional grid lines. Header clicks are reported, not
 // acted on: sorting is the window's decision (it is refused while searching).
+// It keys as a list of rows, not a grid of cells: Tab leaves it, and Home and
+// End select the first and last row.
 #pragma once
 
 #include <QString>
@@ -45,6 +47,8 @@ class FoundFilesView : public QTableView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void startDrag(Qt::DropActions supportedActions) override;
 
  private:

@@ -17,31 +17,21 @@
 #include <QVBoxLayout>
 
 #include "core/text/Translate.h"
+#include "gui/search/PredefinedFolderCaptions.h"
 #include "gui/widgets/ScreenFit.h"
+#include "gui/widgets/WindowTranslator.h"
 
 namespace trawlix {
 namespace {
 
 using PF = PredefinedFolder;
 
-struct FolderBoxRow {
-  PF folder;
-  const char* objectName;
-  const char* caption;
-};
-constexpr FolderBoxRow kFolderBoxes[] = {
-    {PF::MyDocuments, "CB_MyDocuments", "Documents"},
-    {PF::MyMusic, "CB_MyMusic", "Music"},
-    {PF::MyVideos, "CB_MyVideos", "Videos"},
-    {PF::MyPictures, "CB_MyPictures", "Pictures"},
-    {PF::DocsAndSettings, "CB_DocsAndSettings", "Documents and Settings"},
-    {PF::Desktop, "CB_Desktop", "Desktop"},
-    {PF::ApplicationData, "CB_ApplicationData", "Application Data"},
-    {PF::TemporaryIE, "CB_TemporaryIE", "Temporary Internet Files"},
-    {PF::ProgramFiles, "CB_ProgramFiles", "Program Files"},
-    {PF::CommonFiles, "CB_CommonFiles", "Common Files"},
-    {PF::Windows, "CB_Windows", "Windows"},
-    {PF::System32, "CB_System32", "System32"},
+// The boxes' names, in the order of PredefinedFolder; the language files
+// reach them by these names.
+constexpr const char* kFolderBoxNames[kPredefinedFolderCount] = {
+    "CB_MyDocuments",     "CB_MyMusic",     "CB_MyVideos",        "CB_MyPictures",
+    "CB_DocsAndSettings", "CB_Desktop",     "CB_ApplicationData", "CB_TemporaryIE",
+    "CB_ProgramFiles",    "CB_CommonFiles", "CB_Windows",         "CB_System32",
 };
 
 constexpr int kDriveCaptionWidth = 150;  // pixels; longer mount points are elided
@@ -64,29 +54,32 @@ PredefinedLocationsWidget::PredefinedLocationsWidget(QWidget* parent)
   bold.setBold(true);
   note_->setFont(bold);
 
-  auto* driveGrid = new QGridLayout;
+  // One box per mounted volume; the slots without a volume stay hidden.
+  auto* driveGrid = new QVBoxLayout;
   driveGrid->setSpacing(2);
-  constexpr int kRows = kDriveCount / 2;
   for (int i = 0; i < kDriveCount; ++i) {
     auto* box = new QCheckBox(this);
     box->setObjectName(QStringLiteral("CB_") + QChar(u'A' + i));
-    box->setText(QString(QChar(u'A' + i)) + QLatin1Char(':'));
     box->setEnabled(false);
+    box->setVisible(false);
+    // Named after the volume found when the panel opens: nothing to translate.
+    box->setProperty(kUntranslatedProperty, true);
     drives_[static_cast<std::size_t>(i)] = box;
-    driveGrid->addWidget(box, i % kRows, i / kRows);
+    driveGrid->addWidget(box);
     connect(box, &QCheckBox::clicked, this, [this, i] {
       if (i == kSystemDrive) UpdateFolderBoxes();
       UpdateFillButton();
     });
   }
+  driveGrid->addStretch(1);  // the volumes stack from the top
 
   auto* folderColumn = new QVBoxLayout;
   folderColumn->setSpacing(2);
-  for (const FolderBoxRow& f : kFolderBoxes) {
-    auto* box = new QCheckBox(QString::fromLatin1(f.caption), this);
-    box->setObjectName(QString::fromLatin1(f.objectName));
-    folders_[static_cast<std::size_t>(f.folder)] = box;
-    if (IsGroupFolder(f.folder)) {
+  for (int i = 0; i < kPredefinedFolderCount; ++i) {
+    auto* box = new QCheckBox(QString::fromLatin1(kPredefinedFolderCaptions[i]), this);
+    box->setObjectName(QString::fromLatin1(kFolderBoxNames[i]));
+    folders_[static_cast<std::size_t>(i)] = box;
+    if (IsGroupFolder(static_cast<PF>(i))) {
       folderColumn->addWidget(box);
     } else {
       auto* indented = new QHBoxLayout;
@@ -142,8 +135,20 @@ PredefinedLocationsWidget::PredefinedLocationsWidget(QWidget* parent)
           });
 
   driveTable_ = AssignDriveLetters({});
+  drives_[kSystemDrive]->setText(VolumeCaption(driveTable_[kSystemDrive]));
+  drives_[kSystemDrive]->setVisible(true);
   hint_ = QString::fromLatin1(kPredefinedHint);
   ShowNote(hint_, false);
+}
+
+QString PredefinedLocationsWidget::VolumeCaption(const QString& mountPoint) {
+  // Removable and mounted-by-hand volumes are known by their names, the
+  // last part of where the desktop mounts them; the others by their folder.
+  for (const char* parent : {"/media/", "/run/media/", "/mnt/"}) {
+    if (mountPoint.startsWith(QLatin1String(parent)) && mountPoint.size() > 1)
+      return mountPoint.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+  }
+  return mountPoint;
 }
 
 PredefinedLocationsWidget::~PredefinedLocationsWidget() {
@@ -263,9 +268,11 @@ void PredefinedLocationsWidget::ProbeDrives(bool untickDisabled) {
       ProbeDriveBoxes(driveTable_, online_->isChecked(), probeTimeLimit_, volumeReader_);
   for (int i = 0; i < kDriveCount; ++i) {
     QCheckBox* box = drives_[static_cast<std::size_t>(i)];
-    const QString caption = DriveCaption(i, driveTable_);
-    box->setText(box->fontMetrics().elidedText(caption, Qt::ElideMiddle, kDriveCaptionWidth));
-    box->setToolTip(caption);
+    const QString& mountPoint = driveTable_[static_cast<std::size_t>(i)];
+    box->setText(box->fontMetrics().elidedText(VolumeCaption(mountPoint), Qt::ElideMiddle,
+                                               kDriveCaptionWidth));
+    box->setToolTip(mountPoint);
+    box->setVisible(!mountPoint.isEmpty());
     box->setEnabled(enabledDrives_[static_cast<std::size_t>(i)]);
     if (untickDisabled && !box->isEnabled()) box->setChecked(false);
   }

@@ -29,6 +29,10 @@ class PredefinedLocationsWidget : public QFrame {
   explicit PredefinedLocationsWidget(QWidget* parent = nullptr);
   ~PredefinedLocationsWidget() override;
 
+  // A drive box's caption: a volume's name under /media, /run/media or /mnt,
+  // else its mount point.
+  static QString VolumeCaption(const QString& mountPoint);
+
   // What the location text is built from. The drive table is read afresh each
   // time the drives are probed (default: the mount table).
   void SetSpecialFolders(const SpecialFolders& folders);

@@ -34,7 +34,10 @@ std::optional<QString> AskFileName(QWidget* owner, const FileNameRequest& reques
     dialog.setDirectory(proposed.absolutePath());
     dialog.selectFile(proposed.fileName());
   } else {
-    if (QDir(request.Folder).exists()) dialog.setDirectory(request.Folder);
+    // Never the working folder, which is wherever the program was started.
+    dialog.setDirectory(!request.Folder.isEmpty() && QDir(request.Folder).exists()
+                            ? request.Folder
+                            : QDir::homePath());
     if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

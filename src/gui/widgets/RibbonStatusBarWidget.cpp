@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,42 @@ namespace {
 constexpr int kSpinnerDots = 8;
 constexpr int kSpinnerIntervalMs = 90;
 
+// A panel's text that does not fit ends at the last whole word with an
+// ellipsis, instead of being clipped in the middle of a letter.
+class StatusPanelLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRect area = contentsRect();
+    if (fontMetrics().horizontalAdvance(text()) <= area.width()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(
+        &painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+        isEnabled(), StatusPanelShownText(text(), fontMetrics(), area.width()), foregroundRole());
+  }
+};
+
 }  // namespace
+
+QString StatusPanelShownText(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  const QString ellipsis(QChar(0x2026));
+  QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+  shown.chop(1);  // the ellipsis elidedText added
+  // Back to the end of the last word that fits whole, when there is one.
+  const qsizetype space = shown.lastIndexOf(QLatin1Char(' '));
+  if (space > 0 && shown.size() < text.size() && !text.at(shown.size()).isSpace())
+    shown.truncate(space);
+  while (shown.endsWith(QLatin1Char(' ')) || shown.endsWith(QLatin1Char(',')) ||
+         shown.endsWith(QLatin1Char(';')) || shown.endsWith(QLatin1Char(':')))
+    shown.chop(1);
+  return shown.isEmpty() ? QString() : shown + ellipsis;
+}
 
 // --- RibbonStatusBarWidget ---
 
@@ -52,7 +88,7 @@ int RibbonStatusBarWidget::AddPanel(QWidget* content, int minimumWidth, bool str
 }
 
 QLabel* RibbonStatusBarWidget::AddTextPanel(int minimumWidth, bool stretch, int* index) {
-  auto* label = new QLabel;
+  auto* label = new StatusPanelLabel;
   label->setTextFormat(Qt::PlainText);
   label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   if (!stretch) label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -8,11 +8,16 @@
 
 #include "core/text/ColorScheme.h"
 
+class QFontMetrics;
 class QHBoxLayout;
 class QLabel;
 class QTimer;
 
 namespace trawlix {
+
+// What a text panel of `width` pixels shows of `text`: all of it when it
+// fits, else the words that fit whole followed by an ellipsis.
+QString StatusPanelShownText(const QString& text, const QFontMetrics& metrics, int width);
 
 // Panels left to right, separated by thin lines.
 class RibbonStatusBarWidget : public QWidget {

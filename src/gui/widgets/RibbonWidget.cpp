@@ -320,8 +320,16 @@ QSize RibbonGroup::minimumSizeHint() const {
 void RibbonGroup::AddLargeButton(QAbstractButton* button) {
   if (auto* tool = qobject_cast<QToolButton*>(button)) {
     tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tool->setIconSize(QSize(kLargeIconSize, kLargeIconSize));
+    const QSize large(kLargeIconSize, kLargeIconSize);
+    tool->setIconSize(large);
     tool->setAutoRaise(true);
+    // A style's icon that comes only small would leave the button short, its
+    // caption high: it is drawn at the full size instead.
+    const QIcon icon = tool->icon();
+    const QSize drawn = icon.actualSize(large);
+    if (!icon.isNull() && drawn.width() < kLargeIconSize && drawn.height() < kLargeIconSize)
+      tool->setIcon(
+          QIcon(icon.pixmap(drawn).scaled(large, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   }
   // At least its text's width: squeezed, the style would elide it.
   button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);

@@ -43,6 +43,8 @@ class RibbonGroup : public QFrame {
   void AddSmallButton(QAbstractButton* button);
   // Any control (check box, combo box, panel) in the small-button flow.
   void AddWidget(QWidget* widget);
+  // A panel the full height of the group, in its own column.
+  void AddLargeWidget(QWidget* widget) { AddItem(widget, true); }
 
   // Colours of the caption text and the separator line at the right edge.
   void SetColors(QRgb captionColor, QRgb separatorColor);

@@ -177,7 +177,34 @@ TEST(CopyRowsToFolder, AFileOfTheFolderNameIsNoFolderCollision) {
       });
   EXPECT_EQ(questions, 0);
   EXPECT_EQ(result.Failed, 1);  // the copy cannot put a folder over a file
+  ASSERT_EQ(result.Failures.size(), 1u);
+  EXPECT_EQ(result.Failures[0].Item.Source, tree.Path("src/d"));
+  EXPECT_EQ(result.Failures[0].Outcome, CopyOutcome::Failed);
   EXPECT_EQ(ReadWholeFile(tree.Path("dest/d")), "a file");
+}
+
+TEST(CopyRowsToFolder, EachFailureKeepsItsReason) {
+  // Rows copied into their own folder: a file onto itself, a folder into
+  // itself; the file in another folder goes through.
+  TempTree tree;
+  tree.Folder("here");
+  tree.File("here/a", "a");
+  tree.Folder("here/d");
+  tree.Folder("there");
+  tree.File("there/b", "b");
+  const CopyRowsResult result = CopyRowsToFolder(
+      {{tree.Path("here/a"), false}, {tree.Path("here/d"), true}, {tree.Path("there/b"), false}},
+      tree.Path("here"), [](const auto&) { return A::Yes; });
+  EXPECT_EQ(result.Copied, 1);
+  EXPECT_EQ(result.Failed, 2);
+  ASSERT_EQ(result.Failures.size(), 2u);
+  EXPECT_EQ(result.Failures[0].Item.Source, tree.Path("here/a"));
+  EXPECT_FALSE(result.Failures[0].Item.IsFolder);
+  EXPECT_EQ(result.Failures[0].Outcome, CopyOutcome::Refused);
+  EXPECT_EQ(result.Failures[1].Item.Source, tree.Path("here/d"));
+  EXPECT_EQ(result.Failures[1].Outcome, CopyOutcome::Refused);
+  EXPECT_EQ(ReadWholeFile(tree.Path("here/a")), "a");
+  EXPECT_EQ(ReadWholeFile(tree.Path("here/b")), "b");
 }
 
 }  // namespace

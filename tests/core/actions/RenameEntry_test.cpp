@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 
 #include "core/actions/ActionFixtures.h"
 #include "platform/TempTree.h"
@@ -17,7 +19,12 @@ using testing::IsThere;
 using testing::ReadWholeFile;
 using testing::TempTree;
 
-TEST(RenameRules, SubmittableOnlyWhenTrimmedNamesDifferBeyondCase) {
+std::size_t EntriesInRenameFolder(const std::string& folder) {
+  const auto entries = std::filesystem::directory_iterator(folder);
+  return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+TEST(RenameRules, SubmittableOnlyForAnotherTrimmedNonEmptyName) {
   struct Case {
     const char* name;
     QString current, proposed;
@@ -25,13 +32,14 @@ TEST(RenameRules, SubmittableOnlyWhenTrimmedNamesDifferBeyondCase) {
   };
   const Case cases[] = {
       {"unchanged", "Readme.txt", "Readme.txt", false},
-      {"case only", "Readme.txt", "README.TXT", false},
+      {"case only", "Readme.txt", "README.TXT", true},
       {"case only, non-ASCII", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
-       QString::fromUtf8("\xc3\x89T\xc3\x89"), false},
+       QString::fromUtf8("\xc3\x89T\xc3\x89"), true},
       {"blanks around only", "Readme.txt", "  Readme.txt \t", false},
       {"other name", "Readme.txt", "Readme.md", true},
       {"inner blank counts", "a b", "ab", true},
-      {"emptied", "a", "   ", true},
+      {"emptied", "a", "   ", false},
+      {"empty", "a", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,6 +94,36 @@ TEST(RenameEntry, RenamesOnRawBytesAndNeverReplaces) {
   EXPECT_EQ(RenameEntry(tree.Root(), "taken", ".."), RenameOutcome::InvalidName);
   EXPECT_EQ(RenameEntry(tree.Root(), "missing", "x"), RenameOutcome::Failed);
   EXPECT_TRUE(IsThere(tree.Path("taken")));
+}
+
+TEST(RenameEntry, ChangesLetterCaseAndNeverMergesHardLinks) {
+  TempTree tree;
+  tree.File("readme.txt", "text");
+  EXPECT_EQ(RenameEntry(tree.Root(), "readme.txt", "README.txt"), RenameOutcome::Renamed);
+  EXPECT_FALSE(IsThere(tree.Path("readme.txt")));
+  EXPECT_EQ(ReadWholeFile(tree.Path("README.txt")), "text");
+
+  // Two names of one file look like a case-insensitive file system's view of
+  // one name; the rename must still refuse to drop either.
+  tree.File("a", "shared");
+  ASSERT_EQ(::link(tree.Path("a").c_str(), tree.Path("b").c_str()), 0);
+  EXPECT_EQ(RenameEntry(tree.Root(), "a", "b"), RenameOutcome::TargetExists);
+  EXPECT_EQ(ReadWholeFile(tree.Path("a")), "shared");
+  EXPECT_EQ(ReadWholeFile(tree.Path("b")), "shared");
+  EXPECT_EQ(EntriesInRenameFolder(tree.Root()), 3u);  // no temporary name left behind
+}
+
+TEST(RenameEntry, TemporaryRouteMovesOrPutsBack) {
+  TempTree tree;
+  tree.File("a", "a");
+  tree.File("taken", "keep");
+  EXPECT_EQ(RenameThroughTemporaryName(tree.Path("a"), tree.Path("taken")), EEXIST);
+  EXPECT_EQ(ReadWholeFile(tree.Path("a")), "a");
+  EXPECT_EQ(ReadWholeFile(tree.Path("taken")), "keep");
+  EXPECT_EQ(RenameThroughTemporaryName(tree.Path("a"), tree.Path("b")), 0);
+  EXPECT_FALSE(IsThere(tree.Path("a")));
+  EXPECT_EQ(ReadWholeFile(tree.Path("b")), "a");
+  EXPECT_EQ(EntriesInRenameFolder(tree.Root()), 2u);
 }
 
 TEST(RenameEntry, FallbackMovesFilesAndFoldersWithoutReplacing) {

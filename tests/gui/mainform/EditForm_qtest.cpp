@@ -1,5 +1,5 @@
-// The rename dialog: its parts, the rule that keeps a case-only change from
-// being submitted, its keys and its three results.
+// The rename dialog: its parts, the rule that lets a change of letter case
+// through but not an unchanged or empty name, its keys and its three results.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +47,8 @@ class EditFormTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("same") << "Readme.txt" << false;
-    QTest::newRow("case only") << "README.TXT" << false;
+    QTest::newRow("case only") << "README.TXT" << true;
+    QTest::newRow("emptied") << "   " << false;
     QTest::newRow("blanks only") << "  Readme.txt  " << false;
     QTest::newRow("new name") << "Notes.txt" << true;
   }
@@ -93,7 +94,9 @@ class EditFormTest : public QObject {
     form.Prepare(QStringLiteral("Readme.txt"), false);
     int closed = -1;
     QTimer::singleShot(0, &form, [&] {
-      Edit(form, "E_To")->setText(QStringLiteral("README.txt"));
+      // The same name with blanks around it: nothing to rename (a change of
+      // letter case alone is a rename here).
+      Edit(form, "E_To")->setText(QStringLiteral("  Readme.txt  "));
       QTest::keyClick(Edit(form, "E_To"), Qt::Key_Return);
       closed = form.isVisible() ? 0 : 1;
       QTest::keyClick(Edit(form, "E_To"), Qt::Key_Escape);

@@ -1,8 +1,9 @@
 // The list output controller on its own, with a plain widget for a window,
 // a found-files model of three rows and a menu: the menu entries' enabling,
 // a text export of the selected rows, an export that cannot be written, the
-// page setup stored in a Config folder that did not exist yet, and a print
-// job that cannot start followed by one that can.
+// page setup stored in a Config folder that did not exist yet, a print job
+// that cannot start followed by one that can, and the print dialog's choice
+// kept for the next run.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -120,6 +121,8 @@ class ListOutputControllerTest : public QObject {
       messages_ << request.Content;
       return TaskMessageResponse{100, false};
     });
+    // The print dialog is confirmed as it opens, on the printer already chosen.
+    SetPrintSystemDialogResponder([](PrintSystemDialog, QPrinter&) { return true; });
   }
   void cleanup() {
     SetFileNameResponder({});
@@ -226,6 +229,49 @@ class ListOutputControllerTest : public QObject {
     output_->B_PrintClick();
     QCOMPARE(messages_.size(), 1);
     QVERIFY(ReadBytes(path).startsWith("%PDF"));
+  }
+
+  void aPdfTargetIsKeptForTheNextRun() {
+    const QString path = root_ + QStringLiteral("kept.pdf");
+    QList<PrintSystemDialog> asked;
+    SetPrintSystemDialogResponder([&](PrintSystemDialog which, QPrinter& printer) {
+      asked << which;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path);
+      return true;
+    });
+    output_->B_PrintClick();
+    QCOMPARE(asked, QList<PrintSystemDialog>({PrintSystemDialog::Print}));
+    QVERIFY(ReadBytes(path).startsWith("%PDF"));
+    QVERIFY(messages_.isEmpty());
+    // A new run's printer starts on the same file.
+    output_ = std::make_unique<ListOutputController>(parts_);
+    QCOMPARE(output_->Printer().outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(output_->Printer().outputFileName(), path);
+    // A cancelled print dialog prints nothing and keeps the choice as it was.
+    QVERIFY(QFile::remove(path));
+    SetPrintSystemDialogResponder([](PrintSystemDialog, QPrinter& printer) {
+      printer.setOutputFileName(QStringLiteral("/elsewhere/other.pdf"));
+      return false;
+    });
+    output_->B_PrintClick();
+    QVERIFY(!QFile::exists(path));
+    output_ = std::make_unique<ListOutputController>(parts_);
+    QCOMPARE(output_->Printer().outputFileName(), path);
+  }
+
+  void aFailedPrintSaysWhatToDo() {
+    SetPrintSystemDialogResponder([this](PrintSystemDialog, QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(root_ + QStringLiteral("no-such-folder/list.pdf"));
+      return true;
+    });
+    output_->B_PrintClick();
+    QCOMPARE(messages_.size(), 1);
+    // The target and a way forward, not only that something went wrong.
+    QVERIFY2(messages_[0].contains(root_ + QStringLiteral("no-such-folder/list.pdf")),
+             qPrintable(messages_[0]));
+    QVERIFY(messages_[0].contains(QStringLiteral("Print to File (PDF)")));
   }
 };
 

@@ -267,6 +267,36 @@ class MainFormCopyExportTest : public QObject {
     QVERIFY(!DialogBusy());  // the dialog was cancelled: busy cleared again
   }
 
+  // Never the working folder or the root: Documents (the home folder without
+  // one) until an export was written, then that export's folder, also after
+  // a restart; a folder that has gone since falls back again.
+  void ExportsStartInDocumentsThenWhereTheLastOneWent() {
+    const QString home = QDir::cleanPath(home_->Base());
+    const auto startFolder = [this] {
+      fileDialogs_.clear();
+      Run(&ListOutputController::B_ExportTextClick, [](TClipBrdForm& form) { Confirm(form); });
+      return fileDialogs_.isEmpty() ? QStringLiteral("<no dialog>") : fileDialogs_.first().Folder;
+    };
+    QCOMPARE(startFolder(), home);
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Documents")));
+    QCOMPARE(startFolder(), home + QStringLiteral("/Documents"));
+
+    const QString elsewhere = home_->Base() + QStringLiteral("exports/");
+    QVERIFY(QDir().mkpath(elsewhere));
+    nextFileName_ = elsewhere + QStringLiteral("list.txt");
+    startFolder();
+    QVERIFY(QFileInfo::exists(nextFileName_));
+    nextFileName_.clear();
+    QCOMPARE(startFolder(), QDir::cleanPath(elsewhere));
+
+    window_.reset();
+    window_ = home_->MakeWindow(ScreenSize{1280, 1024}, false);
+    testing::FoundRows(*window_).Append(root_.toStdString(), testing::MatchEntry("alpha.txt", 10));
+    QCOMPARE(startFolder(), QDir::cleanPath(elsewhere));
+    QVERIFY(QDir(elsewhere).removeRecursively());
+    QCOMPARE(startFolder(), home + QStringLiteral("/Documents"));
+  }
+
   void TextFileEndsWithTwoLineEndsAndAsksBeforeReplacing() {
     const QString path = root_ + QStringLiteral("list.txt");
     nextFileName_ = path;

@@ -384,6 +384,36 @@ class MainFormDesktopLifeTest : public QObject {
     QCOMPARE(closed.count(), 1);
   }
 
+  void theAboutBoxKeepsTheTrayAndALaterStartAway() {
+    auto window = ShownWindow();
+    window->hide();
+    QMenu* tray = window->DesktopLife().TrayMenu();
+    auto* show = Find<QAction>(*window, "Show1");
+    auto* about = Find<QAction>(*window, "About1");
+    bool ran = false, showOffered = true, aboutOffered = true, windowBack = true;
+    QTimer::singleShot(0, this, [&] {
+      ran = window->About().IsAboutVisible();
+      emit tray->aboutToShow();
+      showOffered = show->isEnabled();
+      aboutOffered = about->isEnabled();
+      window->DesktopLife().ReceiveActivation(ActivationText(QStringLiteral("/p/trawlix"), {}));
+      windowBack = window->isVisible();
+      window->findChild<QWidget*>(QStringLiteral("AboutForm"))
+          ->findChild<QAbstractButton*>(QStringLiteral("B_OK"))
+          ->click();
+    });
+    about->trigger();
+    QVERIFY(ran);
+    QVERIFY(!showOffered);
+    QVERIFY(!aboutOffered);
+    QVERIFY(!windowBack);
+    // Closed: both entries are offered again, and a later start shows the window.
+    emit tray->aboutToShow();
+    QVERIFY(show->isEnabled() && about->isEnabled());
+    window->DesktopLife().ReceiveActivation(ActivationText(QStringLiteral("/p/trawlix"), {}));
+    QVERIFY(window->isVisible());
+  }
+
   void f5SearchesAgainOnlyWithRows() {
     auto window = ShownWindow();
     const QString folder = home_->Base() + QStringLiteral("tree/");

@@ -1,15 +1,20 @@
 // Explore through a file manager on the session bus: the item is shown
 // selected with ShowItems, and a file manager that answers with an error
-// leaves the user with the item's folder opened instead. The bus is a
+// leaves the user with the item's folder opened instead; the context menu's
+// "Open Containing Folder" does the same. The bus is a
 // private dbus-daemon, the file manager a service on its own connection.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QtTest>
@@ -107,6 +112,41 @@ class MainFormExploreTest : public QObject {
     testing::Find<QAction>(*window, "B_Explore")->trigger();
     QTRY_COMPARE(urls_.Urls.size(), 1);
     QCOMPARE(urls_.Urls.front(), QUrl::fromLocalFile(root));
+    window.reset();
+    home_.reset();
+  }
+
+  // The context menu's "Open Containing Folder" goes the same way as Explore.
+  void openContainingFolderShowsTheItemSelected() {
+    manager_.Refuse = false;
+    manager_.Shown.clear();
+    urls_.Urls.clear();
+    home_ = std::make_unique<testing::MainFormTestHome>();
+    const QString root = home_->Base() + QStringLiteral("found/");
+    QVERIFY(QDir().mkpath(root));
+    auto window = home_->MakeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    testing::Find(*window, "CB_Classic")->click();
+    QFile file(root + QStringLiteral("d.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    testing::FoundRows(*window).Append(root.toStdString(), testing::MatchEntry("d.txt", 0));
+    FoundFilesView& view = testing::FoundList(*window);
+    view.selectRow(0);
+    bool menuSeen = false;
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      menuSeen = true;
+      menu->findChild<QAction*>(QStringLiteral("M_OpenFolder"))->trigger();
+      menu->close();
+    });
+    const QPoint at = view.visualRect(view.model()->index(0, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &event);
+    QVERIFY(menuSeen);
+    QTRY_COMPARE(manager_.Shown,
+                 QStringList({QUrl::fromLocalFile(root + "d.txt").toString(QUrl::FullyEncoded)}));
+    QVERIFY(urls_.Urls.isEmpty());
     window.reset();
     home_.reset();
   }

@@ -1,14 +1,18 @@
 // Rename and Delete on found files through the window: the enabling rule,
-// F2 through the rename dialog, and Delete to the trash with the row gone.
+// F2 through the rename dialog (a change of letter case included), and
+// Delete to the trash with the row gone and the status bar's count with it.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -154,6 +158,44 @@ class MainFormFileActionsTest : public QObject {
     QCOMPARE(questions_, 1);  // the error is shown
     QVERIFY(QFile::exists(root_ + QStringLiteral("a.txt")));
     QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("a.txt"));
+  }
+
+  void renameMayChangeOnlyTheLetterCase() {
+    auto window = WindowWithRows({QStringLiteral("notes.txt")});
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* form = qobject_cast<TEditForm*>(QApplication::activeModalWidget());
+      QVERIFY(form != nullptr);
+      form->findChild<QLineEdit*>(QStringLiteral("E_To"))->setText(QStringLiteral("Notes.TXT"));
+      QVERIFY(form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->isEnabled());
+      form->findChild<QPushButton*>(QStringLiteral("B_Ok"))->click();
+    });
+    PressOnRows(testing::FoundList(*window), {0}, Qt::Key_F2);
+    QCOMPARE(questions_, 0);
+    QCOMPARE(QDir(root_).entryList(QDir::Files), QStringList({QStringLiteral("Notes.TXT")}));
+    QCOMPARE(testing::FoundRows(*window).List().Row(0).Name, std::string("Notes.TXT"));
+  }
+
+  // The search's summary in the status bar counts the rows left after a
+  // delete, as if the search had found only those.
+  void theStatusBarCountFollowsDeletedRows() {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+      Touch(root_ + QLatin1String(name));
+    auto window = home_->MakeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    testing::Find(*window, "CB_Classic")->click();
+    window->findChild<QComboBox*>(QStringLiteral("MRU_CB1"))->setEditText(QStringLiteral("*.txt"));
+    window->findChild<QComboBox*>(QStringLiteral("MRU_CB4"))->setEditText(root_);
+    QSignalSpy finished(window.get(), &TMainForm::SearchFinished);
+    testing::Find(*window, "B_Find")->click();
+    QVERIFY(finished.count() > 0 || finished.wait(60000));
+    auto* status = window->findChild<QLabel*>(QStringLiteral("StatusText"));
+    QVERIFY2(status->text().endsWith(QStringLiteral("3 file(s) found")),
+             qPrintable(status->text()));
+
+    PressOnRows(testing::FoundList(*window), {0, 2}, Qt::Key_Delete);
+    QCOMPARE(testing::FoundRows(*window).rowCount(), 1);
+    QVERIFY2(status->text().endsWith(QStringLiteral("1 file(s) found")),
+             qPrintable(status->text()));
   }
 
   void deleteKeyMovesOneRowToTheTrash() {

@@ -273,6 +273,37 @@ class MainFormItemCommandsTest : public QObject {
     QCOMPARE(questions_.size(), 1);  // the refusal is shown
   }
 
+  // Copies that cannot go where they were sent say why, item by item, in
+  // words that fit a file as well as a folder.
+  void copiesOntoThemselvesAreRefusedWithTheirReasons() {
+    auto window = WindowWithRows({"a.txt", "b.txt", "dir/"});
+    Write(root_ + "a.txt", "a");
+    SetFileNameResponder(
+        [&](const FileNameRequest&) -> std::optional<QString> { return root_ + "a.txt"; });
+    answers_ = {100};  // Yes to "File Already Exists... Overwrite?"
+    SelectRows(testing::FoundList(*window), {0});
+    testing::Find<QAction>(*window, "B_Save")->trigger();
+    QCOMPARE(questions_.size(), 2);
+    QVERIFY2(questions_[1].Content.contains(QStringLiteral("A file cannot be copied onto itself")),
+             qPrintable(questions_[1].Content));
+    QCOMPARE(Read(root_ + "a.txt"), QByteArray("a"));
+
+    questions_.clear();
+    SetFolderBrowserResponder(
+        [&](const FolderBrowserRequest&) -> std::optional<QString> { return root_; });
+    answers_ = {102};  // Yes to All
+    SelectRows(testing::FoundList(*window), {0, 1, 2});
+    testing::Find<QAction>(*window, "B_Save")->trigger();
+    QCOMPARE(questions_.size(), 2);  // the overwrite question, then the report
+    const QString report = questions_[1].Content;
+    QVERIFY2(report.startsWith(QStringLiteral("Items not copied: 3")), qPrintable(report));
+    QVERIFY2(report.contains(root_ + "b.txt - A file cannot be copied onto itself."),
+             qPrintable(report));
+    QVERIFY2(report.contains(root_ + "dir - A folder cannot be copied into itself."),
+             qPrintable(report));
+    QCOMPARE(Read(root_ + "a.txt"), QByteArray("a"));
+  }
+
   void propertiesShowTheItemsFigures() {
     auto window = WindowWithRows({"a.txt", "b.txt", "gone.txt"});
     Write(root_ + "a.txt", "12345");
@@ -302,8 +333,9 @@ class MainFormItemCommandsTest : public QObject {
     SelectRows(testing::FoundList(*window), {0, 1, 2});
     testing::Find<QAction>(*window, "B_Properties")->trigger();
     QCOMPARE(names, QStringList({"a.txt", "2 items"}));
-    QVERIFY(sizes[0].contains(QStringLiteral("(5 ")));
-    QVERIFY(sizes[1].contains(QStringLiteral("(6 ")));
+    // A size below a kibibyte is said once, not again in brackets.
+    QCOMPARE(sizes[0], QStringLiteral("5 bytes"));
+    QCOMPARE(sizes[1], QStringLiteral("6 bytes"));
     // One item's time reads in the program's own format, as the list's
     // dates do, not in the system locale's words; several items' are blank.
     QCOMPARE(modified[0], QStringLiteral("04/03/2021 05:06:08"));

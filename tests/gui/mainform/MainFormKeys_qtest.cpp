@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 #include "core/search/RowFixtures.h"
 #include "gui/mainform/MainFormTestWindow.h"
@@ -61,23 +62,32 @@ class MainFormKeysTest : public QObject {
   void everyTabStopIsVisibleAndShowsItsFocus_data() {
     QTest::addColumn<QStringList>("clicks");  // buttons to click first
     QTest::addColumn<QString>("tab");         // the ribbon tab to show
-    QTest::newRow("simple mode") << QStringList{} << "TB_Search";
+    QTest::addColumn<int>("rows");            // rows in the found-files list
+    QTest::newRow("simple mode") << QStringList{} << "TB_Search" << 0;
     QTest::newRow("advanced, classic view")
-        << QStringList{"CB_Advanced", "CB_Classic", "CB_Exclude", "CB_FindContent"} << "TB_Search";
-    QTest::newRow("list") << QStringList{} << "TB_List";
-    QTest::newRow("advanced tab") << QStringList{"CB_Advanced", "TS_DateTime"} << "TB_Advanced";
-    QTest::newRow("extras") << QStringList{"CB_ExcludePath"} << "Extras";
-    QTest::newRow("setup") << QStringList{} << "TB_Setup";
-    QTest::newRow("about") << QStringList{} << "TB_About";
+        << QStringList{"CB_Advanced", "CB_Classic", "CB_Exclude", "CB_FindContent"} << "TB_Search"
+        << 0;
+    QTest::newRow("classic view with rows") << QStringList{"CB_Classic"} << "TB_Search" << 40;
+    QTest::newRow("list") << QStringList{} << "TB_List" << 0;
+    QTest::newRow("list with rows") << QStringList{} << "TB_List" << 40;
+    QTest::newRow("advanced tab") << QStringList{"CB_Advanced", "TS_DateTime"} << "TB_Advanced"
+                                  << 0;
+    QTest::newRow("extras") << QStringList{"CB_ExcludePath"} << "Extras" << 0;
+    QTest::newRow("setup") << QStringList{} << "TB_Setup" << 0;
+    QTest::newRow("about") << QStringList{} << "TB_About" << 0;
   }
 
   void everyTabStopIsVisibleAndShowsItsFocus() {
     QFETCH(QStringList, clicks);
     QFETCH(QString, tab);
+    QFETCH(int, rows);
     auto window = home_->MakeWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     for (const QString& name : clicks)
       Click(*window, name);
+    for (int i = 0; i < rows; ++i)
+      testing::FoundRows(*window).Append(
+          "/f/", testing::MatchEntry("file" + std::to_string(i) + ".txt", 10));
     RibbonWidget& ribbon = testing::RibbonOf(*window);
     QVERIFY(ribbon.SelectTab(ribbon.TabIndexOf(tab)));
     ribbon.TabStrip()->setFocus(Qt::TabFocusReason);
@@ -106,6 +116,69 @@ class MainFormKeysTest : public QObject {
     }
     QVERIFY2(Focus() == first, "Tab never came round to where it started");
     QVERIFY(stops.size() >= 2);
+    // Shift+Tab goes the same way back.
+    for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
+      Press(Qt::Key_Backtab, Qt::ShiftModifier);
+      QVERIFY2(Focus() == *stop, qPrintable(NameOf(Focus()) + " instead of " + NameOf(*stop)));
+    }
+  }
+
+  // The list keys as a list of rows: Tab and Shift+Tab leave it with its
+  // selection kept, Home and End (with or without Ctrl) select the first and
+  // last row, Shift extends the selection to them.
+  void tabLeavesTheListAndHomeEndSelectRows_data() {
+    QTest::addColumn<bool>("classic");
+    QTest::newRow("list on its own tab") << false;
+    QTest::newRow("classic view") << true;
+  }
+  void tabLeavesTheListAndHomeEndSelectRows() {
+    QFETCH(bool, classic);
+    auto window = home_->MakeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    if (classic) Click(*window, QStringLiteral("CB_Classic"));
+    RibbonWidget& ribbon = testing::RibbonOf(*window);
+    QVERIFY(ribbon.SelectTab(ribbon.TabIndexOf(classic ? "TB_Search" : "TB_List")));
+    FoundFilesModel& model = testing::FoundRows(*window);
+    for (int i = 0; i < 30; ++i)
+      model.Append("/f/", testing::MatchEntry("file" + std::to_string(i) + ".txt", 10));
+    FoundFilesView& view = testing::FoundList(*window);
+    const auto selected = [&view] {
+      QList<int> rows;
+      for (const QModelIndex& index : view.selectionModel()->selectedRows())
+        rows << index.row();
+      std::sort(rows.begin(), rows.end());
+      return rows;
+    };
+
+    view.setFocus(Qt::TabFocusReason);
+    QVERIFY(selected().isEmpty());
+    Press(Qt::Key_Home);  // the focus mark is on the first row already
+    QCOMPARE(selected(), QList<int>({0}));
+    Press(Qt::Key_End);
+    QCOMPARE(selected(), QList<int>({29}));
+    Press(Qt::Key_Home);
+    QCOMPARE(selected(), QList<int>({0}));
+    Press(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(selected(), QList<int>({29}));
+    QCOMPARE(view.currentIndex().row(), 29);
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(selected(), QList<int>({0}));
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(selected(), QList<int>({0, 1, 2}));
+    Press(Qt::Key_End);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(selected(), QList<int>({28, 29}));
+
+    Press(Qt::Key_Tab);
+    QVERIFY2(Focus() != &view && Focus()->window() == window.get(), qPrintable(NameOf(Focus())));
+    QCOMPARE(selected(), QList<int>({28, 29}));
+    view.setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY2(Focus() != &view && Focus()->window() == window.get(), qPrintable(NameOf(Focus())));
+    QCOMPARE(selected(), QList<int>({28, 29}));
   }
 
   void ribbonTabsAndCommandsAreReachedByKeyboard() {

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include "core/text/Translate.h"
 #include "gui/actions/ClipBrdForm.h"
 #include "gui/actions/PrintSettingsForm.h"
+#include "gui/mainform/DesktopLifeController.h"
 #include "gui/mainform/EditForm.h"
 #include "gui/mainform/LangForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
@@ -34,6 +36,7 @@
 #include "gui/search/FoundFilesModel.h"
 #include "gui/search/FoundFilesView.h"
 #include "gui/shell/AboutForm.h"
+#include "gui/shell/PluginsPageWidget.h"
 #include "gui/widgets/FileNameDialog.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
@@ -268,6 +271,71 @@ class MainFormLanguageInUseTest : public QObject {
 
     QCOMPARE(LogText(), QString());
     window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English"));
+  }
+
+  void aFreshStartInGermanWordsWhatTheSwitchWords() {
+    {
+      auto first = MakeWindow();
+      QVERIFY(first->Languages().LangForm()->ChooseLanguage(QStringLiteral("Deutsch")));
+      first->SaveSettings();
+    }
+    auto window = MakeWindow();
+    QCOMPARE(window->Languages().CurrentLanguage(), QStringLiteral("Deutsch"));
+    // The tray menu, and the About group that takes its caption from it.
+    QMenu* tray = window->DesktopLife().TrayMenu();
+    QVERIFY(tray);
+    QStringList trayCaptions;
+    for (QAction* action : tray->actions()) {
+      if (!action->isSeparator()) trayCaptions << action->text();
+    }
+    QVERIFY2(trayCaptions.contains(German(QStringLiteral("MainForm.Show1.Caption"))),
+             qPrintable(trayCaptions.join(u'|')));
+    QCOMPARE(window->findChild<RibbonGroup*>(QStringLiteral("GB_Help"))->Caption(),
+             German(QStringLiteral("MainForm.Help1.Caption")));
+    // The Extras page's heading and label, and the Super key's box.
+    struct Text {
+      const char* Name;
+      QString Shown;
+    };
+    const Text texts[] = {
+        {"GB_ExcludePaths", window->findChild<QGroupBox*>("GB_ExcludePaths")->title()},
+        {"L_Key", window->findChild<QLabel*>("L_Key")->text()},
+        {"CB_Win", window->findChild<QAbstractButton*>("CB_Win")->text()},
+    };
+    for (const Text& text : texts) {
+      const QString expected = German(QStringLiteral("MainForm.%1.Caption").arg(text.Name));
+      QVERIFY2(!expected.isEmpty(), text.Name);
+      QCOMPARE(text.Shown.trimmed(), expected);
+    }
+    QCOMPARE(window->findChild<QAbstractButton*>("CB_Win")->text(), QStringLiteral("Super"));
+    // The plug-in list's built-in row is worded anew after a switch too.
+    auto* plugins = window->findChild<PluginsPageWidget*>(QStringLiteral("TS_Plugins"));
+    QVERIFY(plugins);
+    QVERIFY2(
+        plugins->Row(0).Caption.startsWith(German(QStringLiteral("MainForm.CB_Smart.Caption"))),
+        qPrintable(plugins->Row(0).Caption));
+    QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English")));
+    QVERIFY2(plugins->Row(0).Caption.startsWith(QStringLiteral("Smart Search")),
+             qPrintable(plugins->Row(0).Caption));
+    QCOMPARE(window->findChild<QGroupBox*>("GB_ExcludePaths")->title().trimmed(),
+             QStringLiteral("Exclude paths from search"));
+  }
+
+  void theWindowReturnsToItsWidthAfterALongerLanguage() {
+    auto window = MakeWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The Extras tab's ribbon captions are much longer in German.
+    testing::RibbonOf(*window).SelectTab(testing::TabOf(*window, TMainForm::TabExtras));
+    QApplication::processEvents();
+    const int chosen = window->minimumSizeHint().width() + 10;
+    window->resize(chosen, window->height());
+    QTRY_COMPARE(window->width(), chosen);
+    for (int round = 0; round < 3; ++round) {
+      QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("Deutsch")));
+      QTRY_VERIFY2(window->width() > chosen, "German needs more room than the chosen width");
+      QVERIFY(window->Languages().LangForm()->ChooseLanguage(QStringLiteral("English")));
+      QTRY_COMPARE(window->width(), chosen);
+    }
   }
 
   void switchRewordsTheShownSearchSummary() {

@@ -1,7 +1,9 @@
 // The Plugins tab with a real Plugins folder: the rows listed, toggles
-// written back, the built-in row, removal that asks and keeps every file,
-// and adding a plug-in file with the overwrite question.
+// written back, the built-in row following Smart Search, removal that asks
+// and keeps every file, and adding a plug-in file with the overwrite
+// question, also into a Plugins folder that does not exist yet.
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QToolButton>
@@ -97,8 +99,46 @@ class MainFormPluginsTest : public QObject {
     page_->List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     QVERIFY(!smart->isChecked());
     window_->Plugins().FillPluginList();
-    QVERIFY(page_->Row(0).Checked);  // the built-in row always shows checked
-    QVERIFY(!smart->isChecked());    // and rebuilding it is no toggle
+    QVERIFY(!page_->Row(0).Checked);  // the built-in row shows the box
+    QVERIFY(!smart->isChecked());     // and rebuilding it is no toggle
+  }
+
+  void theBuiltInRowFollowsSmartSearchHoweverItIsSet() {
+    auto* smart = window_->findChild<QCheckBox*>(QStringLiteral("CB_Smart"));
+    // Set as the settings and a rules file set it: the box, not the row.
+    for (const bool on : {false, true, false}) {
+      smart->setChecked(on);
+      QCOMPARE(page_->Row(0).Checked, on);
+      QCOMPARE(page_->RowCount(), 2);
+    }
+    // Simple mode turns Smart Search on, and the row with it.
+    auto* advanced = window_->findChild<QToolButton*>(QStringLiteral("CB_Advanced"));
+    auto* simple = window_->findChild<QToolButton*>(QStringLiteral("CB_Simple"));
+    QVERIFY(advanced && simple);
+    if (!advanced->isChecked()) advanced->click();
+    smart->setChecked(false);
+    simple->click();
+    QVERIFY(smart->isChecked());
+    QVERIFY(page_->Row(0).Checked);
+  }
+
+  void addingMakesTheMissingPluginsFolder() {
+    QVERIFY(QDir(plugins_).removeRecursively());
+    window_->Plugins().FillPluginList();
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.filePath(QStringLiteral("fresh.KVO.pas"));
+    WriteFile(chosen, "unit fresh;");
+    SetFileNameResponder([&](const FileNameRequest&) { return std::optional<QString>(chosen); });
+    QStringList shown;
+    SetTaskMessageResponder([&](const TaskMessageRequest& request) {
+      shown << request.Content;
+      return TaskMessageResponse{kFirstButtonId, false};
+    });
+    window_->findChild<QToolButton*>(QStringLiteral("B_PluginAdd"))->click();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QStringLiteral("Plugin sucessfully installed")),
+             qPrintable(shown[0]));
+    QCOMPARE(ReadFile(plugins_ + "fresh.KVO.pas"), QByteArray("unit fresh;"));
   }
 
   void removingAsksAndKeepsEveryFile() {

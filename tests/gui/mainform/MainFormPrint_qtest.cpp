@@ -91,6 +91,8 @@ class MainFormPrintTest : public QObject {
       messages_ << request.Content;
       return TaskMessageResponse{100, false};
     });
+    // The print dialog is confirmed as it opens, on the printer already chosen.
+    SetPrintSystemDialogResponder([](PrintSystemDialog, QPrinter&) { return true; });
   }
   void cleanup() {
     SetTaskMessageResponder({});

@@ -252,11 +252,11 @@ class MainFormRulesTest : public QObject {
     Find(*window, "B_SaveRules")->click();
     QVERIFY(ReadBytes(path).contains("FileName=second\r\n"));
 
-    // "Save As" proposes the current file's name only, and Cancel ends it.
+    // "Save As" proposes the current file where it is, and Cancel ends it.
     nextFileName_.clear();
     messages_.clear();
     Find(*window, "B_SaveRulesAs")->click();
-    QCOMPARE(dialogs_.last().FileName, QStringLiteral("asked.rules"));
+    QCOMPARE(dialogs_.last().FileName, path);
     QVERIFY(messages_.isEmpty());
   }
 

@@ -17,9 +17,12 @@
 #include <memory>
 
 #include "core/text/ColorScheme.h"
+#include "gui/actions/ClipBrdForm.h"
+#include "gui/mainform/ListOutputController.h"
 #include "gui/mainform/MainForm.h"
 #include "gui/mainform/MainFormTestWindow.h"
 #include "gui/mainform/WizardForm.h"
+#include "gui/mainform/WizardPictures.h"
 #include "gui/widgets/RibbonWidget.h"
 #include "gui/widgets/TaskMessageDialog.h"
 
@@ -120,6 +123,21 @@ class MainFormSetupTest : public QObject {
     for (const char* name : kSkinButtonNames)
       QCOMPARE(Find(*window, name)->isChecked(), down == QLatin1String(name));
     QCOMPARE(window->CollectSettings().CB_Color, index);
+    // The window's dialogs, made before or after, and its message boxes.
+    TClipBrdForm& layout = window->ListOutput().ClipBrdForm();
+    layout.show();
+    QCOMPARE(layout.palette().color(QPalette::Window), color);
+    layout.hide();
+    window->ApplySkin(index == 1 ? 2 : 1);
+    window->ApplySkin(index);
+    QCOMPARE(layout.palette().color(QPalette::Window), color);
+    TaskMessageWindow box(window.get(), TaskMessageRequest{});
+    QCOMPARE(
+        box.findChild<QWidget*>(QStringLiteral("ButtonArea"))->palette().color(QPalette::Window),
+        color);
+    // The exclusion tree, disabled while exclusions are off.
+    auto* tree = window->findChild<QWidget*>(QStringLiteral("HTW_Exclude"));
+    QCOMPARE(tree->palette().color(QPalette::Disabled, QPalette::Base), color.lighter(110));
   }
 
   void leavingSetupRestartsOnlyForChangedFormats_data() {
@@ -202,6 +220,28 @@ class MainFormSetupTest : public QObject {
     QCOMPARE(questions_.size(), 0);
     QCOMPARE(Find<QComboBox>(*window, "CB_DateFormat")->currentText(),
              QStringLiteral("yyyy-mm-dd"));
+  }
+
+  void eachWizardChoiceShowsWhatItGives() {
+    TWizardForm wizard;
+    const std::vector<std::vector<const char*>> pages = {
+        {"RB_Icon1", "RB_Icon2"},
+        {"RB_Ext1", "RB_Ext2"},
+        {"RB_View1", "RB_View2"},
+        {"RB_Status1", "RB_Status2", "RB_Status3"}};
+    for (const auto& choices : pages) {
+      QList<QImage> pictures;
+      for (const char* choice : choices) {
+        auto* picture = wizard.findChild<QLabel*>(QStringLiteral("I_") + QLatin1String(choice));
+        QVERIFY2(picture, choice);
+        QVERIFY2(!picture->pixmap().isNull(), choice);
+        QCOMPARE(picture->pixmap().size(), kWizardPictureSize);
+        pictures << picture->pixmap().toImage();
+      }
+      // The choices of one page look different.
+      for (int i = 1; i < pictures.size(); ++i)
+        QVERIFY2(pictures[i] != pictures[0], choices[static_cast<std::size_t>(i)]);
+    }
   }
 
   void wizardPagesMoveWithTheButtons() {

@@ -737,7 +737,7 @@ class MainFormTest : public QObject {
         Find(*window, "B_AddPath")->click();
       }
       TreeItem(*window, second)->setCheckState(0, Qt::Checked);
-      TreeItem(*window, QStringLiteral("Program Files"))->setCheckState(0, Qt::Checked);
+      TreeItem(*window, QStringLiteral("Add-on Programs (/opt)"))->setCheckState(0, Qt::Checked);
       TreeItem(*window, QStringLiteral("Music"))->setCheckState(0, Qt::Checked);
       Find<QCheckBox>(*window, "CB_WarnIfDeleteCustom")->setChecked(false);
 
@@ -769,8 +769,8 @@ class MainFormTest : public QObject {
       Qt::CheckState State;
     } items[] = {{first, Qt::Unchecked},
                  {second, Qt::Checked},
-                 {QStringLiteral("Program Files"), Qt::Checked},
-                 {QStringLiteral("Common Files"), Qt::Unchecked},
+                 {QStringLiteral("Add-on Programs (/opt)"), Qt::Checked},
+                 {QStringLiteral("Local Programs (/usr/local)"), Qt::Unchecked},
                  {QStringLiteral("Music"), Qt::Checked},
                  {QStringLiteral("Documents"), Qt::Unchecked},
                  {QStringLiteral("Custom Paths"), Qt::Unchecked}};
@@ -810,7 +810,7 @@ class MainFormTest : public QObject {
     // Exclusions on with Windows excluded: ticking Windows is refused with
     // the note, and the closed panel leaves the text and the ticks alone.
     SetDown(*window, "CB_ExcludePath", true);
-    TreeItem(*window, QStringLiteral("Windows"))->setCheckState(0, Qt::Checked);
+    TreeItem(*window, QStringLiteral("System Programs (/usr)"))->setCheckState(0, Qt::Checked);
     location->setEditText(QStringLiteral("/before"));
     InPredefinedPanel(*window, [](QWidget& panel) {
       Find<QCheckBox>(panel, "CB_Windows")->click();

@@ -98,8 +98,9 @@ class ExcludeTreeWidgetTest : public QObject {
       QVERIFY(Top(i)->isExpanded());
     }
     QCOMPARE(Top(0)->text(0), QStringLiteral("Documents"));
-    QCOMPARE(Top(1)->child(2)->text(0), QStringLiteral("Temporary Internet Files"));
-    QCOMPARE(Top(3)->child(0)->text(0), QStringLiteral("System32"));
+    QCOMPARE(Top(1)->child(2)->text(0), QStringLiteral("Caches"));
+    QCOMPARE(Top(3)->text(0), QStringLiteral("System Programs (/usr)"));
+    QCOMPARE(Top(3)->child(0)->text(0), QStringLiteral("System Libraries (/usr/lib)"));
     QCOMPARE(Custom()->text(0), QStringLiteral("Custom Paths"));
 
     // The interface language's captions replace the English ones.

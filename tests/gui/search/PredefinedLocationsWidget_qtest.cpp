@@ -74,9 +74,15 @@ class PredefinedLocationsWidgetTest : public QObject {
 
   void onlineVolumesEnablesTheDrivesThatAnswer() {
     panel_->SetOnlineVolumes(true);
-    QCOMPARE(Box("CB_C")->text(), QStringLiteral("C: /"));
-    QCOMPARE(Box("CB_D")->text(), QStringLiteral("D: /boot"));
-    QCOMPARE(Box("CB_A")->text(), QStringLiteral("A:"));
+    // Each volume by its name or folder; no letters without a volume.
+    QCOMPARE(Box("CB_C")->text(), QStringLiteral("/"));
+    QCOMPARE(Box("CB_D")->text(), QStringLiteral("/boot"));
+    QCOMPARE(Box("CB_E")->text(), QStringLiteral("card"));
+    QCOMPARE(Box("CB_E")->toolTip(), QStringLiteral("/media/card"));
+    for (const char* name : {"CB_C", "CB_D", "CB_E", "CB_F"})
+      QVERIFY2(!Box(name)->isHidden(), name);
+    for (const char* name : {"CB_A", "CB_B", "CB_G", "CB_Z"})
+      QVERIFY2(Box(name)->isHidden(), name);
     QVERIFY(Box("CB_C")->isEnabled());
     QVERIFY(Box("CB_D")->isEnabled());
     QVERIFY(!Box("CB_E")->isEnabled());  // the empty card reader
@@ -89,6 +95,37 @@ class PredefinedLocationsWidgetTest : public QObject {
     for (char letter = 'A'; letter <= 'Z'; ++letter)
       QVERIFY(!panel_->findChild<QCheckBox*>(QStringLiteral("CB_") + QChar(letter))->isEnabled());
     QVERIFY(panel_->EnabledVolumes().isEmpty());
+  }
+
+  void volumesAreNamedAsTheDesktopNamesThem_data() {
+    QTest::addColumn<QString>("mountPoint");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("system volume") << "/boot/efi"
+                                   << "/boot/efi";
+    QTest::newRow("removable") << "/media/ann/HOLIDAY"
+                               << "HOLIDAY";
+    QTest::newRow("udisks") << "/run/media/ann/Backup Disk"
+                            << "Backup Disk";
+    QTest::newRow("by hand") << "/mnt/data/"
+                             << "data";
+  }
+  void volumesAreNamedAsTheDesktopNamesThem() {
+    QFETCH(QString, mountPoint);
+    QFETCH(QString, caption);
+    QCOMPARE(PredefinedLocationsWidget::VolumeCaption(mountPoint), caption);
+  }
+
+  void foldersAreNamedForThisSystem() {
+    // None of the other system's folder names is offered here.
+    for (QCheckBox* box : panel_->findChildren<QCheckBox*>()) {
+      for (const char* foreign : {"Documents and Settings", "Program Files", "Windows", "System32",
+                                  "Application Data", "Temporary Internet", "Common Files"})
+        QVERIFY2(!box->text().contains(QLatin1String(foreign)), qPrintable(box->text()));
+    }
+    QCOMPARE(Box("CB_ProgramFiles")->text(), QStringLiteral("Add-on Programs (/opt)"));
+    QCOMPARE(Box("CB_DocsAndSettings")->text(), QStringLiteral("Home Folders (/home)"));
   }
 
   void copyPathsBuildsTheTextAndRemembersTheTicks() {

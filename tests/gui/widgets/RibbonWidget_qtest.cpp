@@ -1,7 +1,9 @@
 // The ribbon and its status bar through their public API and real clicks:
 // vetoed tab changes, hidden tabs, groups, schemes and status panels.
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +107,27 @@ class RibbonWidgetTest : public QObject {
     QCOMPARE(f.ribbon.TabIndexOf(QStringLiteral("TB_None")), -1);
     QVERIFY(!f.ribbon.SelectTab(99));
     QVERIFY(!f.ribbon.SelectTab(-1));
+  }
+
+  void aLargeButtonsSmallIconIsDrawnLarge() {
+    Fixture f;
+    RibbonGroup* group =
+        f.ribbon.AddGroup(f.search, QStringLiteral("GB_Size"), QStringLiteral("File Size"));
+    QPixmap small(16, 16);
+    small.fill(Qt::red);
+    auto* button = new QToolButton;
+    button->setText(QStringLiteral("File Size"));
+    button->setIcon(QIcon(small));
+    group->AddLargeButton(button);
+    QCOMPARE(button->icon().actualSize(QSize(32, 32)), QSize(32, 32));
+    // An icon that has the large size keeps it as it is.
+    QPixmap large(32, 32);
+    large.fill(Qt::blue);
+    auto* other = new QToolButton;
+    other->setIcon(QIcon(large));
+    const qint64 key = other->icon().cacheKey();
+    group->AddLargeButton(other);
+    QCOMPARE(other->icon().cacheKey(), key);
   }
 
   void groupsCarryNamesCaptionsAndTheirButtons() {
