@@ -19,7 +19,7 @@
 namespace trawlix {
 namespace {
 
-using Bytes = std::string_view;
+using Bytes = std::string_view;  // file bytes, not text
 
 // Reads the file up to `limits.MaxBytes`; false on a failed open or read, or
 // when the caller stopped the look.
@@ -47,9 +47,9 @@ bool ReadCapped(const std::string& path, const HitLimits& limits, std::string& b
 
 // The plain phrase as the content scan compares it: file bytes through the
 // criteria's map, "?" matching any byte when the wildcard is on.
-class PhraseMatcher {
+class HitPhraseMatcher {
  public:
-  explicit PhraseMatcher(const TContentCriteria& criteria)
+  explicit HitPhraseMatcher(const TContentCriteria& criteria)
       : phrase_(criteria.FoldedPhrase()),
         map_(criteria.ByteMap()),
         wildcard_(criteria.UseWildcard()),
@@ -218,7 +218,7 @@ HitsResult FindHits(const std::string& path, const TContentCriteria& criteria,
     return result;
   }
   const Bytes text = bytes;
-  const PhraseMatcher phrase(criteria);
+  const HitPhraseMatcher phrase(criteria);
   LineCounter lines(text, limits.Encoding);
   std::size_t from = 0;
   while (from <= text.size()) {
