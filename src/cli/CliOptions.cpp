@@ -169,14 +169,15 @@ bool SetFormat(ParseState& state, std::string_view value, std::string* why) {
       {"paths", OutputFormat::Paths},
       {"list", OutputFormat::List},
       {"html", OutputFormat::Html},
-      {"xls", OutputFormat::Xls}};
+      {"xls", OutputFormat::Xls},
+      {"lines", OutputFormat::Lines}};
   for (const auto& [name, format] : kFormats) {
     if (value == name) {
       state.options.format = format;
       return true;
     }
   }
-  *why = Quoted(value) + " is not one of paths, list, html, xls";
+  *why = Quoted(value) + " is not one of paths, list, html, xls, lines";
   return false;
 }
 
@@ -456,6 +457,10 @@ CliParseResult ParseCliArguments(const std::vector<std::string>& arguments) {
   if (options.format == OutputFormat::Xls && options.outputFile.empty()) {
     return fail("--format xls needs --output FILE: a workbook is not written to standard output");
   }
+  if (options.format == OutputFormat::Lines && options.rulesFile.empty() &&
+      options.content.empty()) {
+    return fail("--format lines needs --content or --regex: without a phrase there are no lines");
+  }
   if (!options.logFile.empty() && TimeStampKindsUsed(options) > 1) {
     return fail("--log describes time bounds of one kind only (created, modified or accessed)");
   }
@@ -563,6 +568,9 @@ Output
                          TAB-separated, after a header line (CR LF ends)
   --format html          the same rows as an HTML table
   --format xls           the same rows as an .xls workbook (needs --output)
+  --format lines         each line that holds the phrase or a match, as
+                         PATH:LINE:TEXT (like grep -n; the text as UTF-8,
+                         hits marked on a terminal); needs a phrase
   --output FILE          write the results to FILE instead of standard
                          output; a file is replaced only once complete,
                          a device or FIFO is written in place

@@ -14,9 +14,10 @@
 
 namespace trawlix {
 
-// What --format writes: full paths streamed as found, or the collected rows as
-// the tab-separated list text, an HTML table or an .xls workbook.
-enum class OutputFormat { Paths, List, Html, Xls };
+// What --format writes: full paths streamed as found, the collected rows as
+// the tab-separated list text, an HTML table or an .xls workbook, or each
+// matching file's lines that hold the phrase.
+enum class OutputFormat { Paths, List, Html, Xls, Lines };
 
 // The --attr names, lower case, in the order of TAttributeCriteriaEx's
 // properties Archive .. Temporary.

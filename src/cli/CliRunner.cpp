@@ -18,6 +18,7 @@
 #include "cli/ChangesOutput.h"
 #include "cli/CliRequest.h"
 #include "cli/CollectedRowsOutput.h"
+#include "cli/HitLinesOutput.h"
 #include "cli/PendingOutputFile.h"
 #include "cli/ResultWriter.h"
 #include "core/search/FoundFileList.h"
@@ -126,10 +127,17 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   // that went away ends the walk); an .xls workbook needs every row first.
   // --changes compares the whole result with the last run, so it collects.
   const bool streamsRows = !options.changes && StreamedRowsOutput::CanStream(options.format);
-  const bool streams = !options.changes && (options.format == OutputFormat::Paths || streamsRows);
+  const bool hitLines = options.format == OutputFormat::Lines;
+  const bool streams =
+      !options.changes && (options.format == OutputFormat::Paths || streamsRows || hitLines);
 
   std::optional<SearchRequest> request = RequestFor(options, errFd);
   if (!request) return kExitError;
+  if (hitLines && request->Criteria.Content.Phrase().empty()) {
+    WriteText(errFd, "trawlix-cli: --format lines: the rules file '" + options.rulesFile +
+                         "' looks for no phrase, so there are no lines to show\n");
+    return kExitError;
+  }
   // The log is the command line's to ask for, whatever a rules file says.
   request->Query.Run.CreateLog = logging;
 
@@ -145,6 +153,9 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
   }
   ResultWriter writer(resultFd);
   StreamedRowsOutput streamed(options.format, writer);
+  // Hits are marked only for a person reading a terminal, not in a file or pipe.
+  const bool colour = resultFd == outFd && ::isatty(outFd) == 1;
+  HitLinesOutput lines(request->Criteria.Content, request->Query.Mode, writer, colour);
   FoundFileList rows(CliRowFormat());
 
   QueueDispatcher dispatcher;
@@ -158,15 +169,17 @@ int RunSearch(const CliOptions& options, int outFd, int errFd) {
     }
     // A reader that went away (| head) or a full disk: nothing more can be
     // delivered, so the rest of the walk would be wasted.
-    const bool delivered =
-        streamsRows ? streamed.Add(folder, entry) : writer.WriteLine(folder, entry.Name);
+    const bool delivered = streamsRows ? streamed.Add(folder, entry)
+                           : hitLines  ? lines.Add(folder, entry.Name)
+                                       : writer.WriteLine(folder, entry.Name);
     if (!delivered) running->Stop();
   };
   events.Finish = [&] { finished = true; };
   SearchSessionOptions run;
   run.Jobs = options.jobs;
   // Plain paths need no sizes, times or attributes, unless the log records them.
-  run.MatchDetailsWanted = options.format != OutputFormat::Paths || logging || options.changes;
+  run.MatchDetailsWanted =
+      (options.format != OutputFormat::Paths && !hitLines) || logging || options.changes;
   SearchSession session(&dispatcher, std::move(events), std::move(run));
   running = &session;
   session.Prepare(*request, LogSettingsForRun(request->Query.Run));

@@ -28,12 +28,6 @@ std::string StreamedPattern(std::string_view pattern, bool wholeWord) {
   return "(?:\\A|" + delimiter + ")(?:" + std::string(pattern) + ")(?:" + delimiter + "|\\z)";
 }
 
-std::string BacktrackingPattern(std::string_view pattern, bool wholeWord) {
-  if (!wholeWord) return std::string(pattern);
-  const std::string word = "[" + std::string(kWordByteClass) + "]";
-  return "(?<!" + word + ")(?:" + std::string(pattern) + ")(?!" + word + ")";
-}
-
 // Hyperscan's scratch space for this thread, grown to fit each database it
 // meets; freed when the thread ends.
 struct StreamScratch {
@@ -82,7 +76,7 @@ std::shared_ptr<const ContentRegex> ContentRegex::Compile(std::string_view patte
     }
     hs_free_compile_error(refused);
   }
-  regex->fallback_ = Pcre2Pattern::Compile(BacktrackingPattern(pattern, options.WholeWord),
+  regex->fallback_ = Pcre2Pattern::Compile(BacktrackingRegex(pattern, options.WholeWord),
                                            options.IgnoreCase, error);
   if (regex->fallback_ == nullptr) return nullptr;
   return regex;
@@ -172,6 +166,12 @@ RegexScanResult ContentRegex::ReadWhole(ByteSource& source, std::size_t readChun
   result.GaveUp = outcome == Pcre2Pattern::Outcome::GaveUp;
   result.MatchEnd = static_cast<std::int64_t>(end);
   return result;
+}
+
+std::string BacktrackingRegex(std::string_view pattern, bool wholeWord) {
+  if (!wholeWord) return std::string(pattern);
+  const std::string word = "[" + std::string(kWordByteClass) + "]";
+  return "(?<!" + word + ")(?:" + std::string(pattern) + ")(?!" + word + ")";
 }
 
 ContentRegexOptions RegexOptionsOf(const TContentCriteria& criteria) {

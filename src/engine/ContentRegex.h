@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/ContentScan.h"
@@ -68,6 +69,10 @@ class ContentRegex {
   std::unique_ptr<Pcre2Pattern> fallback_;
   std::size_t wholeFileCap_ = kRegexWholeFileCap;
 };
+
+// `pattern` for a backtracking matcher with "whole word" applied: the match
+// neither follows nor precedes a word byte.
+std::string BacktrackingRegex(std::string_view pattern, bool wholeWord);
 
 // Ignore case and Whole word as the criteria set them.
 ContentRegexOptions RegexOptionsOf(const TContentCriteria& criteria);

@@ -84,14 +84,25 @@ Pcre2Pattern::~Pcre2Pattern() {
 }
 
 Pcre2Pattern::Outcome Pcre2Pattern::Find(std::string_view subject, std::size_t* matchEnd) const {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  const Outcome outcome = FindFrom(subject, 0, start, end);
+  if (outcome == Outcome::Match && matchEnd != nullptr) *matchEnd = end;
+  return outcome;
+}
+
+Pcre2Pattern::Outcome Pcre2Pattern::FindFrom(std::string_view subject, std::size_t from,
+                                             std::size_t& matchStart, std::size_t& matchEnd) const {
   pcre2_match_data* data = ThisThreadsPcre2State().matchData;
   if (data == nullptr) return Outcome::GaveUp;
-  const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-                             0, data, context_);
+  const int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                             from, 0, data, context_);
   if (rc == PCRE2_ERROR_NOMATCH) return Outcome::NoMatch;
   if (rc < 0) return Outcome::GaveUp;
   // 0 says the pairs did not all fit; the whole match's pair always does.
-  if (matchEnd != nullptr) *matchEnd = pcre2_get_ovector_pointer(data)[1];
+  const PCRE2_SIZE* pairs = pcre2_get_ovector_pointer(data);
+  matchStart = pairs[0];
+  matchEnd = pairs[1];
   return Outcome::Match;
 }
 

@@ -43,6 +43,10 @@ class Pcre2Pattern {
   // just past it. GaveUp when the match limit or another engine limit ended
   // the search. Safe to call from several threads at once.
   Outcome Find(std::string_view subject, std::size_t* matchEnd = nullptr) const;
+  // The first match that starts at or after `from`; "^", "\b" and look-behind
+  // still see the bytes before it. `matchStart` and `matchEnd` receive its span.
+  Outcome FindFrom(std::string_view subject, std::size_t from, std::size_t& matchStart,
+                   std::size_t& matchEnd) const;
 
  private:
   Pcre2Pattern() = default;

@@ -32,12 +32,14 @@ struct TAppSettings {
   int CharPage = 1;  // a byte: the font character set
   bool RemPath = true;
   QString Filename = QStringLiteral("*.*");
+  bool NameRegex = false;  // Filename is a regular expression, not masks
   QString Escludi = QStringLiteral("*.tmp ; *.bak ; *.~*");
   QString Phrase;
   QString Location = QStringLiteral("/");
   bool RB_Hex = false;
   bool RB_Uni = false;
   bool RB_Text = true;
+  bool RB_Regex = false;
   bool RemCheck = true;
   bool Directory = false;
   bool Smart = false;

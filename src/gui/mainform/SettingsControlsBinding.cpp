@@ -32,12 +32,14 @@ void ForEachBoundSetting(const SettingsControls& c, Bind&& bind) {
   const PredefinedLocationsWidget& predefined = c.Predefined;
   bind(&S::RemPath, setup.RemPathBox());
   bind(&S::Filename, c.Search.FileNameBox());
+  bind(&S::NameRegex, c.Search.NameRegexBox());
   bind(&S::Escludi, c.Search.ExcludeBox());
   bind(&S::Phrase, c.Search.FindContentBox());
   bind(&S::Location, c.Search.LocationBox());
   bind(&S::RB_Hex, command.HexMode);
   bind(&S::RB_Uni, command.UnicodeMode);
   bind(&S::RB_Text, command.TextMode);
+  bind(&S::RB_Regex, command.RegexMode);
   bind(&S::RemCheck, setup.RemCheckBox());
   bind(&S::Directory, command.FilesAndFolders);
   bind(&S::Smart, c.Search.SmartBox());

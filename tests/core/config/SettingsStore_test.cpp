@@ -149,7 +149,7 @@ TAppSettings EveryFieldChanged() {
 
 TEST(SettingsKeys, OneEntryPerKeyInWriteOrder) {
   const auto keys = SettingsKeys();
-  ASSERT_EQ(keys.size(), 97u);
+  ASSERT_EQ(keys.size(), 99u);
   std::set<std::string> names;
   QSet<QString> foldedNames;
   for (const SettingsKey& key : keys) {

@@ -58,6 +58,7 @@ TAppSettings ChangedSettings() {
   settings.RB_Hex = false;
   settings.RB_Uni = true;
   settings.RB_Text = false;
+  settings.RB_Regex = false;
   return settings;
 }
 
@@ -112,7 +113,7 @@ class SettingsControlsTest : public QObject {
         ++bound;
       }
     }
-    QCOMPARE(bound, 66);
+    QCOMPARE(bound, 68);
 
     // A few keys with the control that shows them.
     auto* fileName = window_->findChild<TMRUComboBox*>("MRU_CB1");
@@ -120,6 +121,8 @@ class SettingsControlsTest : public QObject {
     QCOMPARE(fileName->count(), fileNameEntries);  // the text is not a list entry
     QCOMPARE(window_->findChild<QComboBox*>("MRU_CB2")->currentText(), settings.Escludi);
     QCOMPARE(Find(*window_, "RB_Unicode")->isChecked(), settings.RB_Uni);
+    QCOMPARE(Find(*window_, "RB_Regex")->isChecked(), settings.RB_Regex);
+    QCOMPARE(window_->findChild<QCheckBox*>("CB_NameRegex")->isChecked(), settings.NameRegex);
     QCOMPARE(Find(*window_, "CB_ExcludePath")->isChecked(), settings.cbFilter);
     QCOMPARE(Find(*window_, "CB_Check")->isChecked(), settings.cbCheckUpd);
     QCOMPARE(Find(*window_, "CB_Delete")->isChecked(), settings.Delete);
@@ -134,8 +137,24 @@ class SettingsControlsTest : public QObject {
     ApplySettingsToControls(Controls(), settings);
     TAppSettings read;
     ReadSettingsFromControls(Controls(), read);
-    QVERIFY(!read.RB_Hex && !read.RB_Uni && !read.RB_Text);
+    QVERIFY(!read.RB_Hex && !read.RB_Uni && !read.RB_Text && !read.RB_Regex);
     QVERIFY(Find(*window_, "RB_Text")->group()->exclusive());
+  }
+
+  // The regex phrase mode shares the exclusive group; it must come back as
+  // the checked mode, and no other mode with it.
+  void theRegexModeAndTheNameSwitchComeBackAsStored() {
+    TAppSettings settings;
+    settings.RB_Text = false;
+    settings.RB_Regex = true;
+    settings.NameRegex = true;
+    ApplySettingsToControls(Controls(), settings);
+    QVERIFY(Find(*window_, "RB_Regex")->isChecked());
+    QVERIFY(!Find(*window_, "RB_Text")->isChecked());
+    TAppSettings read;
+    ReadSettingsFromControls(Controls(), read);
+    QVERIFY(read.RB_Regex && read.NameRegex);
+    QVERIFY(!read.RB_Text && !read.RB_Uni && !read.RB_Hex);
   }
 
   void outOfRangePriorityAndUnknownDateFormatDoNotCorruptTheRecord() {
