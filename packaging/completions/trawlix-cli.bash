@@ -10,18 +10,19 @@ _trawlix_cli() {
     --rules|--output|--log)
       COMPREPLY=($(compgen -f -- "$cur")); return ;;
     --format)
-      COMPREPLY=($(compgen -W "paths list html xls" -- "$cur")); return ;;
+      COMPREPLY=($(compgen -W "paths list html xls lines" -- "$cur")); return ;;
     --attr)
       COMPREPLY=($(compgen -W "archive= readonly= hidden= system= directory= compressed= encrypted= offline= reparsepoint= sparsefile= temporary=" -- "$cur"))
       compopt -o nospace 2>/dev/null; return ;;
-    --name|--exclude|--min-level|--max-level|--min-size|--max-size|--created-after|--created-before|--modified-after|--modified-before|--accessed-after|--accessed-before|--content|--jobs)
+    --name|--exclude|--min-level|--max-level|--min-size|--max-size|--created-after|--created-before|--modified-after|--modified-before|--accessed-after|--accessed-before|--content|--regex|--name-regex|--jobs)
       return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--name --path --exclude --exclude-path --no-subfolders --min-level
+    COMPREPLY=($(compgen -W "--name --name-regex --path --exclude --exclude-path --no-subfolders --min-level
       --max-level --folders --attr --min-size --max-size --created-after --created-before
       --modified-after --modified-before --accessed-after --accessed-before --content --unicode
-      --hex --match-case --whole-word --wildcard --rules --format --output --log --threaded
+      --hex --match-case --whole-word --wildcard --regex --documents --rules --changes --format
+      --output --log --threaded
       --jobs --stats --help --version" -- "$cur"))
     return
   fi

@@ -125,6 +125,22 @@ constexpr NamedText kNamedTexts[] = {
     {"Txt_AndMore", "and %1 more"},
     {"Txt_NewSinceLastRun", "New since the last run"},
     {"Txt_ChangedSinceLastRun", "Size or last change differ from the last run"},
+    // The first start's question about the desktop, and a desktop with no tray.
+    {"Txt_NoTrayCloses", "This desktop shows no system tray: closing the window ends the program"},
+    {"Txt_DesktopQuestion", "Trawlix on your desktop"},
+    {"Txt_DesktopQuestionIntro",
+     "Trawlix can become part of your desktop. Both are off unless you tick them; "
+     "you can change either later on the Setup page."},
+    {"Txt_AskAutoStart", "Start with the desktop session"},
+    {"Txt_AskAutoStartHint",
+     "Off (the default): Trawlix runs only when you start it. On: an autostart entry "
+     "in your home folder starts it in the tray when you log in, so its hot keys "
+     "work."},
+    {"Txt_AskFolderActions", "Add \"Search... (with Trawlix)\" to folder menus"},
+    {"Txt_AskFolderActionsHint",
+     "Off (the default): the file managers stay as they are. On: Dolphin, Nautilus, "
+     "Nemo and Thunar get an action in each folder's menu; opening a folder still "
+     "goes to your usual file manager."},
 };
 
 }  // namespace
