@@ -15,6 +15,7 @@
 
 #include "cli/CliProcess.h"
 #include "engine/ContentScan.h"
+#include "engine/FixtureFolder.h"
 #include "engine/PhraseEncoding.h"
 #include "engine/SearchCriteria.h"
 
@@ -22,26 +23,6 @@ namespace trawlix {
 namespace {
 
 namespace fs = std::filesystem;
-
-class HitsFixtureFolder {
- public:
-  HitsFixtureFolder() {
-    std::string pattern = (fs::temp_directory_path() / "trawlix-hits-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~HitsFixtureFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& content) const {
-    const std::string file = path_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file;
-  }
-
- private:
-  std::string path_;
-};
 
 struct ExpectedHit {
   std::int64_t line = 0;
@@ -140,7 +121,7 @@ TEST(FindHits, GivesTheLinesOffsetsAndBytesGrepGives) {
       {"COLOR", false, true, false},      {"color", false, false, true},
       {"o", false, false, false},
   };
-  HitsFixtureFolder folder;
+  testing::FixtureFolder folder;
   for (const HitsFixtureFile& file : HitsFixtureFiles()) {
     const std::string path = folder.Write(file.name, file.content);
     for (const HitsOracleCase& c : cases) {
@@ -181,7 +162,7 @@ TEST(FindHits, GivesTheLinesOffsetsAndBytesGrepGives) {
 // The same hit wherever the reads cut it: the hit straddles the 61,440-byte
 // boundary at every offset of its bytes.
 TEST(FindHits, AHitCutByTheReadBoundaryIsFoundWhole) {
-  HitsFixtureFolder folder;
+  testing::FixtureFolder folder;
   for (std::size_t before = 1; before < 6; ++before) {
     const std::string content =
         "a\n" + std::string(kContentWindowSize - 2 - before, '.') + "colour\nz\n";
@@ -208,7 +189,7 @@ TEST(FindHits, AUnicodePhraseInAUtf16FileGivesItsLinesDecoded) {
     bytes += static_cast<char>(unit & 0xFF);
     bytes += static_cast<char>(unit >> 8);
   }
-  HitsFixtureFolder folder;
+  testing::FixtureFolder folder;
   const std::string path = folder.Write("utf16.txt", bytes);
   TContentCriteria criteria;
   criteria.SetPhrase(UnicodePhrase("w\xc3\xb6rd"));
@@ -236,7 +217,7 @@ TEST(FindHits, AUnicodePhraseInAUtf16FileGivesItsLinesDecoded) {
 }
 
 TEST(FindHits, StopsAtItsLimitsAndSaysSo) {
-  HitsFixtureFolder folder;
+  testing::FixtureFolder folder;
   const std::string path = folder.Write("many.txt", "ab ab\nab\nxx ab\nab\n");
   TContentCriteria criteria;
   criteria.SetPhrase("ab");
@@ -271,7 +252,7 @@ TEST(FindHits, FailsOnWhatItCannotReadOrCompile) {
   criteria.SetPhrase("ab");
   EXPECT_TRUE(FindHits("/nonexistent/trawlix-hits", criteria).Failed);
   EXPECT_TRUE(FindHits("/proc", criteria).Failed);  // a folder
-  HitsFixtureFolder folder;
+  testing::FixtureFolder folder;
   const std::string path = folder.Write("one.txt", "ab\n");
   criteria.SetRegex(true);
   criteria.SetPhrase("(ab");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
+#include "engine/FixtureFolder.h"
 #include "engine/ReferenceScan.h"
 #include "engine/SearchCriteria.h"
 
@@ -22,26 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MemorySource;
-
-class RegexFixtureFolder {
- public:
-  RegexFixtureFolder() {
-    std::string pattern = (fs::temp_directory_path() / "trawlix-regex-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~RegexFixtureFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& content) const {
-    const std::string file = path_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file;
-  }
-
- private:
-  std::string path_;
-};
 
 struct RegexFixtureFile {
   std::string name;
@@ -101,7 +82,7 @@ TEST(ContentRegex, FindsWhatGrepFindsInEveryChunking) {
       {"(?<!o)bar", false, false, false},   // look-behind
       {"(o)\\1", true, false, false},
   };
-  RegexFixtureFolder folder;
+  testing::FixtureFolder folder;
   const std::vector<RegexFixtureFile> files = RegexFixtureFiles();
   for (const RegexOracleCase& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + (c.ignoreCase ? " any case" : "") +

@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "engine/FixtureFolder.h"
 #include "engine/PhraseEncoding.h"
 #include "engine/ReferenceScan.h"
 #include "engine/SearchCriteria.h"
@@ -24,27 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MemorySource;
 using testing::ReferenceScan;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "trawlix-scan-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string Write(const std::string& name, const std::string& content) const {
-    const std::string file = path_ + "/" + name;
-    std::ofstream(file, std::ios::binary) << content;
-    return file;
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct ContentCase {
   const char* name;
@@ -87,7 +67,7 @@ TEST(ContentCriteriaMatches, DocumentedCases) {
       {"hex 41 exact misses a", HexPhrase("41"), "xya", false, false, false, false, 0},
       {"empty file", "a", "", true, false, false, false, 0},
   };
-  TempFolder folder;
+  testing::FixtureFolder folder;
   for (const ContentCase& c : cases) {
     SCOPED_TRACE(c.name);
     TContentCriteria criteria;
@@ -120,7 +100,7 @@ TEST(ContentCriteriaMatches, EmptyPhrasePassesWithoutOpening) {
 }
 
 TEST(ContentCriteriaMatches, UnreadableEntriesDoNotMatch) {
-  TempFolder folder;
+  testing::FixtureFolder folder;
   fs::create_directory(folder.Path() + "/sub");
   const std::string fifo = folder.Path() + "/pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -167,7 +147,7 @@ TEST(ContentScanWindows, MatchPositionsFollowTheWindows) {
       {"whole word at the end of the file", 100000 - 6, "needle", true, true,
        static_cast<std::int32_t>(100000 - 6 - w)},
   };
-  TempFolder folder;
+  testing::FixtureFolder folder;
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(c.name);
     std::string content = big;
@@ -349,7 +329,7 @@ TEST(ContentScanDifferential, LargeStreamsAgreeWithTheByteLoop) {
 }
 
 TEST(ContentScanDifferential, RealFilesAgreeWithTheByteLoop) {
-  TempFolder folder;
+  testing::FixtureFolder folder;
   std::mt19937 rng(4242);
   for (int round = 0; round < 60; ++round) {
     ScanInput in = RandomInput(rng, rng() % 3 == 0);
